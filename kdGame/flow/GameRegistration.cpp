@@ -1,0 +1,3 @@
+#include "flow/GameRegistration.h"
+
+void registerGameCallbacks() {}
