@@ -1,3 +1,5 @@
 #include "flow/GameRegistration.h"
 
-void registerGameCallbacks() {}
+#include "sound/SoundManager.h"
+
+void registerGameCallbacks() { SoundManager::getInstance()->playMusic("cambience1.ogg"); }

@@ -33,6 +33,7 @@ int multisample = 0;
 int maxFps = -1;
 int niceEffects = 1;
 float brightness = 0.0f;
+float physicsStep = 1.0f / 60.0f;
 
 namespace
 {

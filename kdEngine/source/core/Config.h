@@ -30,3 +30,5 @@ extern int multisample;
 extern int maxFps;
 extern int niceEffects;
 extern float brightness;
+// World seconds one physics step simulates: 1 / PHYSICS_SPEED.
+extern float physicsStep;

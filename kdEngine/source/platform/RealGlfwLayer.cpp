@@ -77,6 +77,7 @@ void RealGlfwLayer::gamepadToGlfw2(const float gamepadAxes[6], const unsigned ch
 bool RealGlfwLayer::init()
 {
     self = this;
+    glfwSetErrorCallback([](int, const char* description) { std::fprintf(stderr, "GLFW: %s\n", description); });
     initialised = glfwInit() == GLFW_TRUE;
     return initialised;
 }

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Umbrane, builds the game with its data, then plays or tests.
+#   ./umbrane.sh play   build and start the game
+#   ./umbrane.sh test   build and run the whole test suite (also under the sanitizers)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+  cmake g++ make pkg-config
+  libbullet-dev libsnappy-dev libglfw3-dev libsdl1.2-dev libsdl-mixer1.2-dev
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
+  libgtest-dev libgmock-dev xvfb xauth x11-apps imagemagick xdotool
+)
+JOBS=$(nproc)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build() { # build folder, extra cmake arguments...
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+run_tests() { # build folder
+  (cd "$1" && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x800x24" \
+     ctest -j "$JOBS" --output-on-failure --timeout 300)
+}
+
+case "${1:-}" in
+  play)
+    install_packages
+    build build
+    cd build/game && exec ./umbrane
+    ;;
+  test)
+    install_packages
+    build build
+    run_tests build
+    # Every test again with AddressSanitizer and UndefinedBehaviorSanitizer.
+    build build-sanitize -DUMBRANE_SANITIZE=ON -DUMBRANE_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+    ;;
+  *)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac
