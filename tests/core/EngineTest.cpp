@@ -185,3 +185,14 @@ TEST(Engine, ConfigWithLfLineEndsKeepsEveryLineWhenSaved)
     EXPECT_EQ(TestEnvironment::readFile("config.txt"),
               "WINDOW_WIDTH 1280\nWINDOW_HEIGHT 800\nBRIGHTNESS 1.3\nKEYUP W\n");
 }
+
+TEST(Engine, AnUnwritableConfigIsReportedAndTheTextKept)
+{
+    TestEnvironment::reset("KEYUP W");
+    userPath = TestEnvironment::folder() + "missing-folder/";
+    setModifierChar("KEYUP", 'K');
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(saveConfig());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), userPath + "config.txt - no such file or directory\n");
+    EXPECT_EQ(Engine::getInstance()->config.content(), "KEYUP K");
+}
