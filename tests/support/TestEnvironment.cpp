@@ -54,8 +54,8 @@ std::string TestEnvironment::readFile(const std::string& relativePath)
     return all.str();
 }
 
-std::string TestEnvironment::gameFolder()
-{
-    const char* build = std::getenv("UMBRANE_BUILD_DIR");
-    return std::string(build ? build : ".") + "/game/";
-}
+std::string TestEnvironment::gameFolder() { return std::string(UMBRANE_BUILD_DIR) + "/game/"; }
+
+std::string TestEnvironment::buildFolder() { return std::string(UMBRANE_BUILD_DIR) + "/"; }
+
+std::string TestEnvironment::sourceFolder() { return std::string(UMBRANE_SOURCE_DIR) + "/"; }

@@ -14,4 +14,7 @@ struct TestEnvironment
     static std::string readFile(const std::string& relativePath);
     // The generated game folder (build/game/), for tests that use the shipped data.
     static std::string gameFolder();
+    // The build folder and the source tree, each with a trailing slash.
+    static std::string buildFolder();
+    static std::string sourceFolder();
 };
