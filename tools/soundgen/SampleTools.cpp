@@ -1,0 +1,124 @@
+#include "SampleTools.h"
+#include "Envelope.h"
+#include "Reverb.h"
+#include "SoundList.h"
+#include <algorithm>
+#include <cmath>
+
+namespace sampleTools {
+namespace {
+constexpr float kMaxCrossfadeSeconds = 0.25f;
+} // namespace
+
+std::size_t sampleCount(float seconds)
+{
+    return static_cast<std::size_t>(std::lround(seconds * kSampleRate));
+}
+
+float timeOf(std::size_t index)
+{
+    return static_cast<float>(index) / kSampleRate;
+}
+
+float peak(const Samples& samples)
+{
+    float loudest = 0;
+    for (float s : samples)
+    {
+        loudest = std::max(loudest, std::fabs(s));
+    }
+    return loudest;
+}
+
+void scale(Samples& samples, float gain)
+{
+    for (float& s : samples)
+    {
+        s *= gain;
+    }
+}
+
+void normalisePeak(Samples& samples, float peakDb)
+{
+    const float loudest = peak(samples);
+    if (loudest > 0)
+    {
+        scale(samples, envelope::decibels(peakDb) / loudest);
+    }
+}
+
+void fadeEdges(Samples& samples, float fadeInSeconds, float fadeOutSeconds)
+{
+    const std::size_t fadeIn = std::min(sampleCount(fadeInSeconds), samples.size());
+    const std::size_t fadeOut = std::min(sampleCount(fadeOutSeconds), samples.size());
+    for (std::size_t i = 0; i < fadeIn; ++i)
+    {
+        samples[i] *= static_cast<float>(i) / fadeIn;
+    }
+    for (std::size_t i = 0; i < fadeOut; ++i)
+    {
+        samples[samples.size() - 1 - i] *= static_cast<float>(i) / fadeOut;
+    }
+}
+
+void addReverb(Samples& samples, float size, float damping, float wet)
+{
+    Reverb room(size, damping);
+    for (float& s : samples)
+    {
+        s += wet * room.process(s);
+    }
+}
+
+std::size_t loopCrossfade(std::size_t loopLength)
+{
+    return std::min(sampleCount(kMaxCrossfadeSeconds), loopLength / 4);
+}
+
+Samples crossfadeIntoLoop(const Samples& rendered, std::size_t loopLength)
+{
+    const std::size_t fade = loopCrossfade(loopLength);
+    Samples loop(rendered.begin(), rendered.begin() + static_cast<long>(loopLength));
+    // The wrap from the last sample to the first then continues the rendered signal exactly.
+    for (std::size_t i = 0; i < fade; ++i)
+    {
+        const float in = static_cast<float>(i) / fade;
+        loop[i] = loop[i] * in + rendered[loopLength + i] * (1 - in);
+    }
+    return loop;
+}
+
+std::size_t quietRisingCrossing(const Samples& loop)
+{
+    std::size_t start = 0;
+    float quietest = 2;
+    for (std::size_t i = 0; i < loop.size(); ++i)
+    {
+        const float before = loop[(i + loop.size() - 1) % loop.size()];
+        if (before <= 0 && loop[i] > 0 && loop[i] - before < quietest)
+        {
+            quietest = loop[i] - before;
+            start = i;
+        }
+    }
+    return start;
+}
+
+void rotateTo(Samples& loop, std::size_t start)
+{
+    std::rotate(loop.begin(), loop.begin() + static_cast<long>(start), loop.end());
+}
+
+Samples foldIntoLoop(const Samples& rendered, std::size_t loopLength)
+{
+    Samples loop = crossfadeIntoLoop(rendered, loopLength);
+    rotateTo(loop, quietRisingCrossing(loop));
+    return loop;
+}
+
+float loopFrequency(float frequency, float loopSeconds)
+{
+    const float cycles = std::max(1.0f, std::round(frequency * loopSeconds));
+    return cycles / loopSeconds;
+}
+} // namespace sampleTools
