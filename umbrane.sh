@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 PACKAGES=(
   cmake g++ make pkg-config
   libbullet-dev libsnappy-dev libglfw3-dev libsdl1.2-dev libsdl-mixer1.2-dev
-  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev xvfb xauth x11-apps imagemagick xdotool
 )
 JOBS=$(nproc)

@@ -1,5 +1,16 @@
 #include "graphicsModule/TextureManager.h"
 
+#include "core/Files.h"
+#include "graphicsModule/TgaImage.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <cstdio>
+
+#ifndef GL_GENERATE_MIPMAP
+#define GL_GENERATE_MIPMAP 0x8191
+#endif
+
 TextureManager* TextureManager::instance = nullptr;
 
 TextureManager* TextureManager::getInstance()
@@ -13,4 +24,95 @@ void TextureManager::destroy()
 {
     delete instance;
     instance = nullptr;
+}
+
+TextureManager::~TextureManager()
+{
+    if (!uploadToGl)
+        return;
+    for (const Record& record : records)
+    {
+        GLuint name = static_cast<GLuint>(record.glName);
+        glDeleteTextures(1, &name);
+    }
+}
+
+void TextureManager::load(const std::string& name)
+{
+    TgaImage image;
+    if (!image.load(dataPath + "data\\" + name))
+    {
+        std::printf("Brak pliku %s\n", name.c_str());
+        return;
+    }
+    if (uploadToGl)
+    {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(nextId));
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        // Rows of 1- and 3-byte pixels are not padded to 4 bytes in our images.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(image.format), image.width, image.height, 0,
+                     static_cast<GLenum>(image.format), GL_UNSIGNED_BYTE, image.pixels.data());
+        boundId = nextId;
+    }
+    Record record;
+    record.width = image.width;
+    record.height = image.height;
+    record.format = static_cast<int>(image.format);
+    record.bytesPerPixel = image.bytesPerPixel;
+    record.glName = nextId;
+    record.fileName = name;
+    records.push_back(record);
+    ++nextId;
+}
+
+void TextureManager::loadAll()
+{
+    std::vector<std::string> names = listDirectory(dataPath + "data/*.tga");
+    // std::string compares as unsigned bytes, so upper case sorts before lower case.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        load(name);
+}
+
+int TextureManager::getTextureId(const std::string& name) const
+{
+    for (const Record& record : records)
+        if (record.fileName == name)
+            return record.glName;
+    return -1;
+}
+
+void TextureManager::getSize(int id, int& width, int& height) const
+{
+    if (id < 0 || id >= static_cast<int>(records.size()))
+    {
+        std::printf("missing texture %d\n", id);
+        width = 1;
+        height = 1;
+        return;
+    }
+    width = records[static_cast<size_t>(id)].width;
+    height = records[static_cast<size_t>(id)].height;
+}
+
+void TextureManager::bind(int id)
+{
+    if (id == boundId)
+        return;
+    // -1 becomes the name with every bit set, which holds no image: polygons draw untextured.
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(id));
+    boundId = id;
+}
+
+std::string textureNameOf(int id)
+{
+    const std::vector<TextureManager::Record>& records = TextureManager::getInstance()->records;
+    if (id < 0 || id >= static_cast<int>(records.size()))
+        return "unknown";
+    return records[static_cast<size_t>(id)].fileName;
 }

@@ -4,6 +4,7 @@
 
 // Every texture of data\ loaded into OpenGL once, found by file name. The Engine creates the
 // manager empty and deletes it; the graphics module's constructor fills it.
+// A texture's id is its OpenGL texture name: ids run from 0 in load order, -1 is no texture.
 class TextureManager
 {
 public:
@@ -20,6 +21,23 @@ public:
     static TextureManager* getInstance();
     static void destroy();
 
+    ~TextureManager();
+
+    // Reads dataPath + "data\" + name and appends its record; a file that cannot be read is
+    // reported and takes no id.
+    void load(const std::string& name);
+    // Every data/*.tga under dataPath, in ascending byte order of the names.
+    void loadAll();
+    // The first record named exactly so, or -1.
+    int getTextureId(const std::string& name) const;
+    // Size in pixels; 1 by 1 (with a message) for an id that is not loaded.
+    void getSize(int id, int& width, int& height) const;
+    // Binds only when the id differs from the one bound last through here.
+    void bind(int id);
+
+    // Off for tools that need the ids without a window: images are read and listed but not uploaded.
+    bool uploadToGl = true;
+
     int nextId = 0;
     int boundId = -1;
     std::vector<Record> records;
@@ -28,3 +46,6 @@ private:
     TextureManager() = default;
     static TextureManager* instance;
 };
+
+// The file name of a texture id, or "unknown" when it is negative or not loaded.
+std::string textureNameOf(int id);

@@ -1,0 +1,719 @@
+#include "graphicsModule/GraphicsModule.h"
+
+#include "core/Config.h"
+#include "core/EngineError.h"
+#include "graphicsModule/BurstEmitter.h"
+#include "graphicsModule/FreeCamera.h"
+#include "graphicsModule/InterfaceGraphicsObject.h"
+#include "graphicsModule/Letterbox.h"
+#include "graphicsModule/LightFramebuffer.h"
+#include "graphicsModule/LightProbe.h"
+#include "graphicsModule/LightSource.h"
+#include "graphicsModule/RenderContext.h"
+#include "graphicsModule/TextureManager.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/btFixedWorld.h"
+#include "platform/AchievementService.h"
+#include "platform/Glfw2.h"
+#include "sound/SoundManager.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+bool debugDrawEnabled = false;
+int letterboxX = 0;
+int letterboxY = 0;
+float renderAlpha = 1.0f;
+
+GraphicsModule* GraphicsModule::instance = nullptr;
+
+namespace {
+constexpr float kVirtualW = 1280.0f;
+constexpr float kVirtualH = 800.0f;
+constexpr float kNear = -1000.0f;
+constexpr float kFar = 1000.0f;
+constexpr float kClearBlue[4] = {0.390625f, 0.58203125f, 1.0f, 1.0f};
+constexpr float kCursorSize = 10.0f;
+constexpr float kCursorColor[4] = {0.5f, 0.5f, 1.0f, 1.0f};
+constexpr float kCursorDepth = 900.0f;
+constexpr float kFullScreenOverlayDepth = 920.0f;
+constexpr float kSceneOverlayDepth = 50.0f;
+constexpr float kBrightnessDepth = 950.0f;
+// The light map is drawn at this z: band-1 objects in front of it are lit, those behind keep their colour.
+constexpr float kLightMapPlane = -2.0f;
+// Depth bands: lit by the light map, tinted by the ambient colour, in front of the glows.
+constexpr float kLitBandTop = 1.0f;
+constexpr float kGlowPlane = 1.5f;
+constexpr float kAlphaCutoff = 0.05f;
+// Ambient and fades move this much per physics step, and snap once they are this close.
+constexpr float kFadeStep = 0.01f;
+
+const char* const kCursorTexture = "particle7.tga";
+const char* const kOverlayTexture = "null.tga";
+
+bool overlaps(float minX, float minY, float maxX, float maxY, const GraphicsModule& m)
+{
+    return !(maxX < m.visibleLeft || minX > m.visibleRight || maxY < m.visibleBottom || minY > m.visibleTop);
+}
+
+// Single precision on purpose: the fades' step counts (101 steps from 0 to 1) follow from it.
+void stepToward(float& current, float target)
+{
+    if (std::fabs(current - target) <= kFadeStep)
+        current = target;
+    else if (current < target)
+        current += kFadeStep;
+    else
+        current -= kFadeStep;
+}
+
+void fadeOverlay(InterfaceGraphicsObject& overlay, const float target[4])
+{
+    float c[4];
+    overlay.getColor(c[0], c[1], c[2], c[3]);
+    for (int i = 0; i < 4; ++i)
+        stepToward(c[i], target[i]);
+    overlay.setColor(c[0], c[1], c[2], c[3]);
+}
+
+float overlayAlpha(InterfaceGraphicsObject& overlay)
+{
+    float r, g, b, a;
+    overlay.getColor(r, g, b, a);
+    return a;
+}
+
+void drawScreenQuad(float x0, float y0, float x1, float y1, float z)
+{
+    glBegin(GL_QUADS);
+    glVertex3f(x0, y0, z);
+    glVertex3f(x0, y1, z);
+    glVertex3f(x1, y1, z);
+    glVertex3f(x1, y0, z);
+    glEnd();
+}
+
+template <typename T> bool contains(const std::vector<T*>& list, const T* item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+void renderBand(const std::vector<GraphicsObject*>& objects, bool (*inBand)(float))
+{
+    // By index: a render may append to the list (a burst), never remove from it.
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (inBand(objects[i]->getDepth()))
+            objects[i]->render();
+}
+} // namespace
+
+GraphicsModule* GraphicsModule::getInstance()
+{
+    if (!instance)
+        new GraphicsModule();
+    return instance;
+}
+
+GraphicsModule::GraphicsModule()
+{
+    // Set first: what the constructor builds may already ask for the module.
+    instance = this;
+    try
+    {
+        debugDrawEnabled = getModifierBool("DEBUG_DRAW");
+    }
+    catch (const EngineError& error)
+    {
+        std::printf("%s\n", error.what());
+    }
+    try
+    {
+        brightness = getModifierFloat("BRIGHTNESS");
+    }
+    catch (const EngineError& error)
+    {
+        std::printf("%s\n", error.what());
+    }
+    camera = new FreeCamera(0.0f, 0.0f, 1.0f);
+    TextureManager::getInstance()->loadAll();
+
+    cursor.reset(new InterfaceGraphicsObject(0, 0, kCursorSize, kCursorSize, kCursorTexture));
+    cursor->centerVertices();
+    cursor->setColor(kCursorColor[0], kCursorColor[1], kCursorColor[2], kCursorColor[3]);
+    cursor->setDepth(kCursorDepth);
+
+    // Black at start; the picture fades in as soon as physics steps run, unless the game sets other colours.
+    fullScreenOverlay.reset(new InterfaceGraphicsObject(0, 0, kVirtualW, kVirtualH, kOverlayTexture));
+    fullScreenOverlay->setDepth(kFullScreenOverlayDepth);
+    fullScreenOverlay->setColor(0, 0, 0, 1);
+    sceneOverlay.reset(new InterfaceGraphicsObject(0, 0, kVirtualW, kVirtualH, kOverlayTexture));
+    sceneOverlay->setDepth(kSceneOverlayDepth);
+    sceneOverlay->setColor(0, 0, 0, 1);
+
+    dustEmitter.reset(new BurstEmitter(BurstEmitter::dustProperties()));
+    bloodEmitter.reset(new BurstEmitter(BurstEmitter::bloodProperties()));
+    glowEmitter.reset(new BurstEmitter(BurstEmitter::glowProperties()));
+
+    setUpOpenGl();
+    glfw().hideCursor();
+
+    SoundManager::listenerPosition = [](float& x, float& y) {
+        x = 0.0f;
+        y = 0.0f;
+        if (instance && instance->camera)
+        {
+            x = instance->camera->getX();
+            y = instance->camera->getY();
+        }
+    };
+    refreshRenderContext();
+}
+
+void GraphicsModule::setUpOpenGl()
+{
+    glEnable(GL_MULTISAMPLE);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kVirtualW, 0, kVirtualH, kNear, kFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_TEXTURE_2D);
+    glClearColor(kClearBlue[0], kClearBlue[1], kClearBlue[2], kClearBlue[3]);
+    updateViewport();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, windowWidth, windowHeight);
+
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    lightMapTexture = name;
+    TextureManager* textures = TextureManager::getInstance();
+    textures->bind(static_cast<int>(lightMapTexture));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    std::vector<unsigned char> zeros(static_cast<size_t>(kLightMapSize) * kLightMapSize * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kLightMapSize, kLightMapSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+    textures->bind(-1);
+}
+
+GraphicsModule::~GraphicsModule()
+{
+    dustEmitter.reset();
+    glowEmitter.reset();
+    bloodEmitter.reset();
+    // Last to first; an object whose destructor takes itself out of the list is not taken twice.
+    while (!worldObjects.empty())
+    {
+        GraphicsObject* object = worldObjects.back();
+        delete object;
+        if (!worldObjects.empty() && worldObjects.back() == object)
+            worldObjects.pop_back();
+    }
+    while (!lights.empty())
+    {
+        LightSource* light = lights.back();
+        delete light;
+        if (!lights.empty() && lights.back() == light)
+            lights.pop_back();
+    }
+    while (!interfaceObjects.empty())
+    {
+        GraphicsObject* object = interfaceObjects.back();
+        delete object;
+        if (!interfaceObjects.empty() && interfaceObjects.back() == object)
+            interfaceObjects.pop_back();
+    }
+    delete camera;
+    camera = nullptr;
+    cursor.reset();
+    fullScreenOverlay.reset();
+    sceneOverlay.reset();
+    lightFramebuffer.reset();
+    renderContext().camera = nullptr;
+    SoundManager::listenerPosition = nullptr;
+    if (instance == this)
+        instance = nullptr;
+}
+
+void GraphicsModule::addObject(GraphicsObject* object)
+{
+    if (!object)
+        return;
+    if (contains(worldObjects, object))
+    {
+        std::printf("there already is such GraphicsObject!\n");
+        return;
+    }
+    worldObjects.push_back(object);
+}
+
+void GraphicsModule::removeObject(GraphicsObject* object)
+{
+    if (!object)
+        return;
+    auto it = std::find(worldObjects.begin(), worldObjects.end(), object);
+    if (it == worldObjects.end())
+    {
+        std::printf("GraphicsObject not exist!\n");
+        return;
+    }
+    // Out of the list before the destructor runs, which may look at the list itself.
+    worldObjects.erase(it);
+    delete object;
+}
+
+void GraphicsModule::addInterfaceObject(GraphicsObject* object)
+{
+    if (!object)
+        return;
+    if (contains(interfaceObjects, object))
+    {
+        std::printf("there already is such GraphicsObject!\n");
+        return;
+    }
+    interfaceObjects.push_back(object);
+}
+
+void GraphicsModule::removeInterfaceObject(GraphicsObject* object)
+{
+    if (!object)
+        return;
+    auto it = std::find(interfaceObjects.begin(), interfaceObjects.end(), object);
+    if (it == interfaceObjects.end())
+    {
+        std::printf("GraphicsObject not exist!\n");
+        return;
+    }
+    interfaceObjects.erase(it);
+    delete object;
+}
+
+void GraphicsModule::addLight(LightSource* light)
+{
+    if (!light)
+        return;
+    if (contains(lights, light))
+    {
+        std::printf("there already is such GraphicsObject!\n");
+        return;
+    }
+    lights.push_back(light);
+}
+
+void GraphicsModule::detachObject(GraphicsObject* object)
+{
+    auto it = std::find(worldObjects.begin(), worldObjects.end(), object);
+    if (it != worldObjects.end())
+    {
+        worldObjects.erase(it);
+        return;
+    }
+    auto light =
+        std::find_if(lights.begin(), lights.end(), [object](LightSource* l) { return l->lightDrawable() == object; });
+    if (light != lights.end())
+    {
+        lights.erase(light);
+        return;
+    }
+    std::printf("GraphicsObject not exist!\n");
+}
+
+void GraphicsModule::queueRemoval(GraphicsObject* object)
+{
+    if (object && !contains(pendingRemovals, object))
+        pendingRemovals.push_back(object);
+}
+
+void GraphicsModule::addLightReader(LightProbe* reader)
+{
+    if (reader && !contains(lightReaders, reader))
+        lightReaders.push_back(reader);
+}
+
+void GraphicsModule::removeLightReader(LightProbe* reader)
+{
+    lightReaders.erase(std::remove(lightReaders.begin(), lightReaders.end(), reader), lightReaders.end());
+}
+
+void GraphicsModule::setCamera(Camera* newCamera)
+{
+    if (!newCamera || newCamera == camera)
+        return;
+    delete camera;
+    camera = newCamera;
+    renderContext().camera = camera;
+}
+
+void GraphicsModule::emitDust(const btVector3& position, unsigned count)
+{
+    dustEmitter->burst(position, count);
+}
+void GraphicsModule::emitBlood(const btVector3& position, unsigned count)
+{
+    bloodEmitter->burst(position, count);
+}
+void GraphicsModule::emitParticles(const btVector3& position, unsigned count)
+{
+    glowEmitter->burst(position, count);
+}
+
+void GraphicsModule::setSceneFadeColor(float r, float g, float b, float a)
+{
+    sceneOverlay->setColor(r, g, b, a);
+    sceneFadeTarget[0] = r;
+    sceneFadeTarget[1] = g;
+    sceneFadeTarget[2] = b;
+    sceneFadeTarget[3] = a;
+}
+
+bool GraphicsModule::isFadeClear()
+{
+    return overlayAlpha(*sceneOverlay) == 0.0f && overlayAlpha(*fullScreenOverlay) == 0.0f;
+}
+
+void GraphicsModule::updateAmbient()
+{
+    for (int i = 0; i < 3; ++i)
+        stepToward(ambient[i], ambientTarget[i]);
+}
+
+void GraphicsModule::updateFades()
+{
+    fadeOverlay(*sceneOverlay, sceneFadeTarget);
+    fadeOverlay(*fullScreenOverlay, fullScreenFadeTarget);
+    bloodEmitter->stepParticles();
+    glowEmitter->stepParticles();
+    dustEmitter->stepParticles();
+}
+
+void GraphicsModule::updateViewport()
+{
+    int width = 0;
+    int height = 0;
+    glfw().getWindowSize(width, height);
+    // A minimised window reports 0 by 0: keep the last real size rather than divide by it.
+    if (width <= 0 || height <= 0)
+        return;
+    windowWidth = width;
+    windowHeight = height;
+    Letterbox box = Letterbox::fit(width, height, windowMode == GLFW2_FULLSCREEN);
+    letterboxX = box.barX;
+    letterboxY = box.barY;
+    glViewport(box.viewport[0], box.viewport[1], box.viewport[2], box.viewport[3]);
+}
+
+void GraphicsModule::worldToLightmap(float x, float y, int& px, int& py)
+{
+    double z = camera->getZoom();
+    double cx = camera->getX();
+    double cy = camera->getY();
+    double fx = z * (kVirtualW / 2 / z - cx + x) * kLightMapSize / kVirtualW;
+    double fy = z * (kVirtualH / 2 / z - cy + y) * kLightMapSize / kVirtualH;
+    // A zoom of 0 or a point far away must not turn into an undefined conversion; such points are off the map.
+    constexpr double kLimit = 1e9;
+    px = std::isfinite(fx) && std::fabs(fx) < kLimit ? static_cast<int>(fx) : -1;
+    py = std::isfinite(fy) && std::fabs(fy) < kLimit ? static_cast<int>(fy) : -1;
+}
+
+bool GraphicsModule::compareDepth(GraphicsObject* a, GraphicsObject* b)
+{
+    float da = a->getDepth();
+    float db = b->getDepth();
+    if (da != db)
+        return da < db;
+    return a->texture() < b->texture();
+}
+
+void GraphicsModule::refreshRenderContext()
+{
+    RenderContext& context = renderContext();
+    context.camera = camera;
+    context.visibleLeft = visibleLeft;
+    context.visibleBottom = visibleBottom;
+    context.visibleRight = visibleRight;
+    context.visibleTop = visibleTop;
+    for (int i = 0; i < 3; ++i)
+        context.ambient[i] = ambient[i];
+    context.debugDraw = debugDrawEnabled;
+}
+
+void GraphicsModule::update()
+{
+    int width = 0;
+    int height = 0;
+    glfw().getWindowSize(width, height);
+    if (width <= 0 || height <= 0 || glfw().getWindowParam(GLFW2_ICONIFIED))
+        return;
+
+    achievements().runCallbacks();
+    // Whoever took the camera away left none: draw from where the first camera stands.
+    if (!camera)
+        camera = new FreeCamera(0.0f, 0.0f, 1.0f);
+    camera->update();
+    renderAlpha = 1.0f;
+    if (physicsModule && physicsModule->period > 0.0)
+        renderAlpha = static_cast<float>(std::min(1.0, physicsModule->accumulator / physicsModule->period));
+    camera->getVisibleRect(visibleLeft, visibleBottom, visibleRight, visibleTop);
+    refreshRenderContext();
+
+    for (LightSource* light : lights)
+    {
+        light->lightDrawable()->syncWithBody();
+        light->lightDrawable()->updateBounds();
+    }
+    for (GraphicsObject* object : worldObjects)
+    {
+        object->syncWithBody();
+        object->updateBounds();
+    }
+    std::stable_sort(worldObjects.begin(), worldObjects.end(), compareDepth);
+
+    lightPass();
+    scenePass();
+
+    std::vector<GraphicsObject*> removals;
+    removals.swap(pendingRemovals);
+    for (GraphicsObject* object : removals)
+        removeObject(object);
+
+    if (debugDrawEnabled && physicsModule && physicsModule->getWorld())
+        physicsModule->getWorld()->debugDrawWorld();
+    applyBrightness();
+    if (beforeSwap)
+        beforeSwap();
+    glfw().swapBuffers();
+}
+
+void GraphicsModule::lightPass()
+{
+    TextureManager* textures = TextureManager::getInstance();
+    // A window too small to hold the light map in its lower-left corner draws it off screen.
+    bool offscreen = windowWidth < kLightMapSize || windowHeight < kLightMapSize;
+    if (offscreen && !lightFramebuffer)
+        lightFramebuffer = LightFramebuffer::create(kLightMapSize);
+    offscreen = offscreen && lightFramebuffer;
+    if (offscreen)
+        lightFramebuffer->bind();
+    const int scissorWidth = std::max(windowWidth, kLightMapSize);
+    const int scissorHeight = std::max(windowHeight, kLightMapSize);
+
+    glScissor(0, 0, scissorWidth, scissorHeight);
+    glClearColor(ambient[0], ambient[1], ambient[2], 0.0f);
+    textures->bind(-1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, kLightMapSize, kLightMapSize);
+    glDisable(GL_DEPTH_TEST);
+
+    float x0, y0, x2, y2;
+    camera->viewportToWorld(0, 0, x0, y0, kLightMapSize, kLightMapSize);
+    camera->viewportToWorld(2, 2, x2, y2, kLightMapSize, kLightMapSize);
+    const float pixelsX = x2 - x0;
+    const float pixelsY = y0 - y2;
+
+    for (LightSource* light : lights)
+    {
+        float minX, minY, maxX, maxY;
+        light->lightDrawable()->getBounds(minX, minY, maxX, maxY);
+        if (!overlaps(minX, minY, maxX, maxY, *this))
+            continue;
+        if (light->castsShadows())
+            drawShadowedLight(*light, pixelsX, pixelsY);
+        else
+        {
+            glScissor(0, 0, scissorWidth, scissorHeight);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+            glBlendFunc(GL_ONE, GL_ONE);
+            light->lightDrawable()->render();
+        }
+    }
+
+    // The readers sample the light map while it is still in the frame buffer.
+    readLights();
+    textures->bind(static_cast<int>(lightMapTexture));
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, kLightMapSize, kLightMapSize, 0);
+    if (offscreen)
+        lightFramebuffer->unbind();
+}
+
+void GraphicsModule::drawShadowedLight(LightSource& light, float pixelsX, float pixelsY)
+{
+    GraphicsObject* drawable = light.lightDrawable();
+    float minX, minY, maxX, maxY;
+    drawable->getBounds(minX, minY, maxX, maxY);
+    int x0, y0, x1, y1;
+    worldToLightmap(minX, minY, x0, y0);
+    worldToLightmap(maxX, maxY, x1, y1);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+
+    // Shadows go into alpha only; untextured, so a light texture bound by the previous light cannot
+    // thin them out.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glColor4f(0, 0, 0, 1);
+    TextureManager::getInstance()->bind(-1);
+    ShadowLight shadow = light.shadowLight();
+    for (size_t i = 0; i < worldObjects.size(); ++i)
+        worldObjects[i]->drawShadow(shadow);
+
+    // The light adds its colour only where no shadow marked the alpha.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+    drawable->render();
+
+    // Clear the marks for the next light, two light-map pixels beyond this light's box.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glDisable(GL_BLEND);
+    glColor4f(0, 0, 0, 0);
+    drawWorldRect(minX - pixelsX, minY - pixelsY, maxX + pixelsX, maxY + pixelsY);
+    glEnable(GL_BLEND);
+    glColor4f(0, 0, 0, 1);
+}
+
+void GraphicsModule::drawWorldRect(float x0, float y0, float x1, float y1)
+{
+    glPushMatrix();
+    camera->applyTransform(1.0f);
+    drawScreenQuad(x0, y0, x1, y1, 0.0f);
+    glPopMatrix();
+}
+
+void GraphicsModule::readLights()
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (LightProbe* reader : lightReaders)
+    {
+        if (!reader->isBound())
+            continue;
+        btVector3 point = reader->samplePoint();
+        int px, py;
+        worldToLightmap(point.x(), point.y(), px, py);
+        if (px >= 0 && px <= kLightMapSize && py >= 0 && py <= kLightMapSize)
+        {
+            // The far edge counts as inside but has no pixel of its own; it reads the last one.
+            unsigned char rgb[4] = {0, 0, 0, 0};
+            glReadPixels(std::min(px, kLightMapSize - 1), std::min(py, kLightMapSize - 1), 1, 1, GL_RGB,
+                         GL_UNSIGNED_BYTE, rgb);
+            reader->storeLight(rgb[0], rgb[1], rgb[2], true);
+        }
+        else
+        {
+            auto channel = [](float value) { return static_cast<unsigned char>(std::clamp(value, 0.0f, 1.0f) * 255); };
+            reader->storeLight(channel(ambient[0]), channel(ambient[1]), channel(ambient[2]), false);
+        }
+    }
+}
+
+void GraphicsModule::scenePass()
+{
+    TextureManager* textures = TextureManager::getInstance();
+    glScissor(0, 0, windowWidth, windowHeight);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(ambient[0], ambient[1], ambient[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    updateViewport();
+
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, kAlphaCutoff);
+    renderBand(worldObjects, [](float depth) { return depth <= kLitBandTop; });
+    glDisable(GL_ALPHA_TEST);
+
+    if (debugDrawEnabled)
+    {
+        textures->bind(-1);
+        glColor4f(1, 1, 1, 1);
+        glPushMatrix();
+        camera->applyTransform(1.0f);
+        glBegin(GL_LINES);
+        glVertex3f(visibleLeft, visibleBottom, 0);
+        glVertex3f(visibleRight, visibleTop, 0);
+        glEnd();
+        glPopMatrix();
+    }
+
+    drawLightMapQuad();
+
+    renderBand(worldObjects, [](float depth) { return depth > kLitBandTop && depth < kGlowPlane; });
+
+    glPushMatrix();
+    glTranslatef(0, 0, kGlowPlane);
+    for (LightSource* light : lights)
+    {
+        glBlendFunc(GL_ONE, GL_ONE);
+        light->drawGlow();
+    }
+    glPopMatrix();
+
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    renderBand(worldObjects, [](float depth) { return depth >= kGlowPlane; });
+
+    if (overlayAlpha(*sceneOverlay) != 0.0f)
+        sceneOverlay->render();
+
+    std::stable_sort(interfaceObjects.begin(), interfaceObjects.end(), compareDepth);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (size_t i = 0; i < interfaceObjects.size(); ++i)
+        interfaceObjects[i]->render();
+
+    if (overlayAlpha(*fullScreenOverlay) != 0.0f)
+        fullScreenOverlay->render();
+    drawCursor();
+}
+
+void GraphicsModule::drawLightMapQuad()
+{
+    // Multiplies what is in front of the light-map plane by the light; the background and objects
+    // further back fail the depth test and keep their colour.
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    TextureManager::getInstance()->bind(static_cast<int>(lightMapTexture));
+    updateViewport();
+    glDepthFunc(GL_GEQUAL);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(0, 0, kLightMapPlane);
+    glTexCoord2f(0, 1);
+    glVertex3f(0, kVirtualH, kLightMapPlane);
+    glTexCoord2f(1, 1);
+    glVertex3f(kVirtualW, kVirtualH, kLightMapPlane);
+    glTexCoord2f(1, 0);
+    glVertex3f(kVirtualW, 0, kLightMapPlane);
+    glEnd();
+    glDepthFunc(GL_LEQUAL);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GraphicsModule::drawCursor()
+{
+    int mx = 0;
+    int my = 0;
+    glfw().getMousePos(mx, my);
+    mx = std::clamp(mx, 0, windowWidth);
+    my = std::clamp(my, 0, windowHeight);
+    const float spanX = static_cast<float>(std::max(1, windowWidth - 2 * letterboxX));
+    const float spanY = static_cast<float>(std::max(1, windowHeight - 2 * letterboxY));
+    cursor->setPosition((mx - letterboxX) * kVirtualW / spanX, kVirtualH - (my - letterboxY) * kVirtualH / spanY);
+    cursor->updateBounds();
+    cursor->render();
+}
+
+void GraphicsModule::applyBrightness()
+{
+    // Only the fractional part counts: 1.0 adds nothing, 1.25 adds a quarter.
+    float boost = std::fmod(brightness, 1.0f);
+    if (boost <= 0.0f)
+        return;
+    glBlendFunc(GL_DST_COLOR, GL_ONE);
+    TextureManager::getInstance()->bind(-1);
+    glColor4f(boost, boost, boost, 1.0f);
+    drawScreenQuad(0, 0, kVirtualW, kVirtualH, kBrightnessDepth);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}

@@ -1,0 +1,118 @@
+#pragma once
+#include "core/Module.h"
+
+#include <LinearMath/btVector3.h>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class BurstEmitter;
+class Camera;
+class GraphicsObject;
+class InterfaceGraphicsObject;
+class LightFramebuffer;
+class LightProbe;
+class LightSource;
+
+// The renderer: each frame it draws the lights into a 512 by 512 light map, the world in three depth
+// bands lit by that map, the fade overlays, the interface and the cursor on a 1280 by 800 virtual
+// screen, then applies the brightness and swaps. A singleton made on first use once the window is
+// open; the Engine owns it from addModule on. Main thread only.
+class GraphicsModule : public Module
+{
+public:
+    static GraphicsModule* getInstance();
+    static bool exists() { return instance != nullptr; }
+
+    ~GraphicsModule() override;
+    void update() override;
+
+    // The world list owns what is added; removal deletes. A duplicate or a missing object is
+    // reported and changes nothing.
+    void addObject(GraphicsObject* object);
+    void removeObject(GraphicsObject* object);
+    void addInterfaceObject(GraphicsObject* object);
+    void removeInterfaceObject(GraphicsObject* object);
+    void addLight(LightSource* light);
+    // Takes an object (or the light drawn by it) out of the lists without deleting it.
+    void detachObject(GraphicsObject* object);
+    // The world object is removed and deleted at the end of the current frame.
+    void queueRemoval(GraphicsObject* object);
+    void addLightReader(LightProbe* reader);
+    void removeLightReader(LightProbe* reader);
+    // Makes the camera current and deletes the one it replaces.
+    void setCamera(Camera* newCamera);
+
+    // Bursts of particles at a world point: impacts raise dust, the player bleeds, level logic glows.
+    void emitDust(const btVector3& position, unsigned count);
+    void emitBlood(const btVector3& position, unsigned count);
+    void emitParticles(const btVector3& position, unsigned count);
+
+    // The scene overlay takes the colour at once, without a fade.
+    void setSceneFadeColor(float r, float g, float b, float a);
+    bool isFadeClear();
+    // Once per physics step, in this order, from the physics module.
+    void updateAmbient();
+    void updateFades();
+
+    // Fits the 1280 by 800 picture into the window with bars; the window-size callback calls it too.
+    void updateViewport();
+    // The light-map pixel of a world point.
+    void worldToLightmap(float x, float y, int& px, int& py);
+
+    // The order of both draw lists: by depth, then by texture id, stable.
+    static bool compareDepth(GraphicsObject* a, GraphicsObject* b);
+
+    std::vector<GraphicsObject*> worldObjects;
+    std::vector<GraphicsObject*> interfaceObjects;
+    std::vector<LightSource*> lights;
+    unsigned int lightMapTexture = 0;
+    float ambient[3] = {0, 0, 0};
+    float ambientTarget[3] = {0.2f, 0.2f, 0.2f};
+    float visibleLeft = 0;
+    float visibleBottom = 0;
+    float visibleRight = 0;
+    float visibleTop = 0;
+    std::unique_ptr<InterfaceGraphicsObject> cursor;
+    float fullScreenFadeTarget[4] = {0, 0, 0, 0};
+    std::unique_ptr<InterfaceGraphicsObject> fullScreenOverlay;
+    float sceneFadeTarget[4] = {0, 0, 0, 0};
+    std::unique_ptr<InterfaceGraphicsObject> sceneOverlay;
+    std::unique_ptr<BurstEmitter> dustEmitter;
+    std::unique_ptr<BurstEmitter> bloodEmitter;
+    std::unique_ptr<BurstEmitter> glowEmitter;
+    // Kept in the order queued, so removals happen in the same order every run.
+    std::vector<GraphicsObject*> pendingRemovals;
+    std::vector<LightProbe*> lightReaders;
+    Camera* camera = nullptr;
+    // Runs just before the buffers are swapped, while the finished picture is in the back buffer
+    // (screenshots).
+    std::function<void()> beforeSwap;
+
+private:
+    GraphicsModule();
+    void setUpOpenGl();
+    void refreshRenderContext();
+    void lightPass();
+    void drawShadowedLight(LightSource& light, float pixelWidth, float pixelHeight);
+    void readLights();
+    void scenePass();
+    void drawLightMapQuad();
+    void drawCursor();
+    void applyBrightness();
+    void drawWorldRect(float x0, float y0, float x1, float y1);
+
+    std::unique_ptr<LightFramebuffer> lightFramebuffer;
+    static GraphicsModule* instance;
+};
+
+// Settings and frame values of the renderer shared with the rest of the engine.
+extern bool debugDrawEnabled;
+// Pixels of the bars beside, and below and above, the picture inside the window.
+extern int letterboxX;
+extern int letterboxY;
+// The fraction of the physics period elapsed at this frame, at most 1.
+extern float renderAlpha;
+
+// The light map's side in pixels, whatever the window size.
+constexpr int kLightMapSize = 512;

@@ -1,0 +1,28 @@
+#pragma once
+
+class Camera;
+
+// What the graphics module tells the drawables about the frame being drawn: the current camera, the
+// visible world rectangle used for culling, the ambient colour that tints objects in front of the light
+// map, and whether debug lines are drawn. The module refreshes it at the start of every frame; objects
+// read it in render, updateBounds and drawShadow. With no camera, objects draw without a view transform
+// and lay out bounds as if the camera stood at (0, 0).
+struct RenderContext
+{
+    Camera* camera = nullptr;
+    float visibleLeft = -1e18f;
+    float visibleBottom = -1e18f;
+    float visibleRight = 1e18f;
+    float visibleTop = 1e18f;
+    float ambient[3] = {1.0f, 1.0f, 1.0f};
+    bool debugDraw = false;
+};
+
+RenderContext& renderContext();
+
+// The current camera's view transform for a layer of this parallax; nothing without a camera.
+void applyCameraTransform(float parallax);
+// The current camera's position, (0, 0) without a camera.
+void currentCameraPosition(float& x, float& y);
+// Back to the values of a fresh start; whoever deletes the camera the context points at calls it.
+void resetRenderContext();

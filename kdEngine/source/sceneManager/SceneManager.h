@@ -1,0 +1,71 @@
+#pragma once
+#include "sceneManager/SceneData.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class SceneObject;
+class btTypedConstraint;
+
+// The registry of the scene: the objects in the game, those to remove at the end of the physics
+// step, the debris, the player and the cache of scene files. It keeps the graphics module's draw
+// list and the physics world in step with its lists. A singleton; main deletes it after the loop.
+class SceneManager
+{
+public:
+    static SceneManager* getInstance();
+    // Deletes the manager if there is one.
+    static void destroy();
+    static bool exists() { return instance != nullptr; }
+
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    void addObject(SceneObject* object);
+    void removeObject(SceneObject* object);
+    void removeAllObjects();
+    void deleteLater(SceneObject* object);
+    void flushDeleted();
+    SceneObject* getObject(const std::string& name) const;
+    bool hasObject(const SceneObject* object) const;
+    // Adds the objects in file order, then the joints.
+    void addObjects(SceneData& data);
+    void addJoints(const std::vector<btTypedConstraint*>& joints);
+
+    // Reads and uncompresses a scene file once; a path already cached keeps its first text.
+    bool cacheSceneFile(const std::string& path);
+    std::stringstream* cachedScene(const std::string& path);
+    void evictCachedScene(const std::string& path);
+    // Writes the registered scene; false (and the old file kept) when the write fails.
+    bool saveSceneFile(const std::string& path);
+
+    std::vector<SceneObject*> movingObjects;
+    std::vector<SceneObject*> sceneObjects;
+    // Kept in the order queued, each object once, so removals happen in the same order every run.
+    std::vector<SceneObject*> pendingDeletes;
+    std::map<std::string, std::unique_ptr<std::stringstream>> sceneCache;
+    std::vector<SceneObject*> debris;
+    SceneObject* currentPlayer = nullptr;
+
+    // The first object of a range whose first name addition holds exactly the name; end when none.
+    template <typename Iterator> static Iterator findObjectByName(Iterator begin, Iterator end, const std::string& name)
+    {
+        for (; begin != end; ++begin)
+            if (const std::string* found = objectName(*begin); found && *found == name)
+                return begin;
+        return end;
+    }
+
+    // Fills the table of named callbacks; the game installs it before the manager is first used.
+    static std::function<void()> registerCallbacks;
+
+private:
+    SceneManager();
+    static const std::string* objectName(const SceneObject* object);
+    static SceneManager* instance;
+};

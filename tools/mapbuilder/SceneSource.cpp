@@ -1,0 +1,408 @@
+#include "SceneSource.h"
+
+#include "graphicsModule/PhysicsGraphicsObject.h"
+#include "graphicsModule/PolygonData.h"
+#include "graphicsModule/TextureManager.h"
+#include "graphicsModule/TransformGraphicsObject.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/PhysicsObject.h"
+#include "physicsModule/myGeneric6DofSpringConstraint.h"
+#include "sceneManager/DestructionObject.h"
+#include "sceneManager/Forcefield.h"
+#include "sceneManager/ObjectDesc.h"
+#include "sceneManager/SceneObject.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace
+{
+float number(const std::vector<std::string>& words, size_t at)
+{
+    if (at >= words.size())
+        throw std::runtime_error("missing value after " + words[0]);
+    size_t used = 0;
+    float value = std::stof(words[at], &used);
+    if (used != words[at].size())
+        throw std::runtime_error("not a number: " + words[at]);
+    return value;
+}
+
+bool isNumber(const std::string& word)
+{
+    char* end = nullptr;
+    std::strtod(word.c_str(), &end);
+    return !word.empty() && *end == '\0';
+}
+
+std::vector<std::string> split(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::string word;
+    while (in >> word)
+        words.push_back(word);
+    return words;
+}
+} // namespace
+
+void SceneSource::parseFile(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error(path + ": cannot be read");
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line))
+    {
+        ++number;
+        std::vector<std::string> words = split(line);
+        if (words.empty())
+            continue;
+        try
+        {
+            if (words[0] == "music")
+            {
+                // The rest of the line, blanks and all.
+                size_t at = line.find("music") + 5;
+                size_t start = line.find_first_not_of(" \t", at);
+                tail.music = start == std::string::npos ? "" : line.substr(start);
+                if (tail.music == "-")
+                    tail.music.clear();
+                continue;
+            }
+            parseLine(words);
+        }
+        catch (const std::exception& error)
+        {
+            throw std::runtime_error(path + ":" + std::to_string(number) + ": " + error.what());
+        }
+    }
+}
+
+void SceneSource::parseLine(const std::vector<std::string>& words)
+{
+    const std::string& command = words[0];
+    if (command == "ambient")
+    {
+        tail.r = number(words, 1);
+        tail.g = number(words, 2);
+        tail.b = number(words, 3);
+    }
+    else if (command == "texture")
+    {
+        if (words.size() < 2)
+            throw std::runtime_error("texture needs a name");
+        style.textureId = words[1] == "none" ? -1 : TextureManager::getInstance()->getTextureId(words[1]);
+        if (words[1] != "none" && style.textureId < 0)
+            throw std::runtime_error("no such texture: " + words[1]);
+    }
+    else if (command == "colour")
+        for (int i = 0; i < 4; ++i)
+            style.colour[i] = number(words, 1 + i);
+    else if (command == "depth")
+        style.depth = number(words, 1);
+    else if (command == "parallax")
+        style.parallax = number(words, 1);
+    else if (command == "mode")
+        style.textureMode = static_cast<int>(number(words, 1));
+    else if (command == "box")
+        addBox(words);
+    else if (command == "circle")
+        addCircle(words);
+    else if (command == "polygon")
+        addPolygon(words);
+    else if (command == "forcefield")
+        addForcefield(words);
+    else if (command == "destruction")
+        addDestruction(words);
+    else if (command == "grid")
+        addGrid(words);
+    else if (command == "ridge")
+        addRidge(words);
+    else if (command == "hinge")
+        addHinge(words);
+    else if (command == "spring")
+        addSpring(words);
+    else
+        throw std::runtime_error("unknown command " + command);
+}
+
+SceneSource::Body SceneSource::options(const std::vector<std::string>& words, size_t from,
+                                       std::vector<long long>* pairs)
+{
+    Body body;
+    for (size_t i = from; i < words.size(); ++i)
+    {
+        const std::string& key = words[i];
+        if (key == "decor")
+            body.decor = true;
+        else if (key == "mass")
+            body.mass = number(words, ++i);
+        else if (key == "friction")
+            body.friction = number(words, ++i);
+        else if (key == "restitution")
+            body.restitution = number(words, ++i);
+        else if (key == "kind")
+            body.kind = static_cast<int>(number(words, ++i));
+        else if (key == "as" && i + 1 < words.size())
+            body.label = words[++i];
+        else if (key == "pair" && pairs && i + 2 < words.size())
+        {
+            pairs->push_back(std::stoll(words[++i]));
+            pairs->push_back(std::stoll(words[++i]));
+        }
+        else
+            throw std::runtime_error("unknown option " + key);
+    }
+    return body;
+}
+
+void SceneSource::place(SceneObject* object, const std::string& label)
+{
+    if (!label.empty())
+    {
+        if (labels.count(label))
+            throw std::runtime_error("label used twice: " + label);
+        labels[label] = static_cast<int>(scene.objects.size());
+    }
+    scene.objects.push_back(object);
+}
+
+int SceneSource::indexOf(const std::string& label) const
+{
+    if (label == "world")
+        return -1;
+    auto found = labels.find(label);
+    if (found == labels.end())
+        throw std::runtime_error("no object labelled " + label);
+    return found->second;
+}
+
+void SceneSource::addBox(const std::vector<std::string>& words)
+{
+    Body body = options(words, 5);
+    ObjectDesc desc(!body.decor, body.friction, body.restitution, body.mass, style.textureMode, style.parallax,
+                    style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
+    ObjectParts parts = makeBoxObject(desc, number(words, 1), number(words, 2), number(words, 3), number(words, 4));
+    if (parts.physics)
+        parts.physics->kind = body.kind;
+    place(new SceneObject(parts.physics, parts.graphics, parts.kind), body.label);
+}
+
+void SceneSource::addCircle(const std::vector<std::string>& words)
+{
+    Body body = options(words, 4);
+    ObjectDesc desc(!body.decor, body.friction, body.restitution, body.mass, style.textureMode, style.parallax,
+                    style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
+    ObjectParts parts = makeCircleObject(desc, number(words, 1), number(words, 2), number(words, 3));
+    if (parts.physics)
+        parts.physics->kind = body.kind;
+    place(new SceneObject(parts.physics, parts.graphics, parts.kind), body.label);
+}
+
+void SceneSource::addPolygon(const std::vector<std::string>& words)
+{
+    float x = number(words, 1);
+    float y = number(words, 2);
+    std::vector<float> points;
+    size_t at = 3;
+    while (at < words.size() && isNumber(words[at]))
+        points.push_back(number(words, at++));
+    if (points.size() < 6 || points.size() % 2 != 0)
+        throw std::runtime_error("a polygon needs three or more points");
+    Body body = options(words, at);
+
+    PolygonData data;
+    data.positions = points;
+    data.texcoords.assign(points.size(), 0.0f);
+    for (size_t i = 0; i < points.size() / 2; ++i)
+        data.colors.insert(data.colors.end(), style.colour, style.colour + 4);
+    data.textureId = style.textureId;
+    data.parallax = style.parallax;
+    data.depth = style.depth;
+    data.textureMode = style.textureMode;
+
+    GraphicsObject* graphics;
+    PhysicsObject* physics = nullptr;
+    if (body.decor)
+        graphics = new TransformGraphicsObject(data, x, y);
+    else
+    {
+        physics = PhysicsObject::makePolygonBody(points, x, y, body.restitution, body.friction, body.mass);
+        physics->kind = body.kind;
+        graphics = new PhysicsGraphicsObject(data, physics);
+    }
+    graphics->updateTexcoords();
+    place(new SceneObject(physics, graphics, body.decor ? SceneObject::kKindBodyless : SceneObject::kKindPlain),
+          body.label);
+}
+
+// A skyline over a flat base, drawn as one convex piece per segment (polygons are drawn convex).
+void SceneSource::addRidge(const std::vector<std::string>& words)
+{
+    float base = number(words, 1);
+    std::vector<float> points;
+    for (size_t at = 2; at < words.size(); ++at)
+        points.push_back(number(words, at));
+    if (points.size() < 4 || points.size() % 2 != 0)
+        throw std::runtime_error("a ridge needs two or more points x, height");
+    for (size_t i = 0; i + 3 < points.size(); i += 2)
+    {
+        float x0 = points[i], h0 = points[i + 1], x1 = points[i + 2], h1 = points[i + 3];
+        float centre = (x0 + x1) / 2;
+        addDecorPolygon(centre, base, {x0 - centre, 0, x0 - centre, h0, x1 - centre, h1, x1 - centre, 0});
+    }
+}
+
+void SceneSource::addDecorPolygon(float x, float y, const std::vector<float>& points)
+{
+    PolygonData data;
+    data.positions = points;
+    data.texcoords.assign(points.size(), 0.0f);
+    for (size_t i = 0; i < points.size() / 2; ++i)
+        data.colors.insert(data.colors.end(), style.colour, style.colour + 4);
+    data.textureId = style.textureId;
+    data.parallax = style.parallax;
+    data.depth = style.depth;
+    data.textureMode = style.textureMode;
+    GraphicsObject* graphics = new TransformGraphicsObject(data, x, y);
+    graphics->updateTexcoords();
+    place(new SceneObject(nullptr, graphics, SceneObject::kKindBodyless), "");
+}
+
+void SceneSource::addForcefield(const std::vector<std::string>& words)
+{
+    Body body = options(words, 7);
+    ObjectDesc desc(true, 0, 0, 0, style.textureMode, style.parallax, style.textureId, style.depth, style.colour[0],
+                    style.colour[1], style.colour[2], style.colour[3]);
+    ObjectParts parts = makeBoxObject(desc, number(words, 1), number(words, 2), number(words, 3), number(words, 4));
+    place(new Forcefield(number(words, 5), number(words, 6), parts.physics, parts.graphics, parts.kind), body.label);
+}
+
+void SceneSource::addDestruction(const std::vector<std::string>& words)
+{
+    std::vector<long long> values;
+    Body body = options(words, 5, &values);
+    ObjectDesc desc(true, body.friction, body.restitution, body.mass, style.textureMode, style.parallax,
+                    style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
+    ObjectParts parts = makeBoxObject(desc, number(words, 1), number(words, 2), number(words, 3), number(words, 4));
+    std::vector<DestructionObject::Pair> pairs;
+    for (size_t i = 0; i + 1 < values.size(); i += 2)
+        pairs.emplace_back(values[i], values[i + 1]);
+    place(new DestructionObject(parts.physics, parts.graphics, std::move(pairs)), body.label);
+}
+
+void SceneSource::addGrid(const std::vector<std::string>& words)
+{
+    int count = static_cast<int>(number(words, 1));
+    int columns = static_cast<int>(number(words, 2));
+    if (count < 0 || columns <= 0)
+        throw std::runtime_error("a grid needs a count and a positive number of columns");
+    float x = number(words, 3), y = number(words, 4), dx = number(words, 5), dy = number(words, 6);
+    float halfWidth = number(words, 7), halfHeight = number(words, 8);
+    Body body = options(words, 9);
+    ObjectDesc desc(!body.decor, body.friction, body.restitution, body.mass, style.textureMode, style.parallax,
+                    style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
+    for (int i = 0; i < count; ++i)
+    {
+        bool round = (i % 2) == 1;
+        float cx = x + dx * static_cast<float>(i % columns);
+        float cy = y + dy * static_cast<float>(i / columns);
+        ObjectParts parts = round ? makeCircleObject(desc, cx, cy, halfWidth)
+                                  : makeBoxObject(desc, cx, cy, halfWidth, halfHeight);
+        scene.objects.push_back(new SceneObject(parts.physics, parts.graphics, parts.kind));
+    }
+}
+
+namespace
+{
+btRigidBody& bodyOf(const SceneData& scene, int index)
+{
+    if (index < 0)
+        return *fixedBody();
+    if (!scene.objects[index]->physics)
+        throw std::runtime_error("a joint needs bodies");
+    return *scene.objects[index]->physics->body;
+}
+} // namespace
+
+void SceneSource::addHinge(const std::vector<std::string>& words)
+{
+    int a = indexOf(words.at(1));
+    if (a < 0)
+        throw std::runtime_error("a hinge hangs on an object");
+    btVector3 pivotA(number(words, 2), number(words, 3), 0);
+    size_t at = 4;
+    btHingeConstraint* hinge;
+    const btVector3 axis(0, 0, 1);
+    if (at < words.size() && words[at] == "to")
+    {
+        int b = indexOf(words.at(at + 1));
+        btVector3 pivotB(number(words, at + 2), number(words, at + 3), 0);
+        hinge = new btHingeConstraint(bodyOf(scene, a), bodyOf(scene, b), pivotA, pivotB, axis, axis, true);
+        at += 4;
+    }
+    else
+        hinge = new btHingeConstraint(bodyOf(scene, a), pivotA, axis, true);
+    scene.joints.push_back(hinge);
+    for (; at < words.size(); ++at)
+    {
+        if (words[at] == "limit")
+        {
+            hinge->setLimit(number(words, at + 1), number(words, at + 2), 0.9f, 0.3f, 1.0f);
+            at += 2;
+        }
+        else if (words[at] == "motor")
+        {
+            hinge->enableAngularMotor(true, number(words, at + 1), number(words, at + 2));
+            at += 2;
+        }
+        else
+            throw std::runtime_error("unknown hinge option " + words[at]);
+    }
+}
+
+void SceneSource::addSpring(const std::vector<std::string>& words)
+{
+    int a = indexOf(words.at(1));
+    btVector3 frameA(number(words, 2), number(words, 3), 0);
+    int b = indexOf(words.at(4));
+    btVector3 frameB(number(words, 5), number(words, 6), 0);
+    if (a < 0 && b < 0)
+        throw std::runtime_error("a spring needs one object");
+    auto* spring = new myGeneric6DofSpringConstraint(bodyOf(scene, a), bodyOf(scene, b),
+                                                     btTransform(btMatrix3x3::getIdentity(), frameA),
+                                                     btTransform(btMatrix3x3::getIdentity(), frameB));
+    scene.joints.push_back(spring);
+    for (size_t at = 7; at < words.size(); ++at)
+    {
+        if (words[at] == "turn")
+        {
+            spring->setAngularLowerLimit(btVector3(0, 0, number(words, at + 1)));
+            spring->setAngularUpperLimit(btVector3(0, 0, number(words, at + 2)));
+            at += 2;
+        }
+        else if (words[at] == "slide")
+        {
+            spring->setLinearLowerLimit(btVector3(number(words, at + 1), number(words, at + 2), 0));
+            spring->setLinearUpperLimit(btVector3(number(words, at + 3), number(words, at + 4), 0));
+            at += 4;
+        }
+        else if (words[at] == "springs")
+        {
+            const int axes[3] = {0, 1, 5};
+            for (int i = 0; i < 3; ++i)
+            {
+                spring->enableSpring(axes[i], true);
+                spring->setEquilibriumPoint(axes[i], number(words, at + 1 + i));
+            }
+            at += 3;
+        }
+        else
+            throw std::runtime_error("unknown spring option " + words[at]);
+    }
+}

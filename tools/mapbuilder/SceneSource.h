@@ -1,0 +1,57 @@
+#pragma once
+#include "sceneManager/SceneData.h"
+#include "sceneManager/SceneFile.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+// A readable scene source (one command a line) turned into engine objects and joints. The
+// drawing settings (texture, colour, depth, parallax, texture mode) carry over from line to line.
+class SceneSource
+{
+public:
+    // Raises std::runtime_error with "FILE:LINE: what" on a bad line.
+    void parseFile(const std::string& path);
+
+    SceneData scene;
+    SceneTail tail;
+
+private:
+    struct Style
+    {
+        int textureId = -1;
+        float colour[4] = {1, 1, 1, 1};
+        float depth = 0;
+        float parallax = 1;
+        int textureMode = 1;
+    };
+    struct Body
+    {
+        float mass = 0;
+        float friction = 0.5f;
+        float restitution = 0;
+        int kind = 1;
+        bool decor = false;
+        std::string label;
+    };
+
+    void parseLine(const std::vector<std::string>& words);
+    void addBox(const std::vector<std::string>& words);
+    void addCircle(const std::vector<std::string>& words);
+    void addPolygon(const std::vector<std::string>& words);
+    void addForcefield(const std::vector<std::string>& words);
+    void addDestruction(const std::vector<std::string>& words);
+    void addGrid(const std::vector<std::string>& words);
+    void addRidge(const std::vector<std::string>& words);
+    void addDecorPolygon(float x, float y, const std::vector<float>& points);
+    void addHinge(const std::vector<std::string>& words);
+    void addSpring(const std::vector<std::string>& words);
+    // Reads the key-value options from position `from` on.
+    Body options(const std::vector<std::string>& words, size_t from, std::vector<long long>* pairs = nullptr);
+    void place(class SceneObject* object, const std::string& label);
+    int indexOf(const std::string& label) const;
+
+    Style style;
+    std::map<std::string, int> labels;
+};
