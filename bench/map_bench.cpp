@@ -11,11 +11,13 @@
 #include <sstream>
 #include <string>
 
-namespace
-{
+namespace {
 constexpr int kRounds = 5;
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 } // namespace
 
 int main(int argc, char** argv)

@@ -20,10 +20,9 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int kSteps = 240;
-constexpr int kRounds = 2;
+constexpr int kRounds = 3;
 constexpr float kSpacing = 24;
 constexpr float kHalfSize = 8;
 
@@ -42,14 +41,16 @@ std::vector<Placement> layout(int count)
     return places;
 }
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 double timeGameStep(int count)
 {
     PhysicsModule* physics = PhysicsModule::getInstance();
     SceneManager* scene = SceneManager::getInstance();
-    auto add = [&](PhysicsObject* body, float hw, float hh)
-    {
+    auto add = [&](PhysicsObject* body, float hw, float hh) {
         auto* drawing = new PhysicsGraphicsObject(makeRectPolygon(hw, hh, -1, 0, 1, 1, 1, 1, 1, 1), body);
         scene->addObject(new SceneObject(body, drawing, 0));
     };

@@ -1,5 +1,6 @@
 #include "flow/GameStartup.h"
 
+#include "callbacks/CallbackTable.h"
 #include "core/Config.h"
 #include "core/Engine.h"
 #include "core/EngineError.h"
@@ -7,7 +8,9 @@
 #include "core/FpsCounter.h"
 #include "flow/EngineModules.h"
 #include "flow/GameRegistration.h"
+#include "input/InputModule.h"
 #include "platform/AchievementService.h"
+#include "sceneManager/SceneManager.h"
 #include "sound/SoundManager.h"
 
 #include <SDL/SDL.h>
@@ -107,6 +110,8 @@ int runGame()
     glfw().setWindowTitle("Umbrane");
     glfw().swapInterval(vSync);
 
+    // The first scene manager, made with the physics module, registers the words from this table.
+    installCallbackTable();
     Module* input = makeInputModule();
     engine->addModule(new FpsCounter());
     engine->addModule(input);
@@ -115,6 +120,7 @@ int runGame()
     Module* graphics = makeGraphicsModule();
     engine->addModule(graphics);
     applyPhysicsTiming(*physics);
+    InputModule::installCallbacks();
     applyFrameRateCap(*graphics);
 
     SoundManager::getInstance();
@@ -125,6 +131,7 @@ int runGame()
     setModifierFloat("BRIGHTNESS", brightness);
     saveConfig();
     glfw().terminate();
+    SceneManager::destroy();
     SoundManager::destroy();
     Engine::destroy();
     achievements().shutdown();

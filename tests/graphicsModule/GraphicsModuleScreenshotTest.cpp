@@ -3,12 +3,12 @@
 #include "core/Engine.h"
 #include "core/EngineRandom.h"
 #include "core/Files.h"
-#include "graphicsModule/BurstEmitter.h"
 #include "graphicsModule/FreeCamera.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "graphicsModule/LightProbe.h"
 #include "graphicsModule/LightSource.h"
+#include "graphicsModule/ParticleEmiter.h"
 #include "graphicsModule/Text.h"
 #include "graphicsModule/TextureManager.h"
 #include "graphicsModule/TgaImage.h"
@@ -536,21 +536,28 @@ TEST_F(GraphicsModuleTest, DrawListIsSortedByDepthThenTextureAndKeepsTies)
     std::vector<GraphicsObject*> added;
     for (const Entry& e : entries)
         added.push_back(addQuad(5000, 5000, 1, e.depth, 1, 1, 1, e.texture));
-    // The module's own burst sources are not drawables yet; the list holds only what we added.
-    ASSERT_EQ(module->worldObjects.size(), added.size());
+    // The module's three burst emitters are world drawables too; the order of what we added is checked.
+    ASSERT_EQ(module->worldObjects.size(), added.size() + 3);
     frame();
+    std::vector<GraphicsObject*> ours;
+    for (GraphicsObject* object : module->worldObjects)
+        if (std::find(added.begin(), added.end(), object) != added.end())
+            ours.push_back(object);
+    ASSERT_EQ(ours.size(), added.size());
     for (size_t i = 0; i < added.size(); ++i)
-        EXPECT_EQ(module->worldObjects[i], added[static_cast<size_t>(expectedOrder[i])]) << "place " << i;
+        EXPECT_EQ(ours[i], added[static_cast<size_t>(expectedOrder[i])]) << "place " << i;
 }
 
 TEST_F(GraphicsModuleTest, ListMisuseIsReportedAndRemovalsWaitForTheFrameEnd)
 {
     settle(0.2f);
+    // The module's own burst emitters stay in the list throughout.
+    const size_t own = module->worldObjects.size();
     GraphicsObject* quad = addQuad(0, 0, 10, 0, 1, 1, 1);
     testing::internal::CaptureStdout();
     module->addObject(quad);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "there already is such GraphicsObject!\n");
-    EXPECT_EQ(module->worldObjects.size(), 1u);
+    EXPECT_EQ(module->worldObjects.size(), own + 1);
 
     auto* stray = new TransformGraphicsObject(makeRectPolygon(1, 1, -1, 0, 1, 1, 1, 1, 1, 1), 0, 0);
     testing::internal::CaptureStdout();
@@ -564,11 +571,13 @@ TEST_F(GraphicsModuleTest, ListMisuseIsReportedAndRemovalsWaitForTheFrameEnd)
 
     module->queueRemoval(quad);
     module->queueRemoval(quad);
-    EXPECT_EQ(module->worldObjects.size(), 1u);
+    EXPECT_EQ(module->worldObjects.size(), own + 1);
     testing::internal::CaptureStdout();
     frame();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_TRUE(module->worldObjects.empty());
+    EXPECT_EQ(module->worldObjects.size(), own);
+    EXPECT_TRUE(std::find(module->worldObjects.begin(), module->worldObjects.end(), quad) ==
+                module->worldObjects.end());
     EXPECT_TRUE(module->pendingRemovals.empty());
 }
 
@@ -626,7 +635,7 @@ TEST_F(GraphicsModuleTest, BurstsDrawThreeRandomsAParticleAndAgeOut)
 
     struct Source
     {
-        BurstEmitter* emitter;
+        ParticleEmiter* emitter;
         size_t count;
         float speed;
         float lifetime;
@@ -637,9 +646,9 @@ TEST_F(GraphicsModuleTest, BurstsDrawThreeRandomsAParticleAndAgeOut)
     for (const Source& s : sources)
     {
         ASSERT_EQ(s.emitter->particles.size(), s.count);
-        for (const BurstEmitter::Particle& p : s.emitter->particles)
+        for (const Particle& p : s.emitter->particles)
         {
-            EXPECT_EQ(p.position, at);
+            EXPECT_EQ(p.transform.getOrigin(), at);
             EXPECT_LE(p.velocity.length(), s.speed + 1e-3);
             EXPECT_LE(std::fabs(p.angularSpeed), 5.0f);
             EXPECT_EQ(p.life, s.lifetime);

@@ -1,16 +1,15 @@
 #include "sceneManager/SceneTestSupport.h"
 
 #include "core/Engine.h"
-#include "graphicsModule/BurstEmitter.h"
 #include "graphicsModule/GraphicsModule.h"
+#include "graphicsModule/ParticleEmiter.h"
 #include "graphicsModule/TestGlWindow.h"
 
 #include <SDL/SDL_mixer.h>
 
 #include <filesystem>
 
-namespace
-{
+namespace {
 struct ContactPoint
 {
     float distance;
@@ -32,8 +31,7 @@ protected:
             GTEST_SKIP() << "the generated sounds are missing";
         Engine::getInstance()->addModule(GraphicsModule::getInstance());
         startSounds();
-        SoundManager::listenerPosition = [](float& x, float& y)
-        {
+        SoundManager::listenerPosition = [](float& x, float& y) {
             x = kContactX;
             y = kContactY;
         };
@@ -87,16 +85,14 @@ struct ImpactCase
 {
     ContactPoint point;
     size_t particles;
-    int volume;  // of the thud; 0 for none
+    int volume; // of the thud; 0 for none
 };
 
 const ImpactCase kImpactCases[] = {
-    {{-1, 1, 250}, 2, 125},
-    {{-1, 1, 300}, 3, 128},
-    {{-1, 1, 199.9f}, 1, 99},
-    {{-1, 1, 100}, 0, 0},     // the impulse must be above 100
-    {{-1, 2, 250}, 0, 0},     // only a new contact is an impact
-    {{-0.5f, 1, 250}, 0, 0},  // and only a deep one
+    {{-1, 1, 250}, 2, 125},   {{-1, 1, 300}, 3, 128},
+    {{-1, 1, 199.9f}, 1, 99}, {{-1, 1, 100}, 0, 0}, // the impulse must be above 100
+    {{-1, 2, 250}, 0, 0},                           // only a new contact is an impact
+    {{-0.5f, 1, 250}, 0, 0},                        // and only a deep one
 };
 } // namespace
 
@@ -155,8 +151,7 @@ TEST_F(ContactSoundTest, OnlyOrdinarySoundingBodiesThatRespondMakeSounds)
     std::function<void()> silencers[] = {
         [this] { a->contactSounds = false; },
         [this] { b->physics->kind = 3; },
-        [this]
-        {
+        [this] {
             b->physics->body->setCollisionFlags(b->physics->body->getCollisionFlags() |
                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
         },

@@ -6,8 +6,7 @@
 
 #include <vector>
 
-namespace
-{
+namespace {
 // Records the lines the drawer is asked for instead of drawing them.
 class LineRecorder : public MyDebugDraw
 {

@@ -6,8 +6,7 @@
 
 #include <sstream>
 
-namespace
-{
+namespace {
 struct MoveCase
 {
     const char* name;
@@ -141,17 +140,19 @@ TEST_F(SceneTest, ANullBodyIsOneToken)
 TEST_F(SceneTest, BadBodyRecordsAreCorrupt)
 {
     const char* cases[] = {
-        "5 1 0 1 2 ",                             // no such shape
-        "31 1 0 1 1 0 0 1 0 0 1 31 ",             // compound inside a compound
-        "31 1 0 1 0 ",                            // empty compound
-        "4 1 0 1 0 0 0 1 0 0 1 0 0 0 1 0.7 ",     // polygon of no points
-        "4 1 0 1 99999999 0 0 ",                  // more points than bytes
-        "8 1 0 -1 2 0 0 1 0 0 1 0 0 1 1 0.7 ",    // negative mass
-        "8 1 0 1 -2 0 0 1 0 0 1 0 0 1 1 0.7 ",    // negative radius
-        "8 1 0 1 2 0 0 1 0 0 1 0 0 2 1 0.7 ",     // a bool that is neither 0 nor 1
-        "8 1 0 1 2 0 0 1 0 0 1 0 0 1 1",          // cut short
-        "8 1 nan 1 2 0 0 1 0 0 1 0 0 1 1 0.7 ",   // not a number
-        "8 1 0 1 2 0 0 1 0 0 1 1e39 0 1 1 0.7 ",  // beyond a float
+        "5 1 0 1 2 ",                            // no such shape
+        "31 1 0 1 1 0 0 1 0 0 1 31 ",            // compound inside a compound
+        "31 1 0 1 0 ",                           // empty compound
+        "4 1 0 1 0 0 0 1 0 0 1 0 0 0 1 0.7 ",    // polygon of no points
+        "4 1 0 1 99999999 0 0 ",                 // more points than bytes
+        "8 1 0 -1 2 0 0 1 0 0 1 0 0 1 1 0.7 ",   // negative mass
+        "8 1 0 1 -2 0 0 1 0 0 1 0 0 1 1 0.7 ",   // negative radius
+        "8 1 0 1 2 0 0 1 0 0 1 0 0 2 1 0.7 ",    // a bool that is neither 0 nor 1
+        "8 1 0 1 2 0 0 1 0 0 1 0 0 1 1",         // cut short
+        "8 1 nan 1 2 0 0 1 0 0 1 0 0 1 1 0.7 ",  // not a number
+        "8 1 0 1 2 0 0 1 0 0 1 1e39 0 1 1 0.7 ", // beyond a float
+        "8 1 0 1 1e30 0 0 1 0 0 1 0 0 1 1 0.7 ", // a size whose inertia overflows
+        "8 1 0 1 2 3e20 0 1 0 0 1 0 0 1 1 0.7 ", // a position beyond the world
     };
     for (const char* text : cases)
     {

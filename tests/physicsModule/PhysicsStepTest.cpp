@@ -2,8 +2,7 @@
 
 #include "graphicsModule/GraphicsObject.h"
 
-namespace
-{
+namespace {
 struct KindCase
 {
     int fallingKind;
@@ -14,9 +13,9 @@ struct KindCase
 
 // The collision classes as a player sees them: what a falling body lands on.
 const KindCase kKindCases[] = {
-    {1, 1, true, true},   {1, 1, false, true},  {2, 1, false, false}, {2, 1, true, true},
-    {2, 2, false, false}, {2, 3, false, true},  {0, 1, true, false},  {3, 1, true, true},
-    {1, 4, true, true},   {4, 1, true, true},   {3, 2, false, true},  {1, 0, true, false},
+    {1, 1, true, true},   {1, 1, false, true}, {2, 1, false, false}, {2, 1, true, true},
+    {2, 2, false, false}, {2, 3, false, true}, {0, 1, true, false},  {3, 1, true, true},
+    {1, 4, true, true},   {4, 1, true, true},  {3, 2, false, true},  {1, 0, true, false},
 };
 } // namespace
 

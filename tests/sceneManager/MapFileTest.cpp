@@ -8,8 +8,7 @@
 
 #include <filesystem>
 
-namespace
-{
+namespace {
 std::vector<std::string> shippedMaps()
 {
     std::vector<std::string> maps;
@@ -26,7 +25,10 @@ std::vector<std::string> shippedMaps()
     return maps;
 }
 
-std::string mapPath(const std::string& name) { return TestEnvironment::gameFolder() + "maps/" + name; }
+std::string mapPath(const std::string& name)
+{
+    return TestEnvironment::gameFolder() + "maps/" + name;
+}
 } // namespace
 
 TEST_F(SceneTest, EveryBuiltMapLoads)
@@ -59,7 +61,12 @@ TEST_F(SceneTest, TheMenuMapWithoutItsTailLeavesAmbientAndMusicAlone)
     sceneGraphics::getAmbientTarget(r, g, b);
     EXPECT_FLOAT_EQ(g, 0.15f);
     EXPECT_EQ(data.joints.size(), 4u);
-    data.discard();
+    // Its crate carries the game's own name and trigger chain.
+    SceneManager::getInstance()->addObjects(data);
+    SceneObject* crate = SceneManager::getInstance()->getObject("crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->additions.size(), 2u);
+    EXPECT_TRUE(crate->physics->collectContacts);
 }
 
 TEST_F(SceneTest, ADroppedStackComesToRestOnTheFixtureFloor)
@@ -98,4 +105,34 @@ TEST_F(SceneTest, TheMenuBackdropIsVisible)
     EXPECT_TRUE(shot.hasLight());
     // The sky shows at the top; the ground, unlit, is dark at the bottom.
     EXPECT_GT(shot.at(640, 780, 2), shot.at(640, 10, 2));
+}
+
+TEST_F(SceneTest, TheSameSceneRunsTheSameWayTwice)
+{
+    auto trace = [this]
+    {
+        TestEnvironment::reset();
+        SceneData data = loadSceneFile(mapPath("fixtures/drop.kdm"), true);
+        SceneManager::getInstance()->addObjects(data);
+        SceneObject* first = SceneManager::getInstance()->movingObjects.front();
+        std::vector<float> positions;
+        for (int step = 0; step < 120; ++step)
+        {
+            if (step == 60)
+                first->breakApart();
+            steps(1);
+            for (SceneObject* object : SceneManager::getInstance()->movingObjects)
+                positions.push_back(xOf(object) + 1000 * yOf(object));
+            for (SceneObject* piece : SceneManager::getInstance()->debris)
+                positions.push_back(xOf(piece) + 1000 * yOf(piece));
+        }
+        SceneManager::destroy();
+        PhysicsModule::destroy();
+        PhysicsModule::getInstance();
+        return positions;
+    };
+    std::vector<float> once = trace();
+    std::vector<float> again = trace();
+    ASSERT_EQ(once.size(), again.size());
+    EXPECT_TRUE(once == again);
 }

@@ -28,8 +28,9 @@ inline SceneData makeRichScene()
     stone.fileName = "stone.tga";
     TextureManager::getInstance()->records.push_back(stone);
 
-    auto polygon = [&](float hw, float hh, int texture = -1)
-    { return makeRectPolygon(hw, hh, texture, 0.5f, 1, 1, 0.25f, 0.5f, 0.75f, 1); };
+    auto polygon = [&](float hw, float hh, int texture = -1) {
+        return makeRectPolygon(hw, hh, texture, 0.5f, 1, 1, 0.25f, 0.5f, 0.75f, 1);
+    };
     SceneData data;
 
     PhysicsObject* crateBody = PhysicsObject::makeBoxBody(10, 20, 8, 8, 0.1f, 0.6f, 2);
@@ -106,8 +107,9 @@ inline SceneData makeRichScene()
         spring->setEquilibriumPoint(axis, axis * 0.5f + 0.25f);
     }
     data.joints.push_back(spring);
-    data.joints.push_back(new myGeneric6DofSpringConstraint(*fixedBody(), *lumpBody->body, btTransform::getIdentity(),
-                                                            btTransform(btMatrix3x3::getIdentity(), btVector3(0, 9, 0))));
+    data.joints.push_back(
+        new myGeneric6DofSpringConstraint(*fixedBody(), *lumpBody->body, btTransform::getIdentity(),
+                                          btTransform(btMatrix3x3::getIdentity(), btVector3(0, 9, 0))));
     return data;
 }
 

@@ -6,8 +6,7 @@
 
 #include <filesystem>
 
-namespace
-{
+namespace {
 class SceneFileTest : public SceneTest
 {
 protected:

@@ -2,12 +2,11 @@
 #include "sceneManager/TestAdditions.h"
 
 #include "core/Engine.h"
-#include "sceneManager/SceneFile.h"
 #include "graphicsModule/FreeCamera.h"
 #include "graphicsModule/TestGlWindow.h"
+#include "sceneManager/SceneFile.h"
 
-namespace
-{
+namespace {
 class SceneManagerTest : public SceneTest
 {
 protected:
@@ -44,9 +43,8 @@ TEST_F(SceneManagerTest, QueuedObjectsLiveUntilTheEndOfTheStep)
         scene()->deleteLater(owner);
         scene()->deleteLater(owner);
     }));
-    watcher->addAddition(new ProbeAddition(3, [&](ProbeAddition&, SceneObject*) {
-        watcherSawDoomed += scene()->hasObject(doomed);
-    }));
+    watcher->addAddition(
+        new ProbeAddition(3, [&](ProbeAddition&, SceneObject*) { watcherSawDoomed += scene()->hasObject(doomed); }));
     testing::internal::CaptureStdout();
     steps(1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "removed once, without complaint";
@@ -62,9 +60,7 @@ TEST_F(SceneManagerTest, AnObjectMayRemoveItselfFromItsOwnUpdate)
     SceneObject* object = addBox(0, 0, 1, 1, 1);
     bool laterAdditionRan = false;
     bool deleted = false;
-    auto* remover = new ProbeAddition(3, [&](ProbeAddition&, SceneObject* owner) {
-        scene()->removeObject(owner);
-    });
+    auto* remover = new ProbeAddition(3, [&](ProbeAddition&, SceneObject* owner) { scene()->removeObject(owner); });
     remover->deleted = &deleted;
     object->addAddition(remover);
     object->addAddition(new ProbeAddition(3, [&](ProbeAddition&, SceneObject*) { laterAdditionRan = true; }));

@@ -8,8 +8,7 @@
 
 #include <BulletCollision/CollisionShapes/btBox2dShape.h>
 
-namespace
-{
+namespace {
 class SceneObjectTest : public SceneTest
 {
 protected:
@@ -19,8 +18,8 @@ protected:
 SceneObject* addCircle(float x, float y, float radius, float mass)
 {
     PhysicsObject* body = PhysicsObject::makeCircleBody(x, y, radius, 0, 0.5f, mass);
-    auto* object = new SceneObject(
-        body, new PhysicsGraphicsObject(makeCirclePolygon(radius, -1, 0, 1, 1, 1, 1, 1, 1), body), 0);
+    auto* object =
+        new SceneObject(body, new PhysicsGraphicsObject(makeCirclePolygon(radius, -1, 0, 1, 1, 1, 1, 1, 1), body), 0);
     SceneManager::getInstance()->addObject(object);
     return object;
 }
@@ -111,8 +110,7 @@ TEST_F(SceneObjectTest, AGroupBreaksIntoAPiecePerPart)
 {
     PhysicsObject* body = PhysicsObject::makeBoxBody(100, 50, 20, 10, 0, 0, 1);
     auto* group = new MultiGraphics();
-    auto part = [](float x, float y, float hw, float hh)
-    {
+    auto part = [](float x, float y, float hw, float hh) {
         PolygonData data = makeRectPolygon(hw, hh, -1, 0, 1, 1, 1, 1, 1, 1);
         for (size_t i = 0; i < data.positions.size(); i += 2)
         {
@@ -156,8 +154,8 @@ TEST_F(SceneObjectTest, AGroupBreaksIntoAPiecePerPart)
 
 TEST_F(SceneObjectTest, ObjectsWithoutABodyMoveTheirDrawing)
 {
-    auto* object = new SceneObject(
-        nullptr, new TransformGraphicsObject(makeRectPolygon(1, 1, -1, 0, 1, 1, 1, 1, 1, 1), 0, 0), -1);
+    auto* object =
+        new SceneObject(nullptr, new TransformGraphicsObject(makeRectPolygon(1, 1, -1, 0, 1, 1, 1, 1, 1, 1), 0, 0), -1);
     object->move(5, 2);
     EXPECT_EQ(object->graphics->getOrigin().getOrigin(), btVector3(5, 2, 0));
     object->breakApart();
@@ -166,13 +164,12 @@ TEST_F(SceneObjectTest, ObjectsWithoutABodyMoveTheirDrawing)
     SceneObject::discard(object);
 }
 
-namespace
-{
+namespace {
 struct FieldCase
 {
     float forceY;
     float mass;
-    float expectedSpeedY;  // after one second inside
+    float expectedSpeedY; // after one second inside
 };
 } // namespace
 

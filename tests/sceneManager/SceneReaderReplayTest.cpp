@@ -5,8 +5,7 @@
 
 #include <filesystem>
 
-namespace
-{
+namespace {
 // Deterministic mutations of valid scenes, replayed through the reader as the fuzz target would:
 // each must read or fail with the reader's own error, and leave nothing behind.
 class Mutator
@@ -31,8 +30,8 @@ public:
 private:
     void edit(std::string& text)
     {
-        static const char* const nasty[] = {"4294967295", "-1", "99999999", "1e39", "nan", "-2147483648",
-                                            "0",          "31", "2147483647", "-0",  "inf", "00000000"};
+        static const char* const nasty[] = {"4294967295", "-1", "99999999",   "1e39", "nan", "-2147483648",
+                                            "0",          "31", "2147483647", "-0",   "inf", "00000000"};
         size_t at = next() % text.size();
         switch (next() % 6)
         {
@@ -48,8 +47,7 @@ private:
         case 3:
             text.resize(at);
             break;
-        default:
-        {
+        default: {
             // A whole value replaced by one that readers must not trust.
             size_t start = text.rfind(' ', at);
             start = start == std::string::npos ? 0 : start + 1;
@@ -71,12 +69,17 @@ protected:
     TestAdditionReaders readers;
 };
 
-std::vector<std::string> seedTexts()
+std::string richText()
+{
+    SceneData rich = makeRichScene();
+    std::string text = sceneText(rich, richTail());
+    rich.discard();
+    return text;
+}
+
+std::vector<std::string> builtMapTexts()
 {
     std::vector<std::string> seeds;
-    SceneData rich = makeRichScene();
-    seeds.push_back(sceneText(rich, richTail()));
-    rich.discard();
     for (const char* name : {"MENU.kdm", "fixtures/every_record.kdm", "fixtures/drop.kdm"})
     {
         std::string path = TestEnvironment::gameFolder() + "maps/" + name;
@@ -86,17 +89,11 @@ std::vector<std::string> seedTexts()
     return seeds;
 }
 
-constexpr int kTextMutations = 3000;
-constexpr int kBlockMutations = 500;
-} // namespace
-
-TEST_F(SceneReaderReplayTest, MutatedScenesReadOrFailCleanly)
+// Reads each mutation of the seeds; counts how many read and how many were refused.
+void replay(const std::vector<std::string>& seeds, int mutations, uint32_t seed, int& read, int& refused)
 {
-    std::vector<std::string> seeds = seedTexts();
-    ASSERT_GE(seeds.size(), 2u);
-    Mutator mutator(20261218);
-    int read = 0, refused = 0;
-    for (int i = 0; i < kTextMutations; ++i)
+    Mutator mutator(seed);
+    for (int i = 0; i < mutations; ++i)
     {
         std::string text = mutator.mutate(seeds[static_cast<size_t>(i) % seeds.size()]);
         std::istringstream in(text);
@@ -114,10 +111,12 @@ TEST_F(SceneReaderReplayTest, MutatedScenesReadOrFailCleanly)
         }
         ASSERT_EQ(LiveAdditions::count(), 0) << "mutation " << i;
     }
-    EXPECT_GT(refused, kTextMutations / 2);
-    EXPECT_GT(read, 0) << "some mutations only change values";
+}
 
-    for (int i = 0; i < kBlockMutations; ++i)
+void replayBlocks(const std::vector<std::string>& seeds, int mutations, uint32_t seed)
+{
+    Mutator mutator(seed);
+    for (int i = 0; i < mutations; ++i)
     {
         std::string block = compressScene(seeds[static_cast<size_t>(i) % seeds.size()]);
         for (int flips = 1 + static_cast<int>(mutator.next() % 4); flips > 0; --flips)
@@ -133,4 +132,28 @@ TEST_F(SceneReaderReplayTest, MutatedScenesReadOrFailCleanly)
             ASSERT_STREQ(error.what(), "file corrupted") << "block " << i;
         }
     }
+}
+
+constexpr int kTextMutations = 3000;
+constexpr int kBlockMutations = 500;
+} // namespace
+
+TEST_F(SceneReaderReplayTest, MutatedScenesReadOrFailCleanly)
+{
+    int read = 0, refused = 0;
+    replay({richText()}, kTextMutations, 20261218, read, refused);
+    EXPECT_GT(refused, kTextMutations / 2);
+    EXPECT_GT(read, 0) << "some mutations only change values";
+    replayBlocks({richText()}, kBlockMutations, 1812);
+}
+
+// The built maps hold the game's own records (script chains among them), read by the game's readers.
+TEST_F(SceneTest, MutatedBuiltMapsReadOrFailCleanly)
+{
+    std::vector<std::string> seeds = builtMapTexts();
+    ASSERT_EQ(seeds.size(), 3u);
+    int read = 0, refused = 0;
+    replay(seeds, kTextMutations, 42, read, refused);
+    EXPECT_GT(refused, kTextMutations / 2);
+    replayBlocks(seeds, kBlockMutations, 4242);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/Files.h"
 #include "graphicsModule/GraphicsModule.h"
+#include "graphicsModule/GraphicsRecords.h"
 #include "graphicsModule/PhysicsGraphicsObject.h"
 #include "graphicsModule/PolygonData.h"
 #include "physicsModule/PhysicsModule.h"
@@ -10,6 +11,7 @@
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addition.h"
+#include "sceneManager/So_Addons/ScriptWords.h"
 #include "sound/SoundManager.h"
 #include "support/TestEnvironment.h"
 
@@ -24,6 +26,13 @@
 class SceneTest : public ::testing::Test
 {
 protected:
+    // The game's own readers of every record; a fixture's stand-ins, made after this, replace some.
+    SceneTest()
+    {
+        registerGraphicsRecords();
+        registerScriptReaders();
+    }
+
     void SetUp() override
     {
         TestEnvironment::reset();

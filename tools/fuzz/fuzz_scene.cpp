@@ -2,8 +2,10 @@
 // compressed map block. Any outcome but success or the reader's own error is a finding.
 #include "core/Engine.h"
 #include "core/EngineError.h"
+#include "graphicsModule/GraphicsRecords.h"
 #include "sceneManager/SceneData.h"
 #include "sceneManager/SceneFile.h"
+#include "sceneManager/So_Addons/ScriptWords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!started)
     {
         Engine::createWithConfig("");
+        registerGraphicsRecords();
+        registerScriptReaders();
         started = true;
     }
     if (size == 0)

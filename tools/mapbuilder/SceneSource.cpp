@@ -11,6 +11,7 @@
 #include "sceneManager/Forcefield.h"
 #include "sceneManager/ObjectDesc.h"
 #include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/ScriptWords.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -18,8 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace
-{
+namespace {
 float number(const std::vector<std::string>& words, size_t at)
 {
     if (at >= words.size())
@@ -72,6 +72,19 @@ void SceneSource::parseFile(const std::string& path)
                 tail.music = start == std::string::npos ? "" : line.substr(start);
                 if (tail.music == "-")
                     tail.music.clear();
+                continue;
+            }
+            if (words[0] == "script")
+            {
+                // A script chain for the object above, its text as written after the word.
+                if (scene.objects.empty())
+                    throw std::runtime_error("a script needs an object above it");
+                size_t start = line.find_first_not_of(" \t", line.find("script") + 6);
+                if (start == std::string::npos)
+                    throw std::runtime_error("a script needs words");
+                std::string text = line.substr(start);
+                text = text.substr(0, text.find_last_not_of(" \t\r") + 1);
+                scene.objects.back()->addAddition(parseScript(text));
                 continue;
             }
             parseLine(words);
@@ -312,14 +325,13 @@ void SceneSource::addGrid(const std::vector<std::string>& words)
         bool round = (i % 2) == 1;
         float cx = x + dx * static_cast<float>(i % columns);
         float cy = y + dy * static_cast<float>(i / columns);
-        ObjectParts parts = round ? makeCircleObject(desc, cx, cy, halfWidth)
-                                  : makeBoxObject(desc, cx, cy, halfWidth, halfHeight);
+        ObjectParts parts =
+            round ? makeCircleObject(desc, cx, cy, halfWidth) : makeBoxObject(desc, cx, cy, halfWidth, halfHeight);
         scene.objects.push_back(new SceneObject(parts.physics, parts.graphics, parts.kind));
     }
 }
 
-namespace
-{
+namespace {
 btRigidBody& bodyOf(const SceneData& scene, int index)
 {
     if (index < 0)

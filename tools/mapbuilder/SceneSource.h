@@ -6,8 +6,19 @@
 #include <string>
 #include <vector>
 
-// A readable scene source (one command a line) turned into engine objects and joints. The
-// drawing settings (texture, colour, depth, parallax, texture mode) carry over from line to line.
+// A readable scene source (one command a line, '#' starts a comment) turned into engine objects
+// and joints. The drawing settings carry over from line to line.
+//
+//   ambient R G B | music NAME (the rest of the line; "-" for none)
+//   texture NAME|none | colour R G B A | depth D | parallax P | mode 0|1|2
+//   box X Y HW HH [options] | circle X Y R [options] | polygon X Y x0 y0 x1 y1 ... [options]
+//   ridge BASEY x0 h0 x1 h1 ...          a skyline of body-less convex pieces
+//   forcefield X Y HW HH FX FY [as L]   | destruction X Y HW HH [options] [pair A B]...
+//   grid COUNT COLUMNS X Y DX DY HW HH [options]   boxes and circles in turn
+//   script WORDS...                      a script chain on the object above
+//   hinge L X Y [to L2 X Y] [limit LO HI] [motor V I]
+//   spring L|world X Y L|world X Y [turn LO HI] [slide LX LY UX UY] [springs E0 E1 E5]
+// options: mass M (0, static), friction F, restitution R, kind K, as LABEL, decor (no body).
 class SceneSource
 {
 public:

@@ -9,16 +9,17 @@
 #include "core/Engine.h"
 #include "core/EngineError.h"
 #include "core/Files.h"
+#include "graphicsModule/GraphicsRecords.h"
 #include "graphicsModule/TextureManager.h"
 #include "sceneManager/SceneFile.h"
+#include "sceneManager/So_Addons/ScriptWords.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
-namespace
-{
+namespace {
 std::string textOf(const SceneData& scene, const SceneTail& tail)
 {
     std::ostringstream out;
@@ -55,6 +56,9 @@ int main(int argc, char** argv)
         return 2;
     }
     Engine::createWithConfig("");
+    // Every kind of record a map may hold, so each map is read back in full.
+    registerGraphicsRecords();
+    registerScriptReaders();
     dataPath = std::string(argv[1]) + "/";
     TextureManager::getInstance()->uploadToGl = false;
     TextureManager::getInstance()->loadAll();

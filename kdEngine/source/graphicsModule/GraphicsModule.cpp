@@ -2,13 +2,14 @@
 
 #include "core/Config.h"
 #include "core/EngineError.h"
-#include "graphicsModule/BurstEmitter.h"
 #include "graphicsModule/FreeCamera.h"
+#include "graphicsModule/GraphicsRecords.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "graphicsModule/Letterbox.h"
 #include "graphicsModule/LightFramebuffer.h"
 #include "graphicsModule/LightProbe.h"
 #include "graphicsModule/LightSource.h"
+#include "graphicsModule/ParticleEmiter.h"
 #include "graphicsModule/RenderContext.h"
 #include "graphicsModule/TextureManager.h"
 #include "physicsModule/PhysicsModule.h"
@@ -49,6 +50,53 @@ constexpr float kGlowPlane = 1.5f;
 constexpr float kAlphaCutoff = 0.05f;
 // Ambient and fades move this much per physics step, and snap once they are this close.
 constexpr float kFadeStep = 0.01f;
+
+// The three burst sources: dust from impacts, blood, and the level logic's additive glow.
+constexpr float kBurstSpinRange = 5.0f;
+constexpr float kBurstSpread = 3.1415927f;
+
+struct BurstRow
+{
+    const char* texture;
+    float startSize;
+    float endSize;
+    float depth;
+    float lifetime;
+    float fadeTime;
+    float startColor[4];
+    float endColor[4];
+    float speed;
+    float acceleration[2];
+    int additive;
+};
+
+constexpr BurstRow kDustRow = {"particle8.tga",       25, 30,     0, 40, 30, {0.2f, 0.2f, 0.2f, 1},
+                               {0.8f, 0.8f, 0.8f, 0}, 50, {0, 3}, 0};
+constexpr BurstRow kBloodRow = {"particle.tga", 10, 20, 0, 20, 20, {1, 0, 0, 1}, {1, 0, 0, 0}, 150, {0, -3}, 0};
+constexpr BurstRow kGlowRow = {"particle14.tga", 25,  30,     2, 40, 30, {0.4f, 0.4f, 0.1f, 1},
+                               {0.1f, 0, 0, 0},  100, {0, 3}, 1};
+
+ParticleProperties burstProperties(const BurstRow& row)
+{
+    ParticleProperties p;
+    p.texture = TextureManager::getInstance()->getTextureId(row.texture);
+    p.startSize = row.startSize;
+    p.endSize = row.endSize;
+    p.depth = row.depth;
+    p.lifetime = row.lifetime;
+    p.fadeTime = row.fadeTime;
+    std::copy(row.startColor, row.startColor + 4, p.startColor);
+    std::copy(row.endColor, row.endColor + 4, p.endColor);
+    p.speed = row.speed;
+    p.acceleration[0] = row.acceleration[0];
+    p.acceleration[1] = row.acceleration[1];
+    p.acceleration[2] = 0;
+    p.spinRange = kBurstSpinRange;
+    p.spread = kBurstSpread;
+    p.rate = 0;
+    p.additive = row.additive;
+    return p;
+}
 
 const char* const kCursorTexture = "particle7.tga";
 const char* const kOverlayTexture = "null.tga";
@@ -152,9 +200,11 @@ GraphicsModule::GraphicsModule()
     sceneOverlay->setDepth(kSceneOverlayDepth);
     sceneOverlay->setColor(0, 0, 0, 1);
 
-    dustEmitter.reset(new BurstEmitter(BurstEmitter::dustProperties()));
-    bloodEmitter.reset(new BurstEmitter(BurstEmitter::bloodProperties()));
-    glowEmitter.reset(new BurstEmitter(BurstEmitter::glowProperties()));
+    // Each joins the world list as it is made: dust, blood, glow.
+    dustEmitter.reset(new ParticleEmiter(burstProperties(kDustRow)));
+    bloodEmitter.reset(new ParticleEmiter(burstProperties(kBloodRow)));
+    glowEmitter.reset(new ParticleEmiter(burstProperties(kGlowRow)));
+    registerGraphicsRecords();
 
     setUpOpenGl();
     glfw().hideCursor();

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-class BurstEmitter;
 class Camera;
 class GraphicsObject;
 class InterfaceGraphicsObject;
 class LightFramebuffer;
 class LightProbe;
 class LightSource;
+class ParticleEmiter;
 
 // The renderer: each frame it draws the lights into a 512 by 512 light map, the world in three depth
 // bands lit by that map, the fade overlays, the interface and the cursor on a 1280 by 800 virtual
@@ -78,9 +78,10 @@ public:
     std::unique_ptr<InterfaceGraphicsObject> fullScreenOverlay;
     float sceneFadeTarget[4] = {0, 0, 0, 0};
     std::unique_ptr<InterfaceGraphicsObject> sceneOverlay;
-    std::unique_ptr<BurstEmitter> dustEmitter;
-    std::unique_ptr<BurstEmitter> bloodEmitter;
-    std::unique_ptr<BurstEmitter> glowEmitter;
+    // The burst sources: they never emit by themselves; their drawables are in worldObjects.
+    std::unique_ptr<ParticleEmiter> dustEmitter;
+    std::unique_ptr<ParticleEmiter> bloodEmitter;
+    std::unique_ptr<ParticleEmiter> glowEmitter;
     // Kept in the order queued, so removals happen in the same order every run.
     std::vector<GraphicsObject*> pendingRemovals;
     std::vector<LightProbe*> lightReaders;

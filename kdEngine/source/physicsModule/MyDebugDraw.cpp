@@ -8,8 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace
-{
+namespace {
 constexpr int kSphereBands = 5;
 
 void applyCamera()
@@ -81,7 +80,10 @@ void MyDebugDraw::drawContactPoint(const btVector3& point, const btVector3& norm
     glRasterPos3f(point.x(), point.y(), point.z());
 }
 
-void MyDebugDraw::reportErrorWarning(const char* text) { std::printf("%s\n", text); }
+void MyDebugDraw::reportErrorWarning(const char* text)
+{
+    std::printf("%s\n", text);
+}
 
 void MyDebugDraw::draw3dText(const btVector3& location, const char*)
 {

@@ -25,8 +25,7 @@
 PhysicsModule* physicsModule = nullptr;
 bool simulationEnabled = true;
 
-namespace
-{
+namespace {
 constexpr int kManifoldPoolSize = 32768;
 constexpr int kAlgorithmPoolSize = 4096;
 constexpr int kDebugDrawMode = 0x3fff;
@@ -64,9 +63,15 @@ const CollisionClass kCollisionClasses[] = {
 // Static bodies of the ordinary class sit in their own group, so that they never meet each other.
 constexpr short kStaticOrdinaryGroup = 0x0002;
 
-int clampVolume(int volume) { return std::max(0, std::min(128, volume)); }
+int clampVolume(int volume)
+{
+    return std::max(0, std::min(128, volume));
+}
 
-SceneObject* ownerOf(const btCollisionObject* body) { return static_cast<SceneObject*>(body->getUserPointer()); }
+SceneObject* ownerOf(const btCollisionObject* body)
+{
+    return static_cast<SceneObject*>(body->getUserPointer());
+}
 } // namespace
 
 const CollisionClass* collisionClassOf(int kind)
@@ -89,7 +94,10 @@ PhysicsModule* PhysicsModule::getInstance()
     return physicsModule;
 }
 
-void PhysicsModule::destroy() { delete physicsModule; }
+void PhysicsModule::destroy()
+{
+    delete physicsModule;
+}
 
 PhysicsModule::PhysicsModule()
 {
@@ -124,10 +132,8 @@ PhysicsModule::PhysicsModule()
     box2dAlgorithm.reset(new btBox2dBox2dCollisionAlgorithm::CreateFunc());
     dispatcher->registerCollisionCreateFunc(CONVEX_2D_SHAPE_PROXYTYPE, CONVEX_2D_SHAPE_PROXYTYPE,
                                             convex2dAlgorithm.get());
-    dispatcher->registerCollisionCreateFunc(BOX_2D_SHAPE_PROXYTYPE, CONVEX_2D_SHAPE_PROXYTYPE,
-                                            convex2dAlgorithm.get());
-    dispatcher->registerCollisionCreateFunc(CONVEX_2D_SHAPE_PROXYTYPE, BOX_2D_SHAPE_PROXYTYPE,
-                                            convex2dAlgorithm.get());
+    dispatcher->registerCollisionCreateFunc(BOX_2D_SHAPE_PROXYTYPE, CONVEX_2D_SHAPE_PROXYTYPE, convex2dAlgorithm.get());
+    dispatcher->registerCollisionCreateFunc(CONVEX_2D_SHAPE_PROXYTYPE, BOX_2D_SHAPE_PROXYTYPE, convex2dAlgorithm.get());
     dispatcher->registerCollisionCreateFunc(BOX_2D_SHAPE_PROXYTYPE, BOX_2D_SHAPE_PROXYTYPE, box2dAlgorithm.get());
     dispatcher->registerCollisionCreateFunc(CUSTOM_CONVEX_SHAPE_TYPE, CUSTOM_CONVEX_SHAPE_TYPE,
                                             convex2dAlgorithm.get());
@@ -196,8 +202,9 @@ void PhysicsModule::purgeContactsOf(const btRigidBody* body)
     {
         auto& list = object->contacts;
         list.erase(std::remove_if(list.begin(), list.end(),
-                                  [body](const btPersistentManifold* manifold)
-                                  { return manifold->getBody0() == body || manifold->getBody1() == body; }),
+                                  [body](const btPersistentManifold* manifold) {
+                                      return manifold->getBody0() == body || manifold->getBody1() == body;
+                                  }),
                    list.end());
     }
 }
@@ -288,8 +295,8 @@ void PhysicsModule::setWorldOrientation(const float basis[12])
     if (player && player->physics)
     {
         btTransform& t = player->physics->body->getWorldTransform();
-        t.setBasis(btMatrix3x3(basis[0], basis[1], basis[2], basis[4], basis[5], basis[6], basis[8], basis[9],
-                               basis[10]));
+        t.setBasis(
+            btMatrix3x3(basis[0], basis[1], basis[2], basis[4], basis[5], basis[6], basis[8], basis[9], basis[10]));
     }
 }
 

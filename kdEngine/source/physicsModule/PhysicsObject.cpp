@@ -6,8 +6,8 @@
 
 #include <BulletCollision/CollisionShapes/btBox2dShape.h>
 #include <BulletCollision/CollisionShapes/btConvex2dShape.h>
-#include <btBulletDynamicsCommon.h>
 #include <LinearMath/btTransformUtil.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <istream>
@@ -16,9 +16,12 @@
 
 int renderMode = 0;
 
-namespace
-{
+namespace {
 constexpr int kMaxCompoundChildren = 4096;
+// Beyond these a body's inertia or position overflows to infinity and the world fills with NaN.
+constexpr float kMaxExtent = 1e6f;
+constexpr float kMaxPosition = 1e8f;
+constexpr float kMaxMass = 1e9f;
 // The smallest text of one polygon point: "0 0 ".
 constexpr size_t kPointBytes = 4;
 // The smallest text of one compound child: six floats, a code and a one-value shape.
@@ -66,10 +69,12 @@ void writeBasis(std::ostream& out, const btTransform& t)
     sceneStream::write(out, b[1][1]);
 }
 
+float readBounded(std::istream& in, float low, float high);
+
 btTransform readPlacement(std::istream& in)
 {
-    float x = sceneStream::readFloat(in);
-    float y = sceneStream::readFloat(in);
+    float x = readBounded(in, -kMaxPosition, kMaxPosition);
+    float y = readBounded(in, -kMaxPosition, kMaxPosition);
     float m00 = sceneStream::readFloat(in);
     float m01 = sceneStream::readFloat(in);
     float m10 = sceneStream::readFloat(in);
@@ -96,8 +101,7 @@ void writeShapeData(std::ostream& out, const btCollisionShape* geometry)
     case SPHERE_SHAPE_PROXYTYPE:
         sceneStream::write(out, static_cast<const btSphereShape*>(geometry)->getRadius());
         break;
-    case CONVEX_HULL_SHAPE_PROXYTYPE:
-    {
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
         auto* hull = static_cast<const btConvexHullShape*>(geometry);
         sceneStream::write(out, hull->getNumPoints());
         for (int i = 0; i < hull->getNumPoints(); ++i)
@@ -107,15 +111,13 @@ void writeShapeData(std::ostream& out, const btCollisionShape* geometry)
         }
         break;
     }
-    case BOX_2D_SHAPE_PROXYTYPE:
-    {
+    case BOX_2D_SHAPE_PROXYTYPE: {
         btVector3 half = static_cast<const btBox2dShape*>(geometry)->getHalfExtentsWithMargin();
         sceneStream::write(out, half.x());
         sceneStream::write(out, half.y());
         break;
     }
-    case COMPOUND_SHAPE_PROXYTYPE:
-    {
+    case COMPOUND_SHAPE_PROXYTYPE: {
         auto* compound = static_cast<const btCompoundShape*>(geometry);
         sceneStream::write(out, compound->getNumChildShapes());
         for (int i = 0; i < compound->getNumChildShapes(); ++i)
@@ -133,12 +135,17 @@ void writeShapeData(std::ostream& out, const btCollisionShape* geometry)
     }
 }
 
-float readSize(std::istream& in)
+float readBounded(std::istream& in, float low, float high)
 {
     float value = sceneStream::readFloat(in);
-    if (value < 0.0f)
+    if (value < low || value > high)
         throw fileCorrupted();
     return value;
+}
+
+float readSize(std::istream& in)
+{
+    return readBounded(in, 0.0f, kMaxExtent);
 }
 
 // One shape of the codes a body or a compound child may have; raises "file corrupted".
@@ -148,24 +155,21 @@ ShapePtr readShape(std::istream& in, int code, bool allowCompound)
     {
     case PhysicsObject::kShapeCircle:
         return ShapePtr(makeCircleShape(readSize(in)));
-    case PhysicsObject::kShapePolygon:
-    {
+    case PhysicsObject::kShapePolygon: {
         size_t n = sceneStream::readCount(in, 2 * kPointBytes);
         if (n == 0)
             throw fileCorrupted();
         std::vector<float> points(2 * n);
         for (float& value : points)
-            value = sceneStream::readFloat(in);
+            value = readBounded(in, -kMaxExtent, kMaxExtent);
         return ShapePtr(makePolygonShape(points));
     }
-    case PhysicsObject::kShapeBox:
-    {
+    case PhysicsObject::kShapeBox: {
         float halfWidth = readSize(in);
         float halfHeight = readSize(in);
         return ShapePtr(makeBoxShape(halfWidth, halfHeight));
     }
-    case PhysicsObject::kShapeCompound:
-    {
+    case PhysicsObject::kShapeCompound: {
         if (!allowCompound)
             throw fileCorrupted();
         size_t n = sceneStream::readCount(in, kChildBytes);
@@ -189,7 +193,10 @@ ShapePtr readShape(std::istream& in, int code, bool allowCompound)
 }
 } // namespace
 
-btCollisionShape* makeCircleShape(float radius) { return new btConvex2dShape(new btSphereShape(radius)); }
+btCollisionShape* makeCircleShape(float radius)
+{
+    return new btConvex2dShape(new btSphereShape(radius));
+}
 
 btCollisionShape* makeBoxShape(float halfWidth, float halfHeight)
 {
@@ -256,9 +263,15 @@ PhysicsObject* PhysicsObject::makePolygonBody(const std::vector<float>& points, 
     return makeBody(makePolygonShape(points), x, y, restitution, friction, mass);
 }
 
-bool PhysicsObject::isStatic() const { return body->getInvMass() == 0.0f; }
+bool PhysicsObject::isStatic() const
+{
+    return body->getInvMass() == 0.0f;
+}
 
-bool PhysicsObject::collides() const { return body->hasContactResponse(); }
+bool PhysicsObject::collides() const
+{
+    return body->hasContactResponse();
+}
 
 bool PhysicsObject::moveTowards(float x, float y, float step)
 {
@@ -277,8 +290,7 @@ bool PhysicsObject::moveTowards(float x, float y, float step)
     return arrived;
 }
 
-namespace
-{
+namespace {
 // Blends or extrapolates between two transforms by t; the basis rows are renormalised.
 btTransform mixTransforms(const btTransform& from, const btTransform& to, btScalar t)
 {
@@ -314,8 +326,7 @@ void PhysicsObject::interpolate()
     case 3:
         renderTransform = current;
         break;
-    default:
-    {
+    default: {
         btScalar ahead = physicsModule ? static_cast<btScalar>(physicsModule->accumulator) : 0;
         btTransformUtil::integrateTransform(current, body->getLinearVelocity(), body->getAngularVelocity(), ahead,
                                             renderTransform);
@@ -350,14 +361,12 @@ PhysicsObject* PhysicsObject::read(std::istream& in)
         return nullptr;
     float friction = sceneStream::readFloat(in);
     float restitution = sceneStream::readFloat(in);
-    float mass = sceneStream::readFloat(in);
-    if (mass < 0.0f)
-        throw fileCorrupted();
+    float mass = readBounded(in, 0.0f, kMaxMass);
     ShapePtr shape = readShape(in, code, true);
     std::unique_ptr<PhysicsObject> object(makeBody(shape.release(), 0, 0, restitution, friction, mass));
     btTransform placement = readPlacement(in);
-    float vx = sceneStream::readFloat(in);
-    float vy = sceneStream::readFloat(in);
+    float vx = readBounded(in, -kMaxPosition, kMaxPosition);
+    float vy = readBounded(in, -kMaxPosition, kMaxPosition);
     bool collides = sceneStream::readBool(in);
     int kind = sceneStream::read<int>(in);
     float buoyancy = sceneStream::readFloat(in);

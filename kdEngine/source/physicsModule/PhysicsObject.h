@@ -35,8 +35,7 @@ public:
 
     static PhysicsObject* makeBody(btCollisionShape* shape, float x, float y, float restitution, float friction,
                                    float mass);
-    static PhysicsObject* makeCircleBody(float x, float y, float radius, float restitution, float friction,
-                                         float mass);
+    static PhysicsObject* makeCircleBody(float x, float y, float radius, float restitution, float friction, float mass);
     static PhysicsObject* makeBoxBody(float x, float y, float halfWidth, float halfHeight, float restitution,
                                       float friction, float mass);
     // points: x0, y0, x1, y1, ... in body coordinates.

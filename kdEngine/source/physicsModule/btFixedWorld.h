@@ -8,6 +8,6 @@ class btFixedWorld : public btDiscreteDynamicsWorld
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-    int stepSimulation(btScalar timeStep, int maxSubSteps = 1, btScalar fixedTimeStep = btScalar(1.) / btScalar(60.))
-        override;
+    int stepSimulation(btScalar timeStep, int maxSubSteps = 1,
+                       btScalar fixedTimeStep = btScalar(1.) / btScalar(60.)) override;
 };

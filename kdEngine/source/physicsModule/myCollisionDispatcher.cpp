@@ -5,8 +5,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
-namespace
-{
+namespace {
 constexpr int kPassThroughKind = 2;
 constexpr int kPusherKind = 3;
 

@@ -3,8 +3,7 @@
 #include "sceneManager/SceneStream.h"
 #include "sceneManager/So_Addition.h"
 
-namespace
-{
+namespace {
 AdditionFactory::Reader readers[AdditionFactory::kLastCode + 1] = {};
 int nesting = 0;
 
@@ -21,7 +20,10 @@ struct NestingGuard
     ~NestingGuard() { --nesting; }
 };
 
-bool validCode(int type) { return type >= AdditionFactory::kFirstCode && type <= AdditionFactory::kLastCode; }
+bool validCode(int type)
+{
+    return type >= AdditionFactory::kFirstCode && type <= AdditionFactory::kLastCode;
+}
 } // namespace
 
 void AdditionFactory::registerReader(int type, Reader reader)
@@ -36,7 +38,10 @@ void AdditionFactory::unregisterReader(int type)
         readers[type] = nullptr;
 }
 
-bool AdditionFactory::hasReader(int type) { return validCode(type) && readers[type]; }
+bool AdditionFactory::hasReader(int type)
+{
+    return validCode(type) && readers[type];
+}
 
 So_Addition* AdditionFactory::read(std::istream& in)
 {

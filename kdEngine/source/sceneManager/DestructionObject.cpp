@@ -4,8 +4,7 @@
 
 #include <ostream>
 
-namespace
-{
+namespace {
 // The smallest text of one pair: "0 0 ".
 constexpr size_t kPairBytes = 4;
 } // namespace

@@ -6,8 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-namespace
-{
+namespace {
 // Points this near count as inside the field.
 constexpr float kReach = 0.1f;
 constexpr float kGravityInMetres = 10.0f;

@@ -6,8 +6,7 @@
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/SceneObject.h"
 
-namespace
-{
+namespace {
 ObjectParts makeObject(const ObjectDesc& desc, float x, float y, PhysicsObject* body, const PolygonData& polygon)
 {
     ObjectParts parts;
@@ -29,8 +28,8 @@ ObjectParts makeObject(const ObjectDesc& desc, float x, float y, PhysicsObject* 
 
 ObjectParts makeCircleObject(const ObjectDesc& desc, float x, float y, float radius)
 {
-    PolygonData polygon = makeCirclePolygon(radius, desc.textureId, desc.depth, desc.parallax, desc.textureMode,
-                                            desc.r, desc.g, desc.b, desc.a);
+    PolygonData polygon = makeCirclePolygon(radius, desc.textureId, desc.depth, desc.parallax, desc.textureMode, desc.r,
+                                            desc.g, desc.b, desc.a);
     PhysicsObject* body = desc.physical
                               ? PhysicsObject::makeCircleBody(x, y, radius, desc.restitution, desc.friction, desc.mass)
                               : nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/EngineError.h"
 #include "core/Files.h"
+#include "graphicsModule/GraphicsRecords.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
@@ -19,8 +20,7 @@
 #include <memory>
 #include <sstream>
 
-namespace
-{
+namespace {
 constexpr int kHingeType = 4;
 constexpr int kSpringType = 9;
 constexpr int kWorldIndex = -1;
@@ -254,6 +254,7 @@ btTypedConstraint* readSpring(std::istream& in, const std::vector<SceneObject*>&
 
 SceneData readObjectsAndJoints(std::istream& in)
 {
+    registerGraphicsRecords();
     SceneData data;
     try
     {

@@ -5,16 +5,17 @@
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/GraphicsObject.h"
 
-namespace sceneGraphics
-{
-namespace
-{
+namespace sceneGraphics {
+namespace {
 // The colour of a scene that has not set its own.
 constexpr float kDefaultAmbient = 0.2f;
 float headlessAmbient[3] = {kDefaultAmbient, kDefaultAmbient, kDefaultAmbient};
 } // namespace
 
-bool available() { return GraphicsModule::exists(); }
+bool available()
+{
+    return GraphicsModule::exists();
+}
 
 void add(GraphicsObject* object)
 {

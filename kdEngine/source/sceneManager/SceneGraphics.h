@@ -7,8 +7,7 @@ class SceneObject;
 // What the scene asks of the graphics module. Without one (the map builder, the reader's fuzz
 // target, physics tests without a window) drawing simply does not happen: lists are not kept,
 // and removal only deletes.
-namespace sceneGraphics
-{
+namespace sceneGraphics {
 bool available();
 void add(GraphicsObject* object);
 // Removes from the draw list and deletes; null is ignored.

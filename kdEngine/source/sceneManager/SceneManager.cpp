@@ -18,8 +18,7 @@
 SceneManager* SceneManager::instance = nullptr;
 std::function<void()> SceneManager::registerCallbacks;
 
-namespace
-{
+namespace {
 template <typename T> bool contains(const std::vector<T*>& list, const T* item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -32,7 +31,10 @@ template <typename T> void eraseFrom(std::vector<T*>& list, const T* item)
         list.erase(found);
 }
 
-bool isMoving(const SceneObject* object) { return object->physics && !object->physics->isStatic(); }
+bool isMoving(const SceneObject* object)
+{
+    return object->physics && !object->physics->isStatic();
+}
 
 // Takes an object's parts out of the modules and deletes everything.
 void destroyPiece(SceneObject* object)
@@ -55,7 +57,10 @@ SceneManager* SceneManager::getInstance()
     return instance;
 }
 
-void SceneManager::destroy() { delete instance; }
+void SceneManager::destroy()
+{
+    delete instance;
+}
 
 SceneManager::SceneManager()
 {
@@ -140,7 +145,10 @@ void SceneManager::flushDeleted()
             removeObject(object);
 }
 
-const std::string* SceneManager::objectName(const SceneObject* object) { return object->name(); }
+const std::string* SceneManager::objectName(const SceneObject* object)
+{
+    return object->name();
+}
 
 SceneObject* SceneManager::getObject(const std::string& name) const
 {
@@ -182,7 +190,10 @@ std::stringstream* SceneManager::cachedScene(const std::string& path)
     return found == sceneCache.end() ? nullptr : found->second.get();
 }
 
-void SceneManager::evictCachedScene(const std::string& path) { sceneCache.erase(path); }
+void SceneManager::evictCachedScene(const std::string& path)
+{
+    sceneCache.erase(path);
+}
 
 bool SceneManager::saveSceneFile(const std::string& path)
 {

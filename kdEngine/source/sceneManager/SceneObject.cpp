@@ -22,8 +22,7 @@
 #include <memory>
 #include <ostream>
 
-namespace
-{
+namespace {
 // The characters register their kinds when the game starts.
 SceneObject::KindReader kindReaders[SceneObject::kKindEvilPlayer + 1] = {
     nullptr, nullptr, DestructionObject::read, Forcefield::read, nullptr, nullptr};
@@ -38,7 +37,10 @@ constexpr float kDebrisSpin = 8.0f;
 constexpr float kPieceFriction = 0.5f;
 constexpr float kSmallPieceHalfSize = 1.0f;
 
-float signedUnit(int draw) { return static_cast<float>(draw) / 16383.5f - 1.0f; }
+float signedUnit(int draw)
+{
+    return static_cast<float>(draw) / 16383.5f - 1.0f;
+}
 
 const btCollisionObject* otherBody(const btPersistentManifold* manifold, const btRigidBody* mine)
 {
@@ -225,8 +227,7 @@ void SceneObject::breakApart()
     std::vector<DebrisPiece> pieces;
 
     // A drawn part becomes a box of its own extent, placed where it was drawn.
-    auto pieceOf = [&](GraphicsObject* part)
-    {
+    auto pieceOf = [&](GraphicsObject* part) {
         scene->deleteLater(this);
         part->transform(placement);
         btVector3 centre = part->getCenter();
@@ -236,19 +237,17 @@ void SceneObject::breakApart()
         auto* polygon = static_cast<GraphicsObjecte*>(part);
         polygon->localBounds();
         const float* box = polygon->localBoundsBox;
-        PhysicsObject* body = PhysicsObject::makeBoxBody(0, 0, (box[2] - box[0]) / 2, (box[3] - box[1]) / 2, 0,
-                                                         kPieceFriction, 1);
+        PhysicsObject* body =
+            PhysicsObject::makeBoxBody(0, 0, (box[2] - box[0]) / 2, (box[3] - box[1]) / 2, 0, kPieceFriction, 1);
         body->body->getWorldTransform().setOrigin(placement.getOrigin() + btVector3(centre.x(), centre.y(), 0));
         part->setPhysicsObject(body);
         pieces.emplace_back(body, part);
     };
     // Parts of a nested group become small boxes.
-    auto smallPieceOf = [&](GraphicsObject* part)
-    {
+    auto smallPieceOf = [&](GraphicsObject* part) {
         scene->deleteLater(this);
-        PhysicsObject* body = PhysicsObject::makeBody(new btBox2dShape(btVector3(kSmallPieceHalfSize,
-                                                                                  kSmallPieceHalfSize, 0)),
-                                                      0, 0, 0, 0, 1);
+        PhysicsObject* body = PhysicsObject::makeBody(
+            new btBox2dShape(btVector3(kSmallPieceHalfSize, kSmallPieceHalfSize, 0)), 0, 0, 0, 0, 1);
         btTransform& t = body->body->getWorldTransform();
         t.setOrigin(placement.getOrigin());
         part->transform(placement);

@@ -10,8 +10,7 @@
 // Reading and writing the values of scene files: text, each value followed by one blank.
 // Readers never trust the file: every value is checked as it is read, and every count is
 // bounded by the bytes still in the stream, so no input can make them allocate without bound.
-namespace sceneStream
-{
+namespace sceneStream {
 // Counts and counted texts above this are corrupt whatever the file's size.
 constexpr size_t kMaxCount = 1u << 22;
 
@@ -64,11 +63,20 @@ inline size_t readCount(std::istream& in, size_t minBytesPerItem)
     return count;
 }
 
-template <typename T> void write(std::ostream& out, const T& value) { out << value << ' '; }
+template <typename T> void write(std::ostream& out, const T& value)
+{
+    out << value << ' ';
+}
 
-inline void writeBool(std::ostream& out, bool value) { out << (value ? 1 : 0) << ' '; }
+inline void writeBool(std::ostream& out, bool value)
+{
+    out << (value ? 1 : 0) << ' ';
+}
 
-inline void writeCounted(std::ostream& out, const std::string& text) { out << text.size() << ' ' << text << ' '; }
+inline void writeCounted(std::ostream& out, const std::string& text)
+{
+    out << text.size() << ' ' << text << ' ';
+}
 
 // The body record of an object without a body.
 constexpr const char* kNullBody = "00000000";

@@ -3,6 +3,12 @@
 #include "sceneManager/AdditionFactory.h"
 #include "sceneManager/SceneStream.h"
 
-void So_Addition::save(std::ostream& out) const { sceneStream::write(out, type); }
+void So_Addition::save(std::ostream& out) const
+{
+    sceneStream::write(out, type);
+}
 
-So_Addition* So_Addition::read(std::istream& in) { return AdditionFactory::read(in); }
+So_Addition* So_Addition::read(std::istream& in)
+{
+    return AdditionFactory::read(in);
+}
