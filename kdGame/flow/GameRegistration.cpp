@@ -1,5 +1,90 @@
 #include "flow/GameRegistration.h"
 
+#include "core/Language.h"
+#include "graphicsModule/GraphicsModule.h"
+#include "graphicsModule/InterfaceGraphicsObject.h"
+#include "input/FrameBuilders.h"
+#include "input/InputFrame.h"
+#include "input/InputModule.h"
+#include "physicsModule/PhysicsModule.h"
+#include "sceneManager/So_Addons/CallbackRegistry.h"
+#include "sceneManager/So_Addons/ScriptWords.h"
 #include "sound/SoundManager.h"
 
-void registerGameCallbacks() { SoundManager::getInstance()->playMusic("cambience1.ogg"); }
+InputFrame* startTextFrame = nullptr;
+
+namespace
+{
+constexpr int kStartText = 5;
+constexpr float kStartTextWidth = 1000.0f;
+constexpr float kStartTextSize = 2.0f;
+constexpr float kScreenCentreX = 640.0f;
+constexpr float kScreenCentreY = 400.0f;
+// Waits for a key or button (or about 17 minutes), fades to black, and opens the menu.
+const char* const kIntroScript = "DELAYORKEY 60000 INTRO DELAY 150 INTRO1";
+
+void setFullScreenFade(const float current[4], const float target[4])
+{
+    GraphicsModule* graphics = GraphicsModule::getInstance();
+    if (current)
+        graphics->fullScreenOverlay->setColor(current[0], current[1], current[2], current[3]);
+    for (int i = 0; i < 4; ++i)
+        graphics->fullScreenFadeTarget[i] = target[i];
+}
+
+void setSceneFadeTarget(const float target[4])
+{
+    for (int i = 0; i < 4; ++i)
+        GraphicsModule::getInstance()->sceneFadeTarget[i] = target[i];
+}
+
+const float kBlack[4] = {0, 0, 0, 1};
+const float kClear[4] = {0, 0, 0, 0};
+
+void showStartText()
+{
+    InputFrame* frame = makeTextFrame(getText(kStartText), kStartTextWidth, 0.0f, kStartTextSize, 1, 1, 1);
+    // The first word is drawn red when there is more than one.
+    if (frame->children.size() > 1 && frame->children.front()->graphics)
+        frame->children.front()->graphics->setColor(1, 0, 0, 1);
+    float width = 0.0f;
+    if (frame->graphics)
+    {
+        frame->graphics->setColor(0, 0, 0, 0);
+        width = frame->graphics->width();
+    }
+    InputModule::getInstance()->addFrame(frame, kScreenCentreX - width / 2, kScreenCentreY);
+    startTextFrame = frame;
+}
+
+void intro(SceneObject*, So_Addition*) { setFullScreenFade(nullptr, kBlack); }
+
+void intro1(SceneObject*, So_Addition* element)
+{
+    if (startTextFrame)
+    {
+        InputModule::getInstance()->removeFrame(startTextFrame);
+        startTextFrame = nullptr;
+    }
+    auto createMenu = callbackRegistry.find("CREATEMENU");
+    if (createMenu != callbackRegistry.end())
+        createMenu->second(nullptr, nullptr);
+    setFullScreenFade(nullptr, kClear);
+    setSceneFadeTarget(kClear);
+    PhysicsModule::getInstance()->removeScript(element);
+}
+} // namespace
+
+void registerGameCallbacks()
+{
+    GraphicsModule* graphics = GraphicsModule::getInstance();
+    setFullScreenFade(kBlack, kBlack);
+    graphics->setSceneFadeColor(0, 0, 0, 1);
+    setSceneFadeTarget(kBlack);
+    SoundManager::getInstance()->playMusic("cambience1.ogg");
+    showStartText();
+    setFullScreenFade(nullptr, kClear);
+    registerCallback("INTRO", intro);
+    registerCallback("INTRO1", intro1);
+    PhysicsModule::getInstance()->addScript(parseScript(kIntroScript));
+}
