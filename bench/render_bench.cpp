@@ -1,13 +1,16 @@
 // Frame cost of the renderer against plain OpenGL drawing the same picture: 300 textured polygons,
 // 20 lines of text and the light-map pass at 1280 by 800. Run it from the game folder under a
-// display (xvfb-run); it prints milliseconds per frame for both and their ratio.
+// display (xvfb-run); it prints milliseconds per frame for both and their ratio. A second variant
+// draws the same world under 10 shadow-casting scene lights and 3 particle emitters.
 #include "core/Config.h"
 #include "core/Engine.h"
 #include "core/EngineRandom.h"
 #include "core/Files.h"
 #include "graphicsModule/GraphicsLetter.h"
 #include "graphicsModule/GraphicsModule.h"
+#include "graphicsModule/LightAdd.h"
 #include "graphicsModule/LightSource.h"
+#include "graphicsModule/ParticleEmiter.h"
 #include "graphicsModule/Text.h"
 #include "graphicsModule/TextureManager.h"
 #include "graphicsModule/TransformGraphicsObject.h"
@@ -25,6 +28,9 @@ constexpr int kTextLines = 20;
 constexpr int kWarmUpFrames = 30;
 constexpr int kRounds = 5;
 constexpr int kFramesPerRound = 60;
+constexpr int kSceneLights = 10;
+constexpr int kEmitters = 3;
+constexpr unsigned kParticlesPerEmitter = 300;
 
 const char* const kTextures[] = {"stone.tga", "wood.tga", "metal.tga", "rust.tga", "wall.tga", "dirt.tga"};
 
@@ -175,7 +181,8 @@ void savePicture(const char* path)
 }
 } // namespace
 
-// With a file name as its argument the benchmark also writes the engine's picture there.
+// With file names as its arguments the benchmark also writes the engine's pictures there (the first
+// variant's, then the second's).
 int main(int argc, char** argv)
 {
     if (!glfw().init())
@@ -276,6 +283,70 @@ int main(int argc, char** argv)
         module->detachObject(&light->square);
         delete light;
     }
+
+    // The second variant: flickering, shadow-casting scene lights and particle emitters, each light
+    // placed by its polygon offset (no body) and lit as its first update would.
+    std::vector<LightAdd*> sceneLights;
+    for (int i = 0; i < kSceneLights; ++i)
+    {
+        LightProperties p;
+        p.size = 220;
+        p.red = 0.5f;
+        p.green = 0.4f;
+        p.blue = 0.3f;
+        p.flicker = 7;
+        p.castsShadows = true;
+        p.polygonOffsetX = p.shadowOriginX = -540.0f + 120.0f * i;
+        p.polygonOffsetY = p.shadowOriginY = i % 2 == 0 ? 150.0f : -150.0f;
+        p.texture = textures->getTextureId("light1.tga");
+        auto* light = new LightAdd(p);
+        light->on = 1;
+        sceneLights.push_back(light);
+    }
+    std::vector<ParticleEmiter*> emitters;
+    for (int i = 0; i < kEmitters; ++i)
+    {
+        ParticleProperties p;
+        p.startSize = 12;
+        p.depth = i == 2 ? 2.0f : 0.5f;
+        p.texture = textures->getTextureId(i == 2 ? "particle14.tga" : "particle8.tga");
+        p.lifetime = 1e6f;
+        p.startColor[0] = p.startColor[1] = p.startColor[2] = 0.8f;
+        p.startColor[3] = 1;
+        p.speed = 200;
+        p.spinRange = 3;
+        p.spread = 3.1415927f;
+        p.additive = i == 2 ? 1 : 0;
+        auto* emitter = new ParticleEmiter(p);
+        emitter->burst(btVector3(-400.0f + 400.0f * i, 0, 0), kParticlesPerEmitter);
+        // Spread the particles over the screen once; the frames then only draw them.
+        for (int step = 0; step < 120; ++step)
+            emitter->stepParticles();
+        emitters.push_back(emitter);
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        engineFrame();
+    if (argc > 2)
+    {
+        const char* path = argv[2];
+        module->beforeSwap = [path] { savePicture(path); };
+        module->update();
+        module->beforeSwap = nullptr;
+    }
+    double sceneTotal = 0;
+    double plainAgain = 0;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        sceneTotal += millisecondsPerFrame(engineFrame);
+        plainAgain += millisecondsPerFrame([&] { plainFrame(world, lightsFlat, letters, lightMap); });
+    }
+    std::printf("engine, %d shadowed lights and %d emitters of %u particles %.3f ms (ratio %.2f to plain OpenGL, "
+                "which draws 3 lights, no shadows and no particles)\n",
+                kSceneLights, kEmitters, kParticlesPerEmitter, sceneTotal / kRounds, sceneTotal / plainAgain);
+    for (LightAdd* light : sceneLights)
+        delete light;
+    for (ParticleEmiter* emitter : emitters)
+        delete emitter;
     Engine::destroy();
     glfw().terminate();
     return 0;

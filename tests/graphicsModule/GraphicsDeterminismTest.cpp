@@ -11,8 +11,7 @@
 #include <memory>
 #include <sstream>
 
-namespace
-{
+namespace {
 // A scene of two flickering lights, a falling emitter box, a circle emitter with random speed and a
 // moving water surface, traced step by step: everything that chance drives.
 class GraphicsDeterminismTest : public SceneTest

@@ -14,8 +14,7 @@
 #include <memory>
 #include <sstream>
 
-namespace
-{
+namespace {
 // The generator's formula written out independently of the engine's code.
 int lcgValue(uint32_t seed)
 {
@@ -166,8 +165,8 @@ TEST_F(LightTest, FlickerFourAlternatesBetweenThePreviousIntensityAndTheMidpoint
         steps(1);
         float c[4];
         colourOf(*light, c);
-        const float expected = k == 0 ? 0.5f * light->previousIntensity
-                                      : 0.5f * (light->previousIntensity + light->intensity) / 2;
+        const float expected =
+            k == 0 ? 0.5f * light->previousIntensity : 0.5f * (light->previousIntensity + light->intensity) / 2;
         EXPECT_FLOAT_EQ(c[0], expected) << "step " << step;
         ++seen[k];
     }

@@ -8,8 +8,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 ParticleProperties streamOf(float rate, float lifetime)
 {
     ParticleProperties p;

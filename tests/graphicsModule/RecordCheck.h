@@ -11,8 +11,7 @@
 #include <string>
 
 // Checks shared by the record tests of lights, emitters, water and meshes.
-namespace recordCheck
-{
+namespace recordCheck {
 inline std::string savedAddition(const So_Addition& addition)
 {
     std::ostringstream out;

@@ -13,12 +13,11 @@
 #include <cmath>
 #include <memory>
 
-namespace
-{
+namespace {
 std::unique_ptr<WaterGraphics> waterOf(float left, float right, float surface = 0)
 {
-    return std::make_unique<WaterGraphics>(left, -100, right, surface, -1, 0.5f, 1, kTextureFitBounds, 0.2f, 0.3f,
-                                           0.8f, 0.7f);
+    return std::make_unique<WaterGraphics>(left, -100, right, surface, -1, 0.5f, 1, kTextureFitBounds, 0.2f, 0.3f, 0.8f,
+                                           0.7f);
 }
 
 uint32_t afterDraws(uint32_t state, int count)

@@ -193,12 +193,17 @@ TEST_F(SceneFileTest, BadValuesAreCorrupt)
     SceneData scene = makeRichScene();
     const std::string text = sceneText(scene, richTail());
     scene.discard();
+    int unregistered = AdditionFactory::kFirstCode;
+    while (unregistered <= AdditionFactory::kLastCode && AdditionFactory::hasReader(unregistered))
+        ++unregistered;
+    ASSERT_LE(unregistered, AdditionFactory::kLastCode) << "every addition code has a reader";
     struct Case
     {
         const char* what;
         std::string text;
     } cases[] = {
-        {"an addition code nobody registered", replaceFirst(text, " 3 7 TRIGGER ", " 30 7 TRIGGER ")},
+        {"an addition code nobody registered",
+         replaceFirst(text, " 3 7 TRIGGER ", " " + std::to_string(unregistered) + " 7 TRIGGER ")},
         {"an addition code beyond the table", replaceFirst(text, " 3 7 TRIGGER ", " 33 7 TRIGGER ")},
         {"a negative addition code", replaceFirst(text, " 3 7 TRIGGER ", " -1 7 TRIGGER ")},
         {"an object kind beyond the table", "1 6 " + text.substr(2)},

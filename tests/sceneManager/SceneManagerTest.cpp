@@ -157,3 +157,14 @@ TEST_F(SceneManagerTest, RemovingTheFollowedObjectLeavesTheViewWhereItWas)
     EXPECT_EQ(graphics->camera->getZoom(), 1.75f);
     EXPECT_EQ(graphics->worldObjects.size(), drawn - 1);
 }
+
+TEST_F(SceneManagerTest, TheWorldMayGoBeforeTheScene)
+{
+    SceneObject* box = addBox(0, 0, 1, 1, 1);
+    PhysicsObject* body = PhysicsObject::makeBoxBody(0, 0, 1, 1, 0, 0, 1);
+    spawnDebris({{body, boxDrawing(1, 1, body)}});
+    PhysicsModule::destroy();
+    EXPECT_EQ(box->physics, nullptr) << "no pointer into the freed world";
+    SceneManager::destroy();
+    EXPECT_FALSE(SceneManager::exists());
+}

@@ -1,5 +1,7 @@
 #include "SceneSource.h"
 
+#include "GraphicsLines.h"
+
 #include "graphicsModule/PhysicsGraphicsObject.h"
 #include "graphicsModule/PolygonData.h"
 #include "graphicsModule/TextureManager.h"
@@ -140,6 +142,9 @@ void SceneSource::parseLine(const std::vector<std::string>& words)
         addHinge(words);
     else if (command == "spring")
         addSpring(words);
+    else if (parseGraphicsLine(words, scene.objects,
+                               {style.textureId, style.colour, style.depth, style.parallax, style.textureMode}))
+        return;
     else
         throw std::runtime_error("unknown command " + command);
 }

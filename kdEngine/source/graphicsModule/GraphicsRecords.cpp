@@ -1,8 +1,8 @@
 #include "graphicsModule/GraphicsRecords.h"
 
+#include "graphicsModule/Gr_Modifier.h"
 #include "graphicsModule/GraphicsObject.h"
 #include "graphicsModule/GraphicsRecordFactory.h"
-#include "graphicsModule/Gr_Modifier.h"
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/LightReaderAdd.h"
 #include "graphicsModule/ParticleEmiter.h"

@@ -1,8 +1,8 @@
 #include "graphicsModule/LightAdd.h"
 
 #include "core/EngineRandom.h"
-#include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/Gr_Modifier.h"
+#include "graphicsModule/GraphicsModule.h"
 #include "physicsModule/PhysicsModule.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
@@ -42,8 +42,7 @@ int seededRandom(uint32_t seed)
 }
 
 LightAdd::LightAdd(const LightProperties& lightProperties)
-    : So_Addition(kType), PhysicsGraphicsObject(makeLightPolygon(lightProperties), nullptr),
-      properties(lightProperties)
+    : So_Addition(kType), PhysicsGraphicsObject(makeLightPolygon(lightProperties), nullptr), properties(lightProperties)
 {
     for (float* origin : {currentShadowOrigin, previousShadowOrigin, nextShadowOrigin})
     {

@@ -58,9 +58,7 @@ ParticleEmiter::ParticleEmiter(const ParticleProperties& newProperties) : So_Add
     }
 }
 
-ParticleEmiter::ParticleEmiter() : So_Addition(kType)
-{
-}
+ParticleEmiter::ParticleEmiter() : So_Addition(kType) {}
 
 ParticleEmiter::~ParticleEmiter()
 {

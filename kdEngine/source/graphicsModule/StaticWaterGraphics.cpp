@@ -65,9 +65,8 @@ int StaticWaterGraphics::pointCount(float left, float right)
 StaticWaterGraphics::StaticWaterGraphics(float left, float bottom, float right, float surface, int textureId,
                                          float depth, float parallax, int textureMode, float r, float g, float b,
                                          float a)
-    : PhysicsGraphicsObject(waterPolygon(left, bottom, right, surface, textureId, depth, parallax, textureMode, r, g,
-                                         b, a),
-                            nullptr),
+    : PhysicsGraphicsObject(
+          waterPolygon(left, bottom, right, surface, textureId, depth, parallax, textureMode, r, g, b, a), nullptr),
       leftX(left), bottomY(bottom), rightX(right), surfaceY(surface)
 {
     type = kGraphicsStaticWater;

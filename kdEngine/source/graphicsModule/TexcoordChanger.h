@@ -9,8 +9,7 @@ class TexcoordChanger : public Gr_Modifier
 public:
     static constexpr int kType = 0;
 
-    TexcoordChanger(unsigned rows, float du, float dv, bool once, unsigned columns, unsigned interval,
-                    unsigned frame);
+    TexcoordChanger(unsigned rows, float du, float dv, bool once, unsigned columns, unsigned interval, unsigned frame);
 
     void apply(GraphicsObjecte& object) override;
     int type() override { return kType; }

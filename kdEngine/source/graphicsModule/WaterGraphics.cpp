@@ -120,8 +120,8 @@ void WaterGraphics::updateWaves()
     {
         const int r1 = engineRandom();
         const int r2 = engineRandom();
-        splash(leftX + (rightX - leftX) * r2 / kRandomMax, kRippleWidth, r1 / kRandomMax * 2 * kRippleStrength -
-                                                                             kRippleStrength);
+        splash(leftX + (rightX - leftX) * r2 / kRandomMax, kRippleWidth,
+               r1 / kRandomMax * 2 * kRippleStrength - kRippleStrength);
     }
     ++stepCount;
     spray.stepParticles();
