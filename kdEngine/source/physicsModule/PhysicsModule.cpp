@@ -5,6 +5,7 @@
 #include "graphicsModule/GraphicsObject.h"
 #include "physicsModule/MyDebugDraw.h"
 #include "physicsModule/PhysicsObject.h"
+#include "physicsModule/SpringSettings.h"
 #include "physicsModule/btFixedWorld.h"
 #include "physicsModule/myAABBCallback.h"
 #include "physicsModule/myCollisionDispatcher.h"
@@ -46,11 +47,8 @@ constexpr unsigned kDebrisLifetime = 340;
 constexpr float kDebrisFadePerStep = 0.01f;
 
 constexpr int kSpringConstraintType = 9;
-constexpr float kSpringStopCfm = -0.001f;
-// Springs of the two linear axes and of the turn about z.
-constexpr float kLinearStiffness = 39.478f;
+// Damping of the springs of the two linear axes and of the turn about z.
 constexpr float kLinearDamping = 0.1f;
-constexpr float kAngularStiffness = 80000.0f;
 constexpr float kAngularDamping = 0.00003f;
 
 const CollisionClass kCollisionClasses[] = {
@@ -247,11 +245,11 @@ void PhysicsModule::addJoint(btTypedConstraint* joint)
         auto* spring = static_cast<btGeneric6DofSpringConstraint*>(joint);
         for (int axis : {1, 0, 5})
             spring->setParam(BT_CONSTRAINT_STOP_CFM, kSpringStopCfm, axis);
-        spring->setStiffness(1, kLinearStiffness);
+        spring->setStiffness(1, kSpringLinearStiffness);
         spring->setDamping(1, kLinearDamping);
-        spring->setStiffness(5, kAngularStiffness);
-        spring->setDamping(5, kAngularDamping);
-        spring->setStiffness(0, kLinearStiffness);
+        spring->setStiffness(kSpringAngularAxis, kSpringAngularStiffness);
+        spring->setDamping(kSpringAngularAxis, kAngularDamping);
+        spring->setStiffness(0, kSpringLinearStiffness);
         spring->setDamping(0, kLinearDamping);
     }
     world->addConstraint(joint, true);

@@ -5,6 +5,7 @@
 #include "graphicsModule/GraphicsRecords.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
+#include "physicsModule/SpringSettings.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
 #include "sceneManager/SceneGraphics.h"
 #include "sceneManager/SceneManager.h"
@@ -32,11 +33,7 @@ constexpr size_t kMaxMusicName = 4096;
 constexpr float kHingeSoftness = 0.9f;
 constexpr float kHingeBias = 0.3f;
 constexpr float kHingeRelaxation = 1.0f;
-constexpr float kSpringStopCfm = -0.001f;
-constexpr float kLinearStiffness = 39.478f;
-constexpr float kAngularStiffness = 80000.0f;
 constexpr float kFileSpringDamping = 0.5f;
-const int kSpringAxes[3] = {0, 1, 5};
 
 using sceneStream::readBool;
 using sceneStream::readFloat;
@@ -242,7 +239,7 @@ btTypedConstraint* readSpring(std::istream& in, const std::vector<SceneObject*>&
         {
             int axis = kSpringAxes[i];
             spring->enableSpring(axis, true);
-            spring->setStiffness(axis, axis == 5 ? kAngularStiffness : kLinearStiffness);
+            spring->setStiffness(axis, axis == kSpringAngularAxis ? kSpringAngularStiffness : kSpringLinearStiffness);
             spring->setDamping(axis, kFileSpringDamping);
             spring->setEquilibriumPoint(axis, equilibrium[i]);
         }
