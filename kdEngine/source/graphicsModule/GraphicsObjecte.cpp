@@ -124,19 +124,23 @@ void GraphicsObjecte::renderPolygon()
         glPopMatrix();
     }
 
-    if (context.debugDraw)
-    {
-        glPushMatrix();
-        applyCameraTransform(1.0f);
-        glColor4f(1, 1, 1, 1);
-        glBegin(GL_LINES);
-        glVertex2f(worldBoundsBox[0], worldBoundsBox[1]);
-        glVertex2f(worldBoundsBox[2], worldBoundsBox[3]);
-        glEnd();
-        glPopMatrix();
-    }
+    drawDebugDiagonal();
     // Animations keep their pace whether or not the object is on screen.
     applyModifiers();
+}
+
+void GraphicsObjecte::drawDebugDiagonal()
+{
+    if (!renderContext().debugDraw)
+        return;
+    glPushMatrix();
+    applyCameraTransform(1.0f);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_LINES);
+    glVertex2f(worldBoundsBox[0], worldBoundsBox[1]);
+    glVertex2f(worldBoundsBox[2], worldBoundsBox[3]);
+    glEnd();
+    glPopMatrix();
 }
 
 void GraphicsObjecte::applyModifiers()

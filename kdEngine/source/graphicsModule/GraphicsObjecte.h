@@ -60,4 +60,6 @@ protected:
     // Draws the polygon under the current camera transform (culling, tint, outline, modifiers).
     void renderPolygon();
     void applyModifiers();
+    // With DEBUG_DRAW, a diagonal across the world bounds, to see where culling thinks it is.
+    void drawDebugDiagonal();
 };

@@ -115,17 +115,7 @@ void StaticWaterGraphics::drawBand()
 void StaticWaterGraphics::render()
 {
     drawBand();
-    if (renderContext().debugDraw)
-    {
-        glPushMatrix();
-        applyCameraTransform(1.0f);
-        glColor4f(1, 1, 1, 1);
-        glBegin(GL_LINES);
-        glVertex2f(worldBoundsBox[0], worldBoundsBox[1]);
-        glVertex2f(worldBoundsBox[2], worldBoundsBox[3]);
-        glEnd();
-        glPopMatrix();
-    }
+    drawDebugDiagonal();
     applyModifiers();
 }
 

@@ -76,17 +76,7 @@ void WaterGraphics::render()
 {
     drawBand();
     spray.render();
-    if (renderContext().debugDraw)
-    {
-        glPushMatrix();
-        applyCameraTransform(1.0f);
-        glColor4f(1, 1, 1, 1);
-        glBegin(GL_LINES);
-        glVertex2f(worldBoundsBox[0], worldBoundsBox[1]);
-        glVertex2f(worldBoundsBox[2], worldBoundsBox[3]);
-        glEnd();
-        glPopMatrix();
-    }
+    drawDebugDiagonal();
     applyModifiers();
 }
 
