@@ -18,6 +18,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -98,6 +99,18 @@ void SceneSource::parseFile(const std::string& path)
     }
 }
 
+const std::map<std::string, SceneSource::AddCommand> SceneSource::kAddCommands = {
+    {"box", &SceneSource::addBox},
+    {"circle", &SceneSource::addCircle},
+    {"polygon", &SceneSource::addPolygon},
+    {"forcefield", &SceneSource::addForcefield},
+    {"destruction", &SceneSource::addDestruction},
+    {"grid", &SceneSource::addGrid},
+    {"ridge", &SceneSource::addRidge},
+    {"hinge", &SceneSource::addHinge},
+    {"spring", &SceneSource::addSpring},
+};
+
 void SceneSource::parseLine(const std::vector<std::string>& words)
 {
     const std::string& command = words[0];
@@ -124,24 +137,8 @@ void SceneSource::parseLine(const std::vector<std::string>& words)
         style.parallax = number(words, 1);
     else if (command == "mode")
         style.textureMode = static_cast<int>(number(words, 1));
-    else if (command == "box")
-        addBox(words);
-    else if (command == "circle")
-        addCircle(words);
-    else if (command == "polygon")
-        addPolygon(words);
-    else if (command == "forcefield")
-        addForcefield(words);
-    else if (command == "destruction")
-        addDestruction(words);
-    else if (command == "grid")
-        addGrid(words);
-    else if (command == "ridge")
-        addRidge(words);
-    else if (command == "hinge")
-        addHinge(words);
-    else if (command == "spring")
-        addSpring(words);
+    else if (auto shape = kAddCommands.find(command); shape != kAddCommands.end())
+        (this->*shape->second)(words);
     else if (parseGraphicsLine(words, scene.objects,
                                {style.textureId, style.colour, style.depth, style.parallax, style.textureMode}))
         return;

@@ -48,6 +48,9 @@ private:
     };
 
     void parseLine(const std::vector<std::string>& words);
+    // The commands that add objects or joints, each read by its own member.
+    using AddCommand = void (SceneSource::*)(const std::vector<std::string>&);
+    static const std::map<std::string, AddCommand> kAddCommands;
     void addBox(const std::vector<std::string>& words);
     void addCircle(const std::vector<std::string>& words);
     void addPolygon(const std::vector<std::string>& words);
