@@ -231,15 +231,7 @@ void SceneSource::addPolygon(const std::vector<std::string>& words)
         throw std::runtime_error("a polygon needs three or more points");
     Body body = options(words, at);
 
-    PolygonData data;
-    data.positions = points;
-    data.texcoords.assign(points.size(), 0.0f);
-    for (size_t i = 0; i < points.size() / 2; ++i)
-        data.colors.insert(data.colors.end(), style.colour, style.colour + 4);
-    data.textureId = style.textureId;
-    data.parallax = style.parallax;
-    data.depth = style.depth;
-    data.textureMode = style.textureMode;
+    PolygonData data = styledPolygon(points);
 
     GraphicsObject* graphics;
     PhysicsObject* physics = nullptr;
@@ -273,7 +265,7 @@ void SceneSource::addRidge(const std::vector<std::string>& words)
     }
 }
 
-void SceneSource::addDecorPolygon(float x, float y, const std::vector<float>& points)
+PolygonData SceneSource::styledPolygon(const std::vector<float>& points) const
 {
     PolygonData data;
     data.positions = points;
@@ -284,6 +276,12 @@ void SceneSource::addDecorPolygon(float x, float y, const std::vector<float>& po
     data.parallax = style.parallax;
     data.depth = style.depth;
     data.textureMode = style.textureMode;
+    return data;
+}
+
+void SceneSource::addDecorPolygon(float x, float y, const std::vector<float>& points)
+{
+    PolygonData data = styledPolygon(points);
     GraphicsObject* graphics = new TransformGraphicsObject(data, x, y);
     graphics->updateTexcoords();
     place(new SceneObject(nullptr, graphics, SceneObject::kKindBodyless), "");

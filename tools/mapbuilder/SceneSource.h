@@ -1,4 +1,5 @@
 #pragma once
+#include "graphicsModule/PolygonData.h"
 #include "sceneManager/SceneData.h"
 #include "sceneManager/SceneFile.h"
 
@@ -59,6 +60,8 @@ private:
     void addGrid(const std::vector<std::string>& words);
     void addRidge(const std::vector<std::string>& words);
     void addDecorPolygon(float x, float y, const std::vector<float>& points);
+    // The polygon of these points in the current texture, colour, depth and parallax.
+    PolygonData styledPolygon(const std::vector<float>& points) const;
     void addHinge(const std::vector<std::string>& words);
     void addSpring(const std::vector<std::string>& words);
     // Reads the key-value options from position `from` on.
