@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -218,7 +219,7 @@ TEST(SoundFiles, CoverEveryNameTheGamePlays)
     }
 }
 
-TEST(SoundFiles, AreMonoOrStereo16BitPcmAt44100HzAtTheirLevels)
+TEST(SoundFiles, AreMonoOrStereo16BitPcmAt44100Hz)
 {
     for (const SoundRecipe& recipe : kSoundRecipes)
     {
@@ -229,13 +230,124 @@ TEST(SoundFiles, AreMonoOrStereo16BitPcmAt44100HzAtTheirLevels)
         EXPECT_TRUE(wav.channels == 1 || wav.channels == 2) << wav.channels;
         EXPECT_EQ(wav.bits, 16);
         EXPECT_EQ(wav.rate, 44100u);
-        ASSERT_GT(wav.samples.size(), 0u);
-        const float peakDb = decibels(std::max(peakOf(wav.samples), 1 / kFullScale));
-        // Breaths and whispers sit far down, but nothing may be inaudible or touch full scale.
-        EXPECT_GT(peakDb, -40) << "silent";
-        EXPECT_LT(peakDb, -3) << "too loud";
-        EXPECT_NEAR(peakDb, recipe.peakDb, 0.5);
+        EXPECT_GT(wav.samples.size(), 0u);
     }
+}
+
+// "gulp0-2 diewater" names gulp0.wav, gulp1.wav, gulp2.wav and diewater.wav.
+std::vector<std::string> expandNames(const std::string& list)
+{
+    std::vector<std::string> names;
+    std::istringstream words(list);
+    for (std::string word; words >> word;)
+    {
+        const std::size_t dash = word.find('-');
+        if (dash == std::string::npos)
+        {
+            names.push_back(word + ".wav");
+            continue;
+        }
+        std::size_t digits = dash;
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(word[digits - 1])))
+        {
+            --digits;
+        }
+        const std::string prefix = word.substr(0, digits);
+        for (int n = std::stoi(word.substr(digits, dash - digits)); n <= std::stoi(word.substr(dash + 1)); ++n)
+        {
+            names.push_back(prefix + std::to_string(n) + ".wav");
+        }
+    }
+    return names;
+}
+
+// The RMS of the loudest 50 ms, in dB of full scale: how loud a sound is heard.
+float loudnessDb(const std::vector<std::int16_t>& samples)
+{
+    const std::size_t window = std::min<std::size_t>(kSampleRate / 20, samples.size());
+    double sum = 0, loudest = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+    {
+        sum += static_cast<double>(samples[i]) * samples[i];
+        if (i >= window)
+        {
+            sum -= static_cast<double>(samples[i - window]) * samples[i - window];
+        }
+        loudest = std::max(loudest, sum);
+    }
+    return decibels(static_cast<float>(std::sqrt(loudest / window)) / kFullScale);
+}
+
+TEST(SoundFiles, AreHeardAtTheVolumesTheGamePlaysThemAndNeverClip)
+{
+    // Each group at the volume (of 128) the game plays it at, and the window in which it is heard
+    // there: its loudest 50 ms, scaled by that volume. For scale, the music runs near -19 dB RMS.
+    const struct
+    {
+        const char* group;
+        const char* names;
+        int volume;
+        float quietestDb;
+        float loudestDb;
+    } groups[] = {
+        {"interface", "click switch switchoff minibell", 128, -30, -18},
+        {"walking footsteps", "foot0-1", 34, -34, -22},
+        {"heartbeat", "heart", 128, -20, -8},
+        {"body", "gulp0-2 uh0-2 dying0-2 diewater", 128, -24, -12},
+        {"surfacing breath", "breath", 64, -30, -18},
+        {"fear breaths", "breath0-10", 40, -32, -22},
+        {"handling", "pick put", 64, -30, -18},
+        {"impacts", "thud roll clunk clunk1-2", 128, -22, -8},
+        {"heavy", "kick kick1-2 stomp stomp1 close explosion exlposion", 128, -20, -6},
+        {"quake", "quake", 40, -30, -16},
+        {"debris", "pebbl1-4", 128, -26, -12},
+        {"enemy groans", "zom0-3", 64, -28, -16},
+        {"enemy cries", "evildie0-3 syk0-4 growl0-8 chomp", 128, -22, -10},
+        {"enemy presence", "lap", 128, -34, -20},
+        {"splashes", "plum0-5 unplum0-5", 128, -24, -10},
+        {"under water", "uwater", 64, -32, -20},
+        {"water loops", "bubbling waterfall", 128, -26, -14},
+        {"machines", "electro1-4 electroend wocreak", 128, -24, -10},
+        {"plate squeak", "pisk", 64, -30, -18},
+        {"stingers", "anxiety0-12 mystery pass0-5", 128, -26, -14},
+        {"drones", "mysteryloop1-2", 128, -26, -14},
+        {"puzzle tones", "tone1-5", 128, -20, -8},
+        {"whisper", "whisp", 128, -32, -20},
+    };
+    // Variants of one group are picked at random, so none may stand out from the rest.
+    constexpr float kVariantSpreadDb = 4;
+    constexpr float kCeilingDb = -0.3f;
+    std::map<std::string, const char*> groupOf;
+    std::map<std::string, float> heardIn;
+    for (const auto& group : groups)
+    {
+        SCOPED_TRACE(group.group);
+        float quietest = 0, loudest = -200, sum = 0;
+        const std::vector<std::string> names = expandNames(group.names);
+        for (const std::string& name : names)
+        {
+            EXPECT_TRUE(groupOf.emplace(name, group.group).second) << name << " is in two groups";
+            const WavFile wav = readWav(TestEnvironment::gameFolder() + "sound/" + name);
+            ASSERT_EQ(wav.problem, "") << name;
+            const float peakDb = decibels(std::max(peakOf(wav.samples), 1 / kFullScale));
+            const float heard = loudnessDb(wav.samples) + decibels(group.volume / 128.0f);
+            EXPECT_LE(peakDb, kCeilingDb) << name << " clips";
+            EXPECT_GE(heard, group.quietestDb) << name << " is too quiet to hear";
+            EXPECT_LE(heard, group.loudestDb) << name << " is too loud";
+            quietest = std::min(quietest, heard);
+            loudest = std::max(loudest, heard);
+            sum += heard;
+        }
+        EXPECT_LE(loudest - quietest, kVariantSpreadDb);
+        heardIn[group.group] = sum / static_cast<float>(names.size());
+    }
+    for (const SoundRecipe& recipe : kSoundRecipes)
+    {
+        EXPECT_EQ(groupOf.count(recipe.name), 1u) << recipe.name << " has no group, so nothing checks its level";
+    }
+    // Fear breaths come at 40 at most, yet must not sink far under the rest of the body.
+    constexpr float kBreathsBelowBodyDb = 12;
+    EXPECT_GE(heardIn["fear breaths"], heardIn["body"] - kBreathsBelowBodyDb);
 }
 
 TEST(SoundFiles, StartAndEndWithoutAClick)

@@ -8,6 +8,7 @@
 namespace sampleTools {
 namespace {
 constexpr float kMaxCrossfadeSeconds = 0.25f;
+constexpr float kLoudnessWindowSeconds = 0.05f;
 } // namespace
 
 std::size_t sampleCount(float seconds)
@@ -38,12 +39,36 @@ void scale(Samples& samples, float gain)
     }
 }
 
-void normalisePeak(Samples& samples, float peakDb)
+float loudness(const Samples& samples)
 {
-    const float loudest = peak(samples);
-    if (loudest > 0)
+    const std::size_t window = std::min(sampleCount(kLoudnessWindowSeconds), samples.size());
+    if (window == 0)
     {
-        scale(samples, envelope::decibels(peakDb) / loudest);
+        return 0;
+    }
+    // A running sum of squares, slid one sample at a time, in double so it does not drift.
+    double sum = 0;
+    for (std::size_t i = 0; i < window; ++i)
+    {
+        sum += static_cast<double>(samples[i]) * samples[i];
+    }
+    double loudest = sum;
+    for (std::size_t i = window; i < samples.size(); ++i)
+    {
+        sum += static_cast<double>(samples[i]) * samples[i] -
+               static_cast<double>(samples[i - window]) * samples[i - window];
+        loudest = std::max(loudest, sum);
+    }
+    return static_cast<float>(std::sqrt(std::max(0.0, loudest) / window));
+}
+
+void levelTo(Samples& samples, float loudnessDb, float ceilingDb)
+{
+    const float heard = loudness(samples);
+    const float loudest = peak(samples);
+    if (heard > 0 && loudest > 0)
+    {
+        scale(samples, std::min(envelope::decibels(loudnessDb) / heard, envelope::decibels(ceilingDb) / loudest));
     }
 }
 

@@ -9,8 +9,12 @@ namespace sampleTools {
 std::size_t sampleCount(float seconds);
 float timeOf(std::size_t index);
 float peak(const Samples& samples);
-// Scales the buffer so its loudest sample sits at peakDb below full scale; silence stays silent.
-void normalisePeak(Samples& samples, float peakDb);
+// The RMS of the loudest 50 ms (of the whole buffer when it is shorter): how loud a sound is
+// heard, where the peak says only how close it comes to clipping.
+float loudness(const Samples& samples);
+// Scales the buffer so its loudness sits at loudnessDb, or lower where that would take its peak
+// past ceilingDb; silence stays silent.
+void levelTo(Samples& samples, float loudnessDb, float ceilingDb);
 void scale(Samples& samples, float gain);
 // Short fades at both ends, so a one-shot neither starts nor stops with a click.
 void fadeEdges(Samples& samples, float fadeInSeconds, float fadeOutSeconds);

@@ -71,6 +71,18 @@ voices::RenderFunction findVoice(Voice voice)
     }
     throw std::runtime_error("no voice renders this recipe");
 }
+
+float loudnessOf(Role role)
+{
+    for (const RoleLevel& row : kRoleLevels)
+    {
+        if (row.role == role)
+        {
+            return row.loudnessDb;
+        }
+    }
+    throw std::runtime_error("no level for this recipe's role");
+}
 } // namespace
 
 Samples synthesise(const SoundRecipe& recipe)
@@ -95,6 +107,6 @@ Samples synthesise(const SoundRecipe& recipe)
     {
         throw std::runtime_error(std::string(recipe.name) + " rendered silence");
     }
-    sampleTools::normalisePeak(out, recipe.peakDb);
+    sampleTools::levelTo(out, loudnessOf(recipe.role), kPeakCeilingDb);
     return out;
 }
