@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -216,4 +217,89 @@ TEST_F(FontSheet, EveryCharacterOfTheShippedTextsHasAGlyph)
             EXPECT_GT(inkOf(code), 128) << file << ": code " << int(code);
         }
     }
+}
+
+namespace {
+// Where a character part's solid pixels lie in the world, on the quad the engine stretches the
+// part over: x to the right and y up from the body's centre. Loaded rows run bottom-up.
+struct PartInk
+{
+    bool any = false;
+    bool edgesClear = true;
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+};
+
+// openBottom: the part's bottom edge lies hidden inside the body, so ink may touch it there.
+PartInk inkOfPart(const TgaImage& image, float halfWidth, float halfHeight, float lift, float margin, bool openBottom)
+{
+    // Each part samples its texture from margin to 1 - margin across the quad.
+    const auto toWorld = [margin](float pixel, int size, float half) {
+        return -half + ((pixel + 0.5f) / size - margin) / (1 - 2 * margin) * 2 * half;
+    };
+    PartInk ink;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+        {
+            const int alpha = image.pixels[(size_t(y) * image.width + x) * 4 + 3];
+            const bool edge = x == 0 || (y == 0 && !openBottom) || x == image.width - 1 || y == image.height - 1;
+            if (edge && alpha > 0)
+                ink.edgesClear = false;
+            if (alpha < 128)
+                continue;
+            const float wx = toWorld(float(x), image.width, halfWidth);
+            const float wy = toWorld(float(y), image.height, halfHeight) + lift;
+            ink.any = true;
+            ink.left = std::min(ink.left, wx);
+            ink.right = std::max(ink.right, wx);
+            ink.bottom = std::min(ink.bottom, wy);
+            ink.top = std::max(ink.top, wy);
+        }
+    return ink;
+}
+} // namespace
+
+TEST(TextureFiles, ThePlayersPartsMakeOneFigureOnItsBody)
+{
+    // The player is a circle of radius 15 drawn as two legs (half size 15), a body (16) and a hand
+    // (3.5 by 9, lifted by 9 and turned about the centre); legs and body sample 0.025 to 0.975.
+    constexpr float kRadius = 15;
+    const struct
+    {
+        const char* name;
+        float halfWidth, halfHeight, lift, margin;
+        bool openBottom;
+    } parts[] = {
+        {"leg.tga", 15, 15, 0, 0.025f, false},
+        {"leg2.tga", 15, 15, 0, 0.025f, false},
+        {"umbr.tga", 16, 16, 0, 0.025f, false},
+        {"han.tga", 3.5f, 9, 9, 0, true},
+    };
+    std::map<std::string, PartInk> inks;
+    for (const auto& part : parts)
+    {
+        SCOPED_TRACE(part.name);
+        TgaImage image;
+        ASSERT_TRUE(image.load(dataFolder() + part.name));
+        ASSERT_EQ(image.bytesPerPixel, 4);
+        const PartInk ink = inkOfPart(image, part.halfWidth, part.halfHeight, part.lift, part.margin, part.openBottom);
+        // A pixel on the border would be cut off by the quad's edge, or smeared in from the other.
+        EXPECT_TRUE(ink.edgesClear);
+        EXPECT_TRUE(ink.any);
+        inks[part.name] = ink;
+    }
+    const PartInk& body = inks["umbr.tga"];
+    const PartInk& hand = inks["han.tga"];
+    for (const char* leg : {"leg.tga", "leg2.tga"})
+    {
+        // The feet stand where the circle meets the ground, and the legs grow out of the belly.
+        EXPECT_NEAR(inks[leg].bottom, -kRadius, 1.5f) << leg;
+        EXPECT_GT(inks[leg].top, body.bottom + 2) << leg;
+    }
+    // The body reads as wide as most of its circle, and stays clear of the ground.
+    EXPECT_GE(body.right - body.left, kRadius * 4 / 3);
+    EXPECT_GT(body.bottom, -kRadius + 3);
+    // The arm turns about the centre, so its shoulder must reach it; held out sideways, its hand
+    // shows clear of the body.
+    EXPECT_LE(hand.bottom, 1);
+    EXPECT_GE(hand.top, std::max(-body.left, body.right) + 3);
 }

@@ -19,9 +19,9 @@ constexpr int kPaperSize = 128;
 constexpr float kPaperHeightShare = 0.9175f;
 
 const Colour kShadowBody = {0.07f, 0.07f, 0.09f, 1};
-const Colour kShadowRim = {0.30f, 0.30f, 0.36f, 1};
+const Colour kShadowRim = {0.38f, 0.38f, 0.45f, 1};
 const Colour kBackLimb = {0.04f, 0.04f, 0.05f, 1};
-const Colour kBackRim = {0.18f, 0.18f, 0.22f, 1};
+const Colour kBackRim = {0.22f, 0.22f, 0.27f, 1};
 
 float clamp01(float v)
 {
@@ -38,8 +38,27 @@ Colour mix(Colour a, Colour b, float t)
 }
 
 using Distance = std::function<float(float, float)>;
+// How much of the rim light a row keeps, from 0 to 1.
+using RimMask = std::function<float(float)>;
 
-void paintSilhouette(Canvas& c, const Distance& shape, Colour base, Colour rim, float rimWidth)
+float fullRim(float)
+{
+    return 1;
+}
+
+// A part drawn over the body keeps its rim only where it stands clear of the body: a lit edge
+// across the belly would cut the one silhouette into pieces.
+RimMask rimBelow(float noneAbove, float fullBelow)
+{
+    return [=](float y) { return smoothstep(noneAbove, fullBelow, y); };
+}
+RimMask rimAbove(float fullAbove, float noneBelow)
+{
+    return [=](float y) { return 1 - smoothstep(fullAbove, noneBelow, y); };
+}
+
+void paintSilhouette(Canvas& c, const Distance& shape, Colour base, Colour rim, float rimWidth,
+                     const RimMask& rimMask = fullRim)
 {
     const float lightX = -0.6f, lightY = -0.8f; // up and to the left (rows grow downward)
     for (int y = 0; y < c.height(); ++y)
@@ -54,7 +73,7 @@ void paintSilhouette(Canvas& c, const Distance& shape, Colour base, Colour rim, 
             float gy = shape(px, py + 0.5f) - shape(px, py - 0.5f);
             float length = std::hypot(gx, gy);
             float facing = length > 1e-6f ? clamp01((gx * lightX + gy * lightY) / length) : 0;
-            float rimAmount = smoothstep(-rimWidth, 0.0f, d) * facing;
+            float rimAmount = smoothstep(-rimWidth, 0.0f, d) * facing * rimMask(py);
             c.blend(x, y, mix(base, rim, rimAmount), coverage);
         }
 }
@@ -68,7 +87,7 @@ void paintEye(Canvas& c, float x, float y, float r)
 
 // A short thin leg from just inside the belly down to a small foot that points left; the front
 // leg is drawn over the body, so it starts low.
-Texture makeLeg(Colour base, Colour rim)
+Texture makeLeg(Colour base, Colour rim, const RimMask& rimMask)
 {
     Canvas c(kPartSize, kPartSize, {base.r, base.g, base.b, 0});
     paintSilhouette(
@@ -78,51 +97,55 @@ Texture makeLeg(Colour base, Colour rim)
             float foot = ellipse(x, y, 27.5f, 60.0f, 6.5f, 2.6f);
             return blendUnion(leg, foot, 2.0f);
         },
-        base, rim, 2.0f);
+        base, rim, 2.0f, rimMask);
     return {c, 4};
 }
 } // namespace
 
 Texture makeBackLeg()
 {
-    return makeLeg(kBackLimb, kBackRim);
+    return makeLeg(kBackLimb, kBackRim, fullRim);
 }
 Texture makeFrontLeg()
 {
-    return makeLeg(kShadowBody, kShadowRim);
+    // The belly ends near row 54 of the leg's part.
+    return makeLeg(kShadowBody, kShadowRim, rimBelow(49, 55));
 }
 
 Texture makeBody()
 {
     Canvas c(kPartSize, kPartSize, {kShadowBody.r, kShadowBody.g, kShadowBody.b, 0});
-    // A round creature of shadow with a few wisps rising off its crown.
+    // A round creature of shadow with a few wisps rising off its crown. It fills most of the
+    // part, so it reaches nearly as wide as the body it stands for and sits on its legs.
     Distance shape = [](float x, float y) {
-        float body = ellipse(x, y, 32, 33, 18, 17);
-        float crown = circle(x, y, 34, 22, 11);
+        float body = ellipse(x, y, 32, 34, 21, 19);
+        float crown = circle(x, y, 34, 22, 12);
         float d = blendUnion(body, crown, 6);
-        d = blendUnion(d, taperedCapsule(x, y, 36, 16, 44, 5, 3.0f, 0.6f), 2.5f);
-        d = blendUnion(d, taperedCapsule(x, y, 30, 15, 31, 3, 2.6f, 0.5f), 2.5f);
-        d = blendUnion(d, taperedCapsule(x, y, 41, 20, 52, 13, 2.6f, 0.5f), 2.5f);
+        d = blendUnion(d, taperedCapsule(x, y, 36, 14, 45, 4, 3.2f, 0.6f), 2.5f);
+        d = blendUnion(d, taperedCapsule(x, y, 29, 13, 29, 3, 2.8f, 0.5f), 2.5f);
+        d = blendUnion(d, taperedCapsule(x, y, 43, 18, 55, 11, 2.8f, 0.5f), 2.5f);
         return d;
     };
     paintSilhouette(c, shape, kShadowBody, kShadowRim, 3.0f);
-    paintEye(c, 20.0f, 28.0f, 3.6f);
-    paintEye(c, 28.5f, 27.5f, 3.3f);
+    paintEye(c, 19.0f, 29.0f, 3.9f);
+    paintEye(c, 28.5f, 28.5f, 3.6f);
     return {c, 4};
 }
 
 Texture makeHand()
 {
     Canvas c(kHandWidth, kPartSize, {kShadowBody.r, kShadowBody.g, kShadowBody.b, 0});
-    // The shoulder is at the bottom: the engine turns the arm about that end.
+    // The shoulder is at the bottom: the engine turns the arm about that end. The arm thins from
+    // a broad shoulder that melts into the body to a wrist, then a mitten of a hand with a thumb.
     paintSilhouette(
         c,
         [](float x, float y) {
-            float arm = taperedCapsule(x, y, 16, 60, 16, 14, 4.5f, 3.2f);
-            float fist = circle(x, y, 16, 9, 6.0f);
-            return blendUnion(arm, fist, 3.0f);
+            float arm = taperedCapsule(x, y, 16, 60, 16, 20, 6.0f, 3.0f);
+            float hand = ellipse(x, y, 16.5f, 11, 5.5f, 7.5f);
+            float thumb = taperedCapsule(x, y, 13, 17, 8.5f, 12, 2.6f, 1.8f);
+            return blendUnion(blendUnion(arm, hand, 3.0f), thumb, 1.5f);
         },
-        kShadowBody, kShadowRim, 2.0f);
+        kShadowBody, kShadowRim, 2.0f, rimAbove(26, 34));
     return {c, 4};
 }
 
