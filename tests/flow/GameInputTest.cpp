@@ -1,7 +1,7 @@
 // The in-game controls: keys to movement flags, Escape to the pause menu, buttons to the hands.
+#include "flow/GameInput.h"
 #include "core/Config.h"
 #include "core/Engine.h"
-#include "flow/GameInput.h"
 #include "input/InputModule.h"
 #include "platform/FakeGlfwLayer.h"
 #include "sceneManager/Hands.h"
@@ -15,8 +15,7 @@
 #include <memory>
 #include <string>
 
-namespace
-{
+namespace {
 constexpr uint32_t kUp = Player::kUp, kLeft = Player::kLeft, kRight = Player::kRight, kDown = Player::kDown,
                    kShift = Player::kShift;
 
