@@ -4,10 +4,13 @@
 #include "support/TestEnvironment.h"
 
 #include <GL/gl.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -81,5 +84,27 @@ inline void saveScreenshot(const std::string& name)
     }
     if (std::system(("convert '" + ppm + "' '" + folder + name + ".png' 2>/dev/null").c_str()) == 0)
         std::filesystem::remove(ppm);
+}
+
+// Frames until the condition holds, giving the X server time to deliver what xdotool sent.
+inline bool runUntil(const std::function<void()>& frame, const std::function<bool()>& done, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i)
+    {
+        frame();
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+inline void runFrames(const std::function<void()>& frame, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 } // namespace desktop

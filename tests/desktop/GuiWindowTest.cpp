@@ -118,26 +118,14 @@ protected:
         graphics->update();
     }
 
-    // Frames until the condition holds, giving the X server time to deliver what xdotool sent.
     bool runUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < kMaxFrames; ++i)
-        {
-            frame();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return desktop::runUntil([this] { frame(); }, done, kMaxFrames);
     }
 
     void runFrames(int count)
     {
-        for (int i = 0; i < count; ++i)
-        {
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        desktop::runFrames([this] { frame(); }, count);
     }
 
     // The pixels of a label's letters, read just before the buffers are swapped.

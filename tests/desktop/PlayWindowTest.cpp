@@ -88,23 +88,12 @@ protected:
 
     bool runUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < kMaxFrames; ++i)
-        {
-            frame();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return false;
+        return desktop::runUntil([this] { frame(); }, done, kMaxFrames);
     }
 
     void runFrames(int count)
     {
-        for (int i = 0; i < count; ++i)
-        {
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
+        desktop::runFrames([this] { frame(); }, count);
     }
 
     void screenshot(const std::string& name)
