@@ -117,7 +117,9 @@ TEST_F(PlayWindowTest, HeldKeysWalkAndJumpAndTheMouseAims)
     TestPlayer* player = startPlaying();
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(moveTo("640 400"));
+    player->talk("Where am I?", 400);
     runFrames(30);
+    ASSERT_NE(player->speechText, nullptr);
     screenshot("play_start");
 
     const float startX = at(player).x();
