@@ -1,5 +1,6 @@
 // The in-game controls: keys to movement flags, Escape to the pause menu, buttons to the hands.
 #include "flow/GameInput.h"
+#include "callbacks/BuiltinCallbacks.h"
 #include "core/Config.h"
 #include "core/Engine.h"
 #include "input/InputModule.h"
@@ -142,4 +143,21 @@ TEST_F(GameInputTest, TheButtonsReachTheCurrentItemAndSetTheirFlags)
     input->dispatchMouse(10, 10, GLFW2_MOUSE_BUTTON_RIGHT, GLFW2_RELEASE);
     input->dispatchMouse(10, 10, GLFW2_MOUSE_BUTTON_MIDDLE, GLFW2_PRESS);
     EXPECT_EQ(player->flags, 0u);
+}
+
+TEST_F(GameInputTest, TheMovementLockWordsStopTheRunAndKeepItStopped)
+{
+    start("");
+    play({{'D', GLFW2_PRESS, kRight},
+          {GLFW2_KEY_LSHIFT, GLFW2_PRESS, kRight | kShift},
+          {'W', GLFW2_PRESS, kRight | kShift | kUp}});
+    player->flags |= Player::kPrimaryButton;
+    onLOCKMOVEMENT(nullptr, nullptr);
+    EXPECT_EQ(movementLocked, 1);
+    EXPECT_EQ(player->flags, kShift | Player::kPrimaryButton);
+    play({{'D', GLFW2_PRESS, kShift | Player::kPrimaryButton}});
+    onUNLOCKMOVEMENT(nullptr, nullptr);
+    EXPECT_EQ(movementLocked, 0);
+    EXPECT_EQ(player->flags, kShift | Player::kPrimaryButton) << "unlocking does not restart the run";
+    play({{'D', GLFW2_PRESS, kShift | Player::kPrimaryButton | kRight}});
 }
