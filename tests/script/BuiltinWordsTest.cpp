@@ -148,10 +148,13 @@ TEST_F(BuiltinWordsTest, ASaveInTheStepAnObjectBreaksApartReadsBack)
     SceneObject* shelf = addBox(230, 30, 6, 6, 1);
     physicsModule->addJoint(new btHingeConstraint(*vase->physics->body, *shelf->physics->body, btVector3(6, 0, 0),
                                                   btVector3(-6, 0, 0), btVector3(0, 0, 1), btVector3(0, 0, 1), true));
-    registerCallback("BREAKVASE", [vase](SceneObject*, So_Addition*) {
-        if (SceneManager::getInstance()->hasObject(vase) && vase->graphics)
-            vase->breakApart();
-    });
+    static SceneObject* toBreak = nullptr;
+    toBreak = vase;
+    if (!callbackRegistry.count("BREAKVASE"))
+        registerCallback("BREAKVASE", [](SceneObject*, So_Addition*) {
+            if (SceneManager::getInstance()->hasObject(toBreak) && toBreak->graphics)
+                toBreak->breakApart();
+        });
     physicsModule->addScript(parseScript("LOCK BREAKVASE ISAVEGAME"));
     testing::internal::CaptureStdout();
     steps(1);
