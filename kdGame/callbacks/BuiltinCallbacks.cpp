@@ -346,7 +346,7 @@ void onUNLOCKSIM(SceneObject*, So_Addition*)
 
 void onENDCHAPTER(SceneObject*, So_Addition*)
 {
-    if (!currentPlayer() || !chapterTitleFrame)
+    if (!SceneManager::exists() || !SceneManager::getInstance()->currentPlayer || !chapterTitleFrame)
         return;
     if (InputModule::exists() && InputModule::getInstance()->hasFrame(chapterTitleFrame))
         InputModule::getInstance()->removeFrame(chapterTitleFrame);
