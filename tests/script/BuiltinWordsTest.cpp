@@ -1,3 +1,4 @@
+#include "script/SaveTestSupport.h"
 #include "script/ScriptTestSupport.h"
 
 #include "callbacks/BuiltinCallbacks.h"
@@ -15,17 +16,6 @@
 #include <filesystem>
 
 namespace {
-std::tm at(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm when{};
-    when.tm_year = year - 1900;
-    when.tm_mon = month - 1;
-    when.tm_mday = day;
-    when.tm_hour = hour;
-    when.tm_min = minute;
-    when.tm_sec = second;
-    return when;
-}
 
 // A floor, and a character on it that is the current player, in a scene whose saves are named
 // after a fixed time.
@@ -41,7 +31,7 @@ protected:
         floor = addBox(0, 0, 1000, 10, 0);
         player = addPlayer(0);
         SceneManager::getInstance()->currentPlayer = player;
-        saveClock = [] { return at(2014, 3, 5, 9, 7, 3); };
+        saveClock = [] { return savedAt(2014, 3, 5, 9, 7, 3); };
         setModifier("ACTUAL_SAVE", "old.kdm");
         movementLocked = 0;
         cutSceneFlag = 1;
@@ -73,21 +63,6 @@ protected:
 
     static std::string savePath(const std::string& name) { return userPath + "save\\" + name; }
 
-    // Whether a save reads back and writes the very text it was read from.
-    static ::testing::AssertionResult reloadsByteForByte(const std::string& path)
-    {
-        std::string text = uncompressScene(readWholeFile(path));
-        std::istringstream in(text);
-        SceneTail tail;
-        SceneData data = readSceneWithTail(in, tail);
-        std::ostringstream again;
-        writeScene(again, data.objects, data.joints, tail);
-        data.discard();
-        if (again.str() == text)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "rewritten differently:\n" << text << "\n" << again.str();
-    }
-
     SceneObject* floor = nullptr;
     Player* player = nullptr;
 };
@@ -101,9 +76,9 @@ TEST(SaveFileName, NumbersGoWithoutLeadingZeros)
         const char* name;
     };
     const Case cases[] = {
-        {at(2014, 3, 5, 9, 7, 3), "save2014-3-5_9;7;3.kdm"},
-        {at(2026, 12, 31, 23, 59, 59), "save2026-12-31_23;59;59.kdm"},
-        {at(2001, 1, 1, 0, 0, 0), "save2001-1-1_0;0;0.kdm"},
+        {savedAt(2014, 3, 5, 9, 7, 3), "save2014-3-5_9;7;3.kdm"},
+        {savedAt(2026, 12, 31, 23, 59, 59), "save2026-12-31_23;59;59.kdm"},
+        {savedAt(2001, 1, 1, 0, 0, 0), "save2001-1-1_0;0;0.kdm"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(saveFileName(c.when), c.name);

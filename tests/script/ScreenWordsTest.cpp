@@ -1,3 +1,4 @@
+#include "script/SaveTestSupport.h"
 #include "script/ScriptTestSupport.h"
 
 #include "callbacks/BuiltinCallbacks.h"
@@ -258,16 +259,7 @@ TEST_F(ScreenWordsTest, TheStagedSaveFlashesSavesAndLetsTheWorldGoOn)
                             SceneObject::kKindPlayer);
     SceneManager::getInstance()->addObject(hero);
     SceneManager::getInstance()->currentPlayer = hero;
-    saveClock = [] {
-        std::tm when{};
-        when.tm_year = 114;
-        when.tm_mon = 2;
-        when.tm_mday = 5;
-        when.tm_hour = 9;
-        when.tm_min = 7;
-        when.tm_sec = 3;
-        return when;
-    };
+    saveClock = [] { return savedAt(2014, 3, 5, 9, 7, 3); };
     const std::string saved = TestEnvironment::folder() + "save/save2014-3-5_9;7;3.kdm";
 
     run("SAVEGAME");
@@ -303,13 +295,5 @@ TEST_F(ScreenWordsTest, TheStagedSaveFlashesSavesAndLetsTheWorldGoOn)
     EXPECT_EQ(log, "0: LOCKSIM white whisp.wav; 24: normal; 48: white; 72: normal; 96: white saved; "
                    "120: UNLOCKSIM normal; 169: gone; ");
     EXPECT_EQ(getModifier("ACTUAL_SAVE"), "save2014-3-5_9;7;3.kdm");
-
-    std::string text = uncompressScene(readWholeFile(saved));
-    std::istringstream in(text);
-    SceneTail tail;
-    SceneData data = readSceneWithTail(in, tail);
-    std::ostringstream again;
-    writeScene(again, data.objects, data.joints, tail);
-    data.discard();
-    EXPECT_EQ(again.str(), text);
+    EXPECT_TRUE(reloadsByteForByte(saved));
 }
