@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "core/Language.h"
 #include "flow/GameFlags.h"
+#include "flow/GameInput.h"
 #include "graphicsModule/Camera.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "input/InputModule.h"

@@ -3,10 +3,9 @@
 
 class InputFrame;
 
-// Flags of the game layer that scripts and the game flow share.
+// Flags of the game layer that scripts and the game flow share (the movement lock lives with the
+// in-game controls that read it).
 
-// While set, the in-game controls only stop the player (LOCKMOVEMENT, UNLOCKMOVEMENT).
-extern int32_t movementLocked;
 // 1 from the menu's start actions until CUTOFF or CUTON; the first chapter's logic reads it.
 extern int32_t cutSceneFlag;
 // The chapter title put up by a chapter's text word, until ENDCHAPTER (or the removal of every

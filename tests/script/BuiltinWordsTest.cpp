@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "core/Language.h"
 #include "flow/GameFlags.h"
+#include "flow/GameInput.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
 #include "sceneManager/Hands.h"
 #include "sceneManager/Inventory.h"
