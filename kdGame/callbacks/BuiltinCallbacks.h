@@ -1,4 +1,7 @@
 #pragma once
+#include <ctime>
+#include <functional>
+#include <string>
 
 class SceneObject;
 class So_Addition;
@@ -44,3 +47,10 @@ void onUNLOCKSIM(SceneObject* owner, So_Addition* element);
 void onENDCHAPTER(SceneObject* owner, So_Addition* element);
 void onREMOVESCRIPT(SceneObject* owner, So_Addition* element);
 void onREMOVEOBJECT(SceneObject* owner, So_Addition* element);
+
+// The local time a save is named after; tests install a fixed one.
+extern std::function<std::tm()> saveClock;
+// "save" + year-month-day + "_" + hour;minute;second + ".kdm", the numbers without leading zeros.
+std::string saveFileName(const std::tm& when);
+// The staged save that SAVEGAME starts as a global script.
+extern const char* const kSaveSequenceScript;

@@ -25,17 +25,12 @@ const char* const kIntroScript = "DELAYORKEY 60000 INTRO DELAY 150 INTRO1";
 
 void setFullScreenFade(const float current[4], const float target[4])
 {
-    GraphicsModule* graphics = GraphicsModule::getInstance();
-    if (current)
-        graphics->fullScreenOverlay->setColor(current[0], current[1], current[2], current[3]);
-    for (int i = 0; i < 4; ++i)
-        graphics->fullScreenFadeTarget[i] = target[i];
+    GraphicsModule::getInstance()->fadeFullScreen(current, target);
 }
 
 void setSceneFadeTarget(const float target[4])
 {
-    for (int i = 0; i < 4; ++i)
-        GraphicsModule::getInstance()->sceneFadeTarget[i] = target[i];
+    GraphicsModule::getInstance()->fadeScene(nullptr, target);
 }
 
 const float kBlack[4] = {0, 0, 0, 1};

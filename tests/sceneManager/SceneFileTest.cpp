@@ -113,15 +113,82 @@ TEST_F(SceneFileTest, AJointToAnObjectOutsideTheSceneIsLeftOut)
     SceneData scene = makeRichScene();
     SceneObject* outsider = scene.objects[2];
     scene.objects.erase(scene.objects.begin() + 2);
+    // One message for the one-body hinge's world side, which is stored, and one for the outsider.
+    const std::string message = "getNumberOfSceneObject: niema takiego obiektu SceneObject\n";
     testing::internal::CaptureStdout();
     std::string text = sceneText(scene, richTail());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "getNumberOfSceneObject: niema takiego obiektu SceneObject\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), message + message);
     SceneTail tail;
     SceneData data = readText(text, tail);
     EXPECT_EQ(data.joints.size(), 3u);
     data.discard();
     scene.objects.push_back(outsider);
     scene.discard();
+}
+
+TEST_F(SceneFileTest, ASecondBodyOfNoObjectIsNamedAndStoredAsTheWorld)
+{
+    const std::string message = "getNumberOfSceneObject: niema takiego obiektu SceneObject\n";
+    struct Case
+    {
+        const char* what;
+        std::function<btTypedConstraint*(btRigidBody&)> make;
+        int messages;
+    };
+    const btTransform identity = btTransform::getIdentity();
+    const Case cases[] = {
+        {"one-body hinge", [](btRigidBody& b) { return new btHingeConstraint(b, btVector3(0, 1, 0), btVector3(0, 0, 1)); },
+         1},
+        {"spring from the world",
+         [&](btRigidBody& b) { return new myGeneric6DofSpringConstraint(*fixedBody(), b, identity, identity); }, 0},
+        {"spring to the world",
+         [&](btRigidBody& b) { return new myGeneric6DofSpringConstraint(b, *fixedBody(), identity, identity); }, 1},
+    };
+    for (const Case& c : cases)
+    {
+        PhysicsObject* body = PhysicsObject::makeBoxBody(0, 0, 1, 1, 0, 0.5f, 1);
+        SceneData scene;
+        scene.objects.push_back(new SceneObject(body, boxDrawing(1, 1, body), 0));
+        scene.joints.push_back(c.make(*body->body));
+        testing::internal::CaptureStdout();
+        std::string text = sceneText(scene, SceneTail());
+        std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, c.messages ? message : "") << c.what;
+        SceneTail tail;
+        SceneData data = readText(text, tail);
+        ASSERT_EQ(data.joints.size(), 1u) << c.what;
+        EXPECT_EQ(sceneText(data, tail), text) << c.what;
+        data.discard();
+        scene.discard();
+    }
+}
+
+TEST_F(SceneFileTest, AnObjectThatBrokeApartIsLeftOutAndTheSaveReadsBack)
+{
+    SceneManager* manager = SceneManager::getInstance();
+    SceneObject* vase = addBox(0, 50, 4, 4, 1);
+    SceneObject* shelf = addBox(30, 50, 4, 4, 1);
+    SceneObject* doomed = addBox(60, 50, 4, 4, 1);
+    auto* hook = new btHingeConstraint(*vase->physics->body, *shelf->physics->body, btVector3(4, 0, 0),
+                                       btVector3(-4, 0, 0), btVector3(0, 0, 1), btVector3(0, 0, 1), true);
+    physicsModule->addJoint(hook);
+    // Queued for deletion but still registered: written like any other.
+    manager->deleteLater(doomed);
+    vase->breakApart();
+    ASSERT_EQ(vase->graphics, nullptr);
+    ASSERT_TRUE(manager->hasObject(vase));
+
+    std::string path = userPath + "save\\broken.kdm";
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(manager->saveSceneFile(path));
+    testing::internal::GetCapturedStdout();
+    std::string text = uncompressScene(readWholeFile(path));
+    SceneTail tail;
+    SceneData data = readText(text, tail);
+    ASSERT_EQ(data.objects.size(), 2u) << "the shelf and the queued object";
+    EXPECT_EQ(data.joints.size(), 0u) << "the hook to the broken vase is left out";
+    EXPECT_EQ(sceneText(data, tail), text);
+    data.discard();
 }
 
 TEST_F(SceneFileTest, SavesGoThroughTheDiskCompressedAndEvictTheirCache)

@@ -168,3 +168,22 @@ TEST_F(SceneManagerTest, TheWorldMayGoBeforeTheScene)
     SceneManager::destroy();
     EXPECT_FALSE(SceneManager::exists());
 }
+
+TEST_F(SceneManagerTest, AnObjectMadeStaticLeavesTheMovingListWhenRemoved)
+{
+    registerScriptReaders();
+    SceneObject* lift = addBox(0, 0, 1, 1, 1);
+    SceneObject* crate = addBox(10, 0, 1, 1, 1);
+    // The level logic pins a body after it joined the scene.
+    lift->physics->body->setMassProps(0, btVector3(0, 0, 0));
+    ASSERT_TRUE(lift->physics->isStatic());
+    scene()->removeObject(lift);
+    EXPECT_EQ(scene()->movingObjects, std::vector<SceneObject*>{crate});
+
+    // UP turns the first moving object's gravity: the crate's, never the freed lift's.
+    SceneObject* holder = addBox(20, 0, 1, 1, 0);
+    holder->addAddition(parseScript("UP X"));
+    btVector3 before = crate->physics->body->getGravity();
+    steps(1);
+    EXPECT_EQ(crate->physics->body->getGravity(), -before);
+}

@@ -77,7 +77,8 @@ TEST_F(ScriptTest, TheEngineRegistersNothingButTheTable)
     for (const CallbackTableEntry& entry : kCallbackTable)
         table.insert(entry.word);
     const std::set<std::string> testWords = {"A",         "B",         "C",     "INTRO", "INTRO1",
-                                             "KILLOWNER", "KILLCHAIN", "SPAWN", "TWICE", "LATER"};
+                                             "KILLOWNER", "KILLCHAIN", "SPAWN", "TWICE", "LATER",
+                                             "BREAKVASE"};
     std::set<std::string> registered;
     for (const auto& entry : callbackRegistry)
         if (!testWords.count(entry.first))

@@ -171,6 +171,26 @@ TEST_F(SoundManagerTest, MusicFadesToThePendingPiece)
     EXPECT_FALSE(Mix_PlayingMusic());
 }
 
+TEST_F(SoundManagerTest, AFastChangeFadesTheOldPieceOutInATenthOfASecond)
+{
+    sound->playMusic("one.wav");
+    sound->playMusic("two.wav", true);
+    ASSERT_EQ(events.back().kind, SoundEvent::MusicFade);
+    EXPECT_EQ(events.back().fadeMs, 100);
+    // The new piece starts once the short fade-out has ended, long before a slow one would.
+    Uint32 start = SDL_GetTicks();
+    ASSERT_TRUE(waitForMusicEvent());
+    EXPECT_LT(SDL_GetTicks() - start, 1000u);
+    EXPECT_EQ(events.back().name, "two.wav");
+    EXPECT_EQ(events.back().fadeMs, 2000); // it still fades in slowly
+
+    sound->playMusic("one.wav"); // without the flag
+    EXPECT_EQ(events.back().fadeMs, 2000);
+    sound->playMusic("", true);
+    EXPECT_EQ(events.back().kind, SoundEvent::MusicFade);
+    EXPECT_EQ(events.back().fadeMs, 100);
+}
+
 TEST_F(SoundManagerTest, HeartbeatFollowsItsSourcesAndVolume)
 {
     sound->heartbeatSources = 1;

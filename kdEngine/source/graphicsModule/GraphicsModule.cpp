@@ -423,6 +423,31 @@ void GraphicsModule::setSceneFadeColor(float r, float g, float b, float a)
     sceneFadeTarget[3] = a;
 }
 
+namespace {
+void startFade(InterfaceGraphicsObject& overlay, float targetOf[4], const float* from, const float target[4])
+{
+    if (from)
+        overlay.setColor(from[0], from[1], from[2], from[3]);
+    std::copy(target, target + 4, targetOf);
+}
+} // namespace
+
+void GraphicsModule::fadeFullScreen(const float* from, const float target[4])
+{
+    startFade(*fullScreenOverlay, fullScreenFadeTarget, from, target);
+}
+
+void GraphicsModule::fadeScene(const float* from, const float target[4])
+{
+    startFade(*sceneOverlay, sceneFadeTarget, from, target);
+}
+
+bool GraphicsModule::isSceneFadeWhite() const
+{
+    return sceneFadeTarget[0] == 1.0f && sceneFadeTarget[1] == 1.0f && sceneFadeTarget[2] == 1.0f &&
+           sceneFadeTarget[3] == 1.0f;
+}
+
 bool GraphicsModule::isFadeClear()
 {
     return overlayAlpha(*sceneOverlay) == 0.0f && overlayAlpha(*fullScreenOverlay) == 0.0f;

@@ -50,7 +50,16 @@ public:
 
     // The scene overlay takes the colour at once, without a fade.
     void setSceneFadeColor(float r, float g, float b, float a);
+    // An overlay starts a fade toward the target, from the given colour when there is one, else from
+    // where it stands.
+    void fadeFullScreen(const float* from, const float target[4]);
+    void fadeScene(const float* from, const float target[4]);
+    // Only the alpha of the target changes: the overlay fades out in the colour it has.
+    void clearFullScreenFade() { fullScreenFadeTarget[3] = 0.0f; }
+    void clearSceneFade() { sceneFadeTarget[3] = 0.0f; }
     bool isFadeClear();
+    // The scene overlay is heading for opaque white (tips are then drawn dark, lower and silent).
+    bool isSceneFadeWhite() const;
     // Once per physics step, in this order, from the physics module.
     void updateAmbient();
     void updateFades();

@@ -41,12 +41,17 @@ using sceneStream::write;
 using sceneStream::writeBool;
 
 // Where a body stands in the list being written: its object's index, -1 for a body of no object
-// (the world), or -2 when its object is not being written.
-int indexOfBody(const btRigidBody& body, const std::vector<SceneObject*>& objects)
+// (the world), or -2 when its object is not being written. A second body of no object is looked
+// up like any other, so it gets the message of an object that is not there.
+int indexOfBody(const btRigidBody& body, const std::vector<SceneObject*>& objects, bool secondBody = false)
 {
     auto* owner = static_cast<const SceneObject*>(body.getUserPointer());
     if (!owner)
+    {
+        if (secondBody)
+            std::printf("getNumberOfSceneObject: niema takiego obiektu SceneObject\n");
         return kWorldIndex;
+    }
     auto found = std::find(objects.begin(), objects.end(), owner);
     if (found == objects.end())
     {
@@ -65,7 +70,7 @@ void writeXY(std::ostream& out, const btVector3& v)
 bool writeHinge(std::ostream& out, btHingeConstraint& hinge, const std::vector<SceneObject*>& objects)
 {
     int a = indexOfBody(hinge.getRigidBodyA(), objects);
-    int b = indexOfBody(hinge.getRigidBodyB(), objects);
+    int b = indexOfBody(hinge.getRigidBodyB(), objects, true);
     if (a < 0 || b < kWorldIndex)
         return false;
     write(out, kHingeType);
@@ -88,7 +93,7 @@ bool writeHinge(std::ostream& out, btHingeConstraint& hinge, const std::vector<S
 bool writeSpring(std::ostream& out, btGeneric6DofSpringConstraint& spring, const std::vector<SceneObject*>& objects)
 {
     int a = indexOfBody(spring.getRigidBodyA(), objects);
-    int b = indexOfBody(spring.getRigidBodyB(), objects);
+    int b = indexOfBody(spring.getRigidBodyB(), objects, true);
     if (a < kWorldIndex || b < kWorldIndex || (a == kWorldIndex && b == kWorldIndex))
         return false;
     write(out, kSpringType);
@@ -312,8 +317,14 @@ int getNumberOfSceneObject(const SceneObject* object)
 void writeScene(std::ostream& out, const std::vector<SceneObject*>& objects,
                 const std::vector<btTypedConstraint*>& joints, const SceneTail& tail)
 {
-    write(out, static_cast<unsigned>(objects.size()));
-    for (const SceneObject* object : objects)
+    // An object that broke apart in this step has no drawing left, and a record without one would
+    // not read back: it is left out, with the joints to it.
+    std::vector<SceneObject*> drawn;
+    for (SceneObject* object : objects)
+        if (object->graphics)
+            drawn.push_back(object);
+    write(out, static_cast<unsigned>(drawn.size()));
+    for (const SceneObject* object : drawn)
         object->save(out);
 
     std::ostringstream records;
@@ -323,9 +334,9 @@ void writeScene(std::ostream& out, const std::vector<SceneObject*>& objects,
         std::ostringstream record;
         bool kept = true;
         if (joint->getConstraintType() == HINGE_CONSTRAINT_TYPE)
-            kept = writeHinge(record, *static_cast<btHingeConstraint*>(joint), objects);
+            kept = writeHinge(record, *static_cast<btHingeConstraint*>(joint), drawn);
         else if (joint->getConstraintType() == D6_SPRING_CONSTRAINT_TYPE)
-            kept = writeSpring(record, *static_cast<btGeneric6DofSpringConstraint*>(joint), objects);
+            kept = writeSpring(record, *static_cast<btGeneric6DofSpringConstraint*>(joint), drawn);
         else
             write(record, static_cast<int>(joint->getConstraintType()));
         if (kept)

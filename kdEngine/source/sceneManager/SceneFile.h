@@ -24,8 +24,9 @@ struct SceneTail
 // The position of an object among the registered ones, or -1 (reported) when it is not there.
 int getNumberOfSceneObject(const SceneObject* object);
 
-// Writes objects, the joints between their bodies and the tail. A joint to a body of an object that
-// is not among `objects` cannot be stored (its index would read back as the world) and is left out.
+// Writes the objects that have a drawing, the joints between their bodies and the tail. A joint to a
+// body of an object that is not written (not among `objects`, or without a drawing) cannot be stored
+// (its index would read back as the world) and is left out.
 void writeScene(std::ostream& out, const std::vector<SceneObject*>& objects,
                 const std::vector<btTypedConstraint*>& joints, const SceneTail& tail);
 // Reads a whole scene; with the tail it also sets the ambient colour and the music. On any error

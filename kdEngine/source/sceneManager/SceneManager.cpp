@@ -104,8 +104,8 @@ void SceneManager::removeObject(SceneObject* object)
         return;
     }
     sceneGraphics::releaseCamera(object);
-    if (isMoving(object))
-        eraseFrom(movingObjects, object);
+    // Whatever its body is now: one made static after it was added is still listed.
+    eraseFrom(movingObjects, object);
     sceneGraphics::remove(object->graphics);
     object->graphics = nullptr;
     if (physicsModule)

@@ -21,6 +21,7 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 constexpr int kFadeMs = 2000;
+constexpr int kFastFadeOutMs = 100;
 constexpr int kFullVolume = 128;
 // Loudness falls to nothing at this effective distance, 1000 world units away.
 constexpr float kHearingLimit = 2000.0f;
@@ -105,10 +106,11 @@ void SoundManager::loadMusic(const std::string& name)
     musicTable[name] = music;
 }
 
-void SoundManager::record(SoundEvent::Kind kind, const std::string& name, int volume, SoundOwner owner) const
+void SoundManager::record(SoundEvent::Kind kind, const std::string& name, int volume, SoundOwner owner,
+                          int fadeMs) const
 {
     if (recorder)
-        recorder(SoundEvent{kind, name, volume, owner});
+        recorder(SoundEvent{kind, name, volume, owner, fadeMs});
 }
 
 void SoundManager::play(const std::string& name, int volume)
@@ -231,18 +233,19 @@ std::string SoundManager::currentPendingMusic() const
     return pendingMusic;
 }
 
-void SoundManager::playMusic(const std::string& name)
+void SoundManager::playMusic(const std::string& name, bool fast)
 {
     if (name == currentPendingMusic() && Mix_PlayingMusic())
         return;
+    const int fadeOutMs = fast ? kFastFadeOutMs : kFadeMs;
     if (name.empty())
     {
         {
             std::lock_guard<std::mutex> guard(pendingLock);
             pendingMusic.clear();
         }
-        Mix_FadeOutMusic(kFadeMs);
-        record(SoundEvent::MusicFade, std::string(), 0, kNoOwner);
+        Mix_FadeOutMusic(fadeOutMs);
+        record(SoundEvent::MusicFade, std::string(), 0, kNoOwner, fadeOutMs);
     }
     auto found = musicTable.find(name);
     if (found == musicTable.end())
@@ -253,8 +256,8 @@ void SoundManager::playMusic(const std::string& name)
     }
     if (Mix_PlayingMusic())
     {
-        Mix_FadeOutMusic(kFadeMs);
-        record(SoundEvent::MusicFade, name, 0, kNoOwner);
+        Mix_FadeOutMusic(fadeOutMs);
+        record(SoundEvent::MusicFade, name, 0, kNoOwner, fadeOutMs);
         return;
     }
     if (Mix_FadeInMusic(found->second, -1, kFadeMs) != 0)
@@ -262,7 +265,7 @@ void SoundManager::playMusic(const std::string& name)
         std::fprintf(stderr, "Unable to play sound: %s\n", Mix_GetError());
         return;
     }
-    record(SoundEvent::Music, name, kFullVolume, kNoOwner);
+    record(SoundEvent::Music, name, kFullVolume, kNoOwner, kFadeMs);
 }
 
 void SoundManager::onMusicFinished()

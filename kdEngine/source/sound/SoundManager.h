@@ -30,6 +30,8 @@ struct SoundEvent
     std::string name;
     int volume;
     SoundOwner owner;
+    // The length of a music fade, in milliseconds.
+    int fadeMs = 0;
 };
 
 // Every sound of the program goes through here: one-shot and positional sounds, owner-bound
@@ -51,7 +53,8 @@ public:
     void stop(const std::string& name);
     void stopFor(const std::string& name, SoundOwner owner);
     void haltOwner(SoundOwner owner);
-    void playMusic(const std::string& name);
+    // fast: the piece that plays fades out in 100 ms instead of 2000 (the new one still fades in).
+    void playMusic(const std::string& name, bool fast = false);
     // Once a frame on the main thread: starts the pending piece after a fade-out ended.
     void pumpMusic();
     void update();
@@ -82,7 +85,7 @@ private:
     void loadMusic(const std::string& name);
     void scheduleBreath();
     void playRandomBreath(int volume);
-    void record(SoundEvent::Kind kind, const std::string& name, int volume, SoundOwner owner) const;
+    void record(SoundEvent::Kind kind, const std::string& name, int volume, SoundOwner owner, int fadeMs = 0) const;
     static void onMusicFinished();
 
     std::map<std::string, Mix_Music*> musicTable;

@@ -11,14 +11,6 @@ namespace {
 constexpr float kWhiteSceneDrop = -400.0f;
 constexpr int kBellVolume = 128;
 
-bool sceneFadeWhite()
-{
-    if (!GraphicsModule::exists())
-        return false;
-    const float* target = GraphicsModule::getInstance()->sceneFadeTarget;
-    return target[0] == 1.0f && target[1] == 1.0f && target[2] == 1.0f && target[3] == 1.0f;
-}
-
 void showTip(const std::string& text, bool white)
 {
     if (InputModule::exists())
@@ -38,7 +30,7 @@ void TipMessageAdd::update(SceneObject* owner)
     if (!headRule(owner))
         return;
     std::string text = getText(argument);
-    bool white = sceneFadeWhite();
+    bool white = GraphicsModule::exists() && GraphicsModule::getInstance()->isSceneFadeWhite();
     bool clears = text.empty() || text == " ";
     if (!clears && !white && SoundManager::exists())
         SoundManager::getInstance()->play("minibell.wav", kBellVolume);

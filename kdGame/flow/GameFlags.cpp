@@ -1,0 +1,4 @@
+#include "flow/GameFlags.h"
+
+int32_t cutSceneFlag = 1;
+InputFrame* chapterTitleFrame = nullptr;
