@@ -9,10 +9,11 @@
 // A scene with a floor and characters built on round bodies as the game builds them.
 class CharacterTest : public SceneTest
 {
-protected:
+public:
     static constexpr float kFloorTop = 10.0f;
     static constexpr float kRadius = 15.0f;
 
+protected:
     // A static floor whose top is at kFloorTop, from x = -1000 to 1000 unless told.
     static SceneObject* addFloor(float centreX = 0, float halfWidth = 1000)
     {

@@ -14,6 +14,7 @@
 #include "sceneManager/SceneGraphics.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneStream.h"
+#include "sceneManager/TestPlayer.h"
 #include "sceneManager/So_Addition.h"
 
 #include <BulletCollision/CollisionShapes/btBox2dShape.h>
@@ -26,7 +27,7 @@
 namespace {
 // The enemy registers its kind when it is built into the game.
 SceneObject::KindReader kindReaders[SceneObject::kKindEvilPlayer + 1] = {
-    nullptr, Player::read, DestructionObject::read, Forcefield::read, nullptr, nullptr};
+    nullptr, Player::read, DestructionObject::read, Forcefield::read, TestPlayer::read, nullptr};
 
 // The smallest text of one addition record: a code and its blank.
 constexpr size_t kAdditionBytes = 2;
