@@ -5,6 +5,7 @@
 #include "graphicsModule/StaticWaterGraphics.h"
 #include "graphicsModule/WaterGraphics.h"
 #include "sceneManager/Player.h"
+#include "sceneManager/TestPlayer.h"
 #include "sceneManager/So_Addons/WaterAddition.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -326,4 +327,80 @@ TEST_F(WaterAdditionTest, ThePlayerHearsTheWaterWhileInItAndJumpsFreshWhenOut)
     for (const SoundEvent& event : sounds)
         stopped |= event.kind == SoundEvent::Stop && event.name == "uwater.wav" && event.owner == soundOwnerOf(player);
     EXPECT_TRUE(stopped);
+}
+
+TEST_F(WaterAdditionTest, ThePlayersHeadAboveTheSurfaceStopsTheLoopAndDrawsItsBreath)
+{
+    SceneObject* pool = addPool(-200, -200, 200, 0);
+    auto* player = new TestPlayer();
+    SceneManager::getInstance()->addObject(player);
+    SceneManager::getInstance()->currentPlayer = player;
+    listenAt(player);
+    player->physics->body->setGravity(btVector3(0, 0, 0));
+    player->move(-500, -600);
+    steps(3);
+    ASSERT_EQ(player->waterCounter, 1);
+    EXPECT_EQ(played("uwater.wav").size(), 1u);
+    EXPECT_GE(player->underWaterSteps, 2);
+
+    // Long under, then the head comes out while the body is still in.
+    player->underWaterSteps = 300;
+    sounds.clear();
+    player->physics->body->getWorldTransform().setOrigin(btVector3(0, 5, 0));
+    player->physics->body->setLinearVelocity(btVector3(0, 0, 0));
+    steps(1);
+    ASSERT_EQ(waterOf(pool).tracked.size(), 1u);
+    const std::vector<SoundEvent> breath = played("breath.wav");
+    ASSERT_EQ(breath.size(), 1u);
+    EXPECT_EQ(breath[0].volume, 64);
+    // The water comes first in the scene; the character counts its own step after it.
+    EXPECT_EQ(player->underWaterSteps, 1);
+    bool stopped = false;
+    for (const SoundEvent& event : sounds)
+        stopped |= event.kind == SoundEvent::Stop && event.name == "uwater.wav";
+    EXPECT_TRUE(stopped);
+}
+
+TEST_F(WaterAdditionTest, ACrateDroppedIntoTheFixturePoolMakesTheSurfaceWaveAndSettle)
+{
+    SceneData data = loadSceneFile(TestEnvironment::gameFolder() + "maps/fixtures/pool.kdm", true);
+    SceneManager::getInstance()->addObjects(data);
+    SceneObject* pool = nullptr;
+    SceneObject* crate = nullptr;
+    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+    {
+        if (object->getAddition(WaterAddition::kType))
+            pool = object;
+        else if (object->physics && !object->physics->isStatic() && yOf(object) > 250)
+            crate = object;
+    }
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(crate, nullptr);
+    auto* surface = dynamic_cast<WaterGraphics*>(pool->graphics);
+    ASSERT_NE(surface, nullptr);
+    auto swing = [&] {
+        float most = 0;
+        for (int k = 0; k < surface->points(); ++k)
+            most = std::max(most, std::fabs(surface->polygon.positions[2 * k + 1] - surface->surfaceY));
+        return most;
+    };
+    int entered = -1;
+    float early = 0;
+    for (int step = 0; step < 300; ++step)
+    {
+        steps(1);
+        if (entered < 0 && crate->waterCounter > 0)
+            entered = step;
+        if (entered >= 0)
+            early = std::max(early, swing());
+    }
+    ASSERT_GE(entered, 40) << "it falls for about a second";
+    EXPECT_GT(early, 8.0f);
+    for (int step = 0; step < 1800; ++step)
+        steps(1);
+    EXPECT_LT(swing(), early / 3);
+    // It floats: at the surface, at rest.
+    EXPECT_EQ(crate->waterCounter, 1);
+    EXPECT_NEAR(yOf(crate), surface->surfaceY + yOf(pool), 15.0f);
+    EXPECT_LT(std::fabs(crate->physics->body->getLinearVelocity().y()), 5.0f);
 }

@@ -1,11 +1,14 @@
 #include "SceneSource.h"
 
+#include "AdditionLines.h"
 #include "GraphicsLines.h"
 
 #include "graphicsModule/PhysicsGraphicsObject.h"
 #include "graphicsModule/PolygonData.h"
+#include "graphicsModule/StaticWaterGraphics.h"
 #include "graphicsModule/TextureManager.h"
 #include "graphicsModule/TransformGraphicsObject.h"
+#include "graphicsModule/WaterGraphics.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
@@ -15,6 +18,7 @@
 #include "sceneManager/Player.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
+#include "sceneManager/So_Addons/WaterAddition.h"
 #include "sceneManager/TestPlayer.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -113,6 +117,7 @@ const std::map<std::string, SceneSource::AddCommand> SceneSource::kAddCommands =
     {"spring", &SceneSource::addSpring},
     {"player", &SceneSource::addPlayer},
     {"character", &SceneSource::addCharacter},
+    {"pool", &SceneSource::addPool},
 };
 
 void SceneSource::parseLine(const std::vector<std::string>& words)
@@ -143,6 +148,8 @@ void SceneSource::parseLine(const std::vector<std::string>& words)
         style.textureMode = static_cast<int>(number(words, 1));
     else if (auto shape = kAddCommands.find(command); shape != kAddCommands.end())
         (this->*shape->second)(words);
+    else if (parseAdditionLine(words, scene.objects))
+        return;
     else if (parseGraphicsLine(words, scene.objects,
                                {style.textureId, style.colour, style.depth, style.parallax, style.textureMode}))
         return;
@@ -159,6 +166,10 @@ SceneSource::Body SceneSource::options(const std::vector<std::string>& words, si
         const std::string& key = words[i];
         if (key == "decor")
             body.decor = true;
+        else if (key == "ghost")
+            body.ghost = true;
+        else if (key == "buoyancy")
+            body.buoyancy = number(words, ++i);
         else if (key == "mass")
             body.mass = number(words, ++i);
         else if (key == "friction")
@@ -178,6 +189,50 @@ SceneSource::Body SceneSource::options(const std::vector<std::string>& words, si
             throw std::runtime_error("unknown option " + key);
     }
     return body;
+}
+
+void SceneSource::applyBody(PhysicsObject* physics, const Body& body)
+{
+    if (!physics)
+        return;
+    physics->kind = body.kind;
+    physics->buoyancy = body.buoyancy;
+    if (body.ghost)
+        physics->body->setCollisionFlags(physics->body->getCollisionFlags() |
+                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+void SceneSource::addPool(const std::vector<std::string>& words)
+{
+    float left = number(words, 1), bottom = number(words, 2), right = number(words, 3), surface = number(words, 4);
+    if (right <= left || surface <= bottom)
+        throw std::runtime_error("a pool needs its right above its left and its surface above its bottom");
+    size_t at = 5;
+    bool still = false;
+    float parameter = 0;
+    for (; at < words.size(); ++at)
+    {
+        if (words[at] == "still")
+            still = true;
+        else if (words[at] == "param")
+            parameter = number(words, ++at);
+        else
+            break;
+    }
+    Body body = options(words, at);
+    const Style drawn = style;
+    SceneObject* pool = WaterAddition::makePool(
+        left, bottom, right, surface,
+        [&drawn, still](float l, float b, float r, float s) -> StaticWaterGraphics* {
+            const float* c = drawn.colour;
+            if (still)
+                return new StaticWaterGraphics(l, b, r, s, drawn.textureId, drawn.depth, drawn.parallax,
+                                               drawn.textureMode, c[0], c[1], c[2], c[3]);
+            return new WaterGraphics(l, b, r, s, drawn.textureId, drawn.depth, drawn.parallax, drawn.textureMode, c[0],
+                                     c[1], c[2], c[3]);
+        },
+        parameter);
+    place(pool, body.label);
 }
 
 void SceneSource::place(SceneObject* object, const std::string& label)
@@ -207,8 +262,7 @@ void SceneSource::addBox(const std::vector<std::string>& words)
     ObjectDesc desc(!body.decor, body.friction, body.restitution, body.mass, style.textureMode, style.parallax,
                     style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
     ObjectParts parts = makeBoxObject(desc, number(words, 1), number(words, 2), number(words, 3), number(words, 4));
-    if (parts.physics)
-        parts.physics->kind = body.kind;
+    applyBody(parts.physics, body);
     place(new SceneObject(parts.physics, parts.graphics, parts.kind), body.label);
 }
 
@@ -218,8 +272,7 @@ void SceneSource::addCircle(const std::vector<std::string>& words)
     ObjectDesc desc(!body.decor, body.friction, body.restitution, body.mass, style.textureMode, style.parallax,
                     style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
     ObjectParts parts = makeCircleObject(desc, number(words, 1), number(words, 2), number(words, 3));
-    if (parts.physics)
-        parts.physics->kind = body.kind;
+    applyBody(parts.physics, body);
     place(new SceneObject(parts.physics, parts.graphics, parts.kind), body.label);
 }
 
@@ -244,7 +297,7 @@ void SceneSource::addPolygon(const std::vector<std::string>& words)
     else
     {
         physics = PhysicsObject::makePolygonBody(points, x, y, body.restitution, body.friction, body.mass);
-        physics->kind = body.kind;
+        applyBody(physics, body);
         graphics = new PhysicsGraphicsObject(data, physics);
     }
     graphics->updateTexcoords();
@@ -270,7 +323,7 @@ void SceneSource::addCharacter(const std::vector<std::string>& words)
                     style.parallax, style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2],
                     style.colour[3]);
     ObjectParts parts = makeCircleObject(desc, number(words, 1), number(words, 2), number(words, 3));
-    parts.physics->kind = body.kind;
+    applyBody(parts.physics, body);
     place(new Player(parts.physics, parts.graphics, SceneObject::kKindPlayer), body.label);
 }
 

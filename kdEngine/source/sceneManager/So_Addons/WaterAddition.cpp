@@ -9,6 +9,7 @@
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/SceneStream.h"
+#include "sceneManager/TestPlayer.h"
 #include "sceneManager/So_Addons/ScriptContacts.h"
 #include "sound/SoundManager.h"
 
@@ -259,7 +260,11 @@ void WaterAddition::buoy(SceneObject* owner, SceneObject* object)
     if (object->kind == SceneObject::kKindTestPlayer && moving)
     {
         if (high.y() > waterTop)
+        {
             stopUnderwaterLoop(object);
+            if (auto* player = dynamic_cast<TestPlayer*>(object))
+                player->takeSurfacingBreath();
+        }
         else
             startUnderwaterLoop(object);
     }

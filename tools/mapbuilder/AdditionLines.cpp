@@ -1,0 +1,65 @@
+#include "AdditionLines.h"
+
+#include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/DamageAdd.h"
+#include "sceneManager/So_Addons/ForcefieldAdd.h"
+#include "sceneManager/So_Addons/HealthAdd.h"
+
+#include <stdexcept>
+
+namespace {
+double valueAt(const std::vector<std::string>& words, size_t at)
+{
+    if (at >= words.size())
+        throw std::runtime_error("missing value after " + words[0]);
+    size_t used = 0;
+    double value = std::stod(words[at], &used);
+    if (used != words[at].size())
+        throw std::runtime_error("not a number: " + words[at]);
+    return value;
+}
+
+int wholeAt(const std::vector<std::string>& words, size_t at)
+{
+    double value = valueAt(words, at);
+    if (value != static_cast<int>(value))
+        throw std::runtime_error("not a whole number: " + words[at]);
+    return static_cast<int>(value);
+}
+
+void expectCount(const std::vector<std::string>& words, size_t count)
+{
+    if (words.size() != count)
+        throw std::runtime_error(words[0] + " takes " + std::to_string(count - 1) + " values");
+}
+} // namespace
+
+bool parseAdditionLine(const std::vector<std::string>& words, std::vector<SceneObject*>& objects)
+{
+    const std::string& command = words[0];
+    So_Addition* addition = nullptr;
+    if (command == "damage")
+    {
+        expectCount(words, 3);
+        addition = new DamageAdd(wholeAt(words, 1), static_cast<float>(valueAt(words, 2)));
+    }
+    else if (command == "health")
+    {
+        expectCount(words, 2);
+        addition = new HealthAdd(wholeAt(words, 1));
+    }
+    else if (command == "push")
+    {
+        expectCount(words, 2);
+        addition = new ForcefieldAdd(static_cast<float>(valueAt(words, 1)));
+    }
+    else
+        return false;
+    if (objects.empty())
+    {
+        delete addition;
+        throw std::runtime_error(command + " needs an object above it");
+    }
+    objects.back()->addAddition(addition);
+    return true;
+}
