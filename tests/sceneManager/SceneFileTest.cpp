@@ -193,10 +193,9 @@ TEST_F(SceneFileTest, BadValuesAreCorrupt)
     SceneData scene = makeRichScene();
     const std::string text = sceneText(scene, richTail());
     scene.discard();
-    int unregistered = AdditionFactory::kFirstCode;
-    while (unregistered <= AdditionFactory::kLastCode && AdditionFactory::hasReader(unregistered))
-        ++unregistered;
-    ASSERT_LE(unregistered, AdditionFactory::kLastCode) << "every addition code has a reader";
+    // The game reads every code; one loses its reader for these cases.
+    const int unregistered = AdditionFactory::kFirstCode;
+    AdditionFactory::unregisterReader(unregistered);
     struct Case
     {
         const char* what;
@@ -228,6 +227,8 @@ TEST_F(SceneFileTest, BadValuesAreCorrupt)
     };
     for (const Case& c : cases)
         expectCorrupt(c.text, c.what);
+    registerGameplayRecords();
+    EXPECT_TRUE(AdditionFactory::hasReader(unregistered));
 }
 
 TEST_F(SceneFileTest, BadBlocksAreCorruptBeforeAnythingIsAllocated)
