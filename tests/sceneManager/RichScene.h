@@ -11,7 +11,9 @@
 #include "sceneManager/Forcefield.h"
 #include "sceneManager/SceneData.h"
 #include "sceneManager/SceneFile.h"
+#include "sceneManager/EvilPlayer.h"
 #include "sceneManager/So_Addons/DamageAdd.h"
+#include "sceneManager/So_Addons/DialogAdd.h"
 #include "sceneManager/So_Addons/ForcefieldAdd.h"
 #include "sceneManager/So_Addons/WaterAddition.h"
 #include "sceneManager/TestAdditions.h"
@@ -82,7 +84,16 @@ inline SceneData makeRichScene()
     wall->addAddition(new DamageAdd(7, 0.5f));
     wall->addAddition(new ForcefieldAdd(-2.5f));
     wall->addAddition(new WaterAddition(0.25f));
+    wall->addAddition(new DialogAdd({{"qq12", 200}, {"a line, with blanks", 100}}, true, true));
     data.objects.push_back(wall);
+
+    auto* enemy = new EvilPlayer();
+    enemy->move(-60, 30);
+    enemy->setWaypoints({btVector3(-80, 30, 0), btVector3(-40.5f, 31, 0)});
+    enemy->waypointIndex = 1;
+    enemy->state = EvilPlayer::kPatrolling;
+    enemy->eyesOn();
+    data.objects.push_back(enemy);
 
     auto* marker = new SceneObject(nullptr, new TransformGraphicsObject(polygon(1, 1), 5, 5), 0);
     marker->addAddition(new WordAdd(3, "a word with blanks"));

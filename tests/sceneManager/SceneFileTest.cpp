@@ -148,8 +148,8 @@ TEST_F(SceneFileTest, SavesGoThroughTheDiskCompressedAndEvictTheirCache)
     ASSERT_TRUE(manager->cacheSceneFile(path));
     SceneData cached = readCachedScene(*manager->cachedScene(path));
     SceneData again = readCachedScene(*manager->cachedScene(path));
-    EXPECT_EQ(cached.objects.size(), 8u);
-    EXPECT_EQ(again.objects.size(), 8u);
+    EXPECT_EQ(cached.objects.size(), 9u);
+    EXPECT_EQ(again.objects.size(), 9u);
     cached.discard();
     again.discard();
 }
