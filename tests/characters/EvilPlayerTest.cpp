@@ -8,6 +8,7 @@
 #include "sceneManager/EvilHands.h"
 #include "sceneManager/EvilPlayer.h"
 #include "sceneManager/RichScene.h"
+#include "sceneManager/So_Addons/DialogAdd.h"
 #include "sceneManager/TestPlayer.h"
 
 #include <sstream>
@@ -348,4 +349,46 @@ TEST_F(EvilPlayerTest, AnEnemyPlayedByThePersonCallsTheOthersWithItsHands)
     EXPECT_EQ(heard("zom"), 2) << "the leader and the first it called";
     leader->inventory->current->onSecondaryRelease();
     EXPECT_FALSE(leader->eyesLit());
+}
+
+TEST_F(EvilPlayerTest, ThePatrolFixtureHoldsItsEnemiesAndItsNote)
+{
+    SceneData data = loadSceneFile(TestEnvironment::gameFolder() + "maps/fixtures/patrol.kdm", true);
+    SceneManager* scene = SceneManager::getInstance();
+    scene->addObjects(data);
+    std::vector<EvilPlayer*> enemies;
+    DialogAdd* note = nullptr;
+    TestPlayer* player = nullptr;
+    for (SceneObject* object : scene->sceneObjects)
+    {
+        if (auto* enemy = dynamic_cast<EvilPlayer*>(object))
+            enemies.push_back(enemy);
+        if (auto* dialog = dynamic_cast<DialogAdd*>(object->getAddition(DialogAdd::kType)))
+            note = dialog;
+        if (auto* person = dynamic_cast<TestPlayer*>(object))
+            player = person;
+    }
+    ASSERT_EQ(enemies.size(), 2u);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(note->once);
+    ASSERT_EQ(note->lines.size(), 2u);
+    EXPECT_EQ(note->lines[0], (DialogAdd::Line{"qq12", 200}));
+    EXPECT_EQ(note->lines[1].first, "Something walks in the dark ahead.");
+    EvilPlayer* walker = enemies[0];
+    EXPECT_EQ(walker->state, EvilPlayer::kPatrolling);
+    EXPECT_EQ(walker->statistics.speed, 120);
+    ASSERT_EQ(walker->waypoints.size(), 3u);
+    EXPECT_EQ(enemies[1]->state, EvilPlayer::kHunting);
+
+    scene->currentPlayer = player;
+    std::vector<int> visits{walker->waypointIndex};
+    for (int step = 0; step < 2400 && visits.size() < 4; ++step)
+    {
+        steps(1);
+        if (walker->waypointIndex != visits.back())
+            visits.push_back(walker->waypointIndex);
+    }
+    EXPECT_EQ(visits, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(enemies[1]->target, nullptr) << "the player is far beyond its sight";
 }

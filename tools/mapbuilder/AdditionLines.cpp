@@ -2,9 +2,12 @@
 
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/DamageAdd.h"
+#include "sceneManager/So_Addons/DialogAdd.h"
 #include "sceneManager/So_Addons/ForcefieldAdd.h"
 #include "sceneManager/So_Addons/HealthAdd.h"
 
+#include <climits>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -48,6 +51,12 @@ bool parseAdditionLine(const std::vector<std::string>& words, std::vector<SceneO
         expectCount(words, 2);
         addition = new HealthAdd(wholeAt(words, 1));
     }
+    else if (command == "dialog")
+    {
+        if (words.size() != 2 || (words[1] != "once" && words[1] != "repeat"))
+            throw std::runtime_error("dialog takes once or repeat");
+        addition = new DialogAdd({}, words[1] == "once");
+    }
     else if (command == "push")
     {
         expectCount(words, 2);
@@ -62,4 +71,26 @@ bool parseAdditionLine(const std::vector<std::string>& words, std::vector<SceneO
     }
     objects.back()->addAddition(addition);
     return true;
+}
+
+void addDialogLine(std::vector<SceneObject*>& objects, const std::string& line)
+{
+    std::istringstream in(line);
+    std::string command;
+    long long duration = 0;
+    if (!(in >> command >> duration) || duration < 0 || duration > INT_MAX)
+        throw std::runtime_error("say needs a duration in steps and a text");
+    std::string text;
+    std::getline(in, text);
+    const size_t start = text.find_first_not_of(" \t");
+    text = start == std::string::npos ? "" : text.substr(start);
+    text = text.substr(0, text.find_last_not_of(" \t\r") + 1);
+    if (text.empty())
+        throw std::runtime_error("say needs a text");
+    DialogAdd* dialog = nullptr;
+    if (!objects.empty() && !objects.back()->additions.empty())
+        dialog = dynamic_cast<DialogAdd*>(objects.back()->additions.back());
+    if (!dialog)
+        throw std::runtime_error("say needs a dialog line above it");
+    dialog->lines.emplace_back(text, static_cast<int>(duration));
 }

@@ -13,6 +13,7 @@
 #include "physicsModule/PhysicsObject.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
 #include "sceneManager/DestructionObject.h"
+#include "sceneManager/EvilPlayer.h"
 #include "sceneManager/Forcefield.h"
 #include "sceneManager/ObjectDesc.h"
 #include "sceneManager/Player.h"
@@ -83,6 +84,11 @@ void SceneSource::parseFile(const std::string& path)
                     tail.music.clear();
                 continue;
             }
+            if (words[0] == "say")
+            {
+                addDialogLine(scene.objects, line.substr(0, line.find('#')));
+                continue;
+            }
             if (words[0] == "script")
             {
                 // A script chain for the object above, its text as written after the word.
@@ -118,6 +124,7 @@ const std::map<std::string, SceneSource::AddCommand> SceneSource::kAddCommands =
     {"player", &SceneSource::addPlayer},
     {"character", &SceneSource::addCharacter},
     {"pool", &SceneSource::addPool},
+    {"enemy", &SceneSource::addEnemy},
 };
 
 void SceneSource::parseLine(const std::vector<std::string>& words)
@@ -200,6 +207,41 @@ void SceneSource::applyBody(PhysicsObject* physics, const Body& body)
     if (body.ghost)
         physics->body->setCollisionFlags(physics->body->getCollisionFlags() |
                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+void SceneSource::addEnemy(const std::vector<std::string>& words)
+{
+    const float x = number(words, 1), y = number(words, 2);
+    int32_t state = EvilPlayer::kHunting;
+    float speed = PlayerStatistics().speed;
+    std::vector<btVector3> waypoints;
+    std::string label;
+    for (size_t at = 3; at < words.size(); ++at)
+    {
+        const std::string& key = words[at];
+        if (key == "state")
+            state = static_cast<int32_t>(number(words, ++at));
+        else if (key == "speed")
+            speed = number(words, ++at);
+        else if (key == "waypoint")
+        {
+            const float wx = number(words, at + 1), wy = number(words, at + 2);
+            waypoints.emplace_back(wx, wy, 0);
+            at += 2;
+        }
+        else if (key == "as" && at + 1 < words.size())
+            label = words[++at];
+        else
+            throw std::runtime_error("unknown enemy option " + key);
+    }
+    if (!label.empty() && labels.count(label))
+        throw std::runtime_error("label used twice: " + label);
+    auto* enemy = new EvilPlayer();
+    enemy->move(x, y);
+    enemy->state = state;
+    enemy->statistics.speed = speed;
+    enemy->setWaypoints(std::move(waypoints));
+    place(enemy, label);
 }
 
 void SceneSource::addPool(const std::vector<std::string>& words)
