@@ -1,7 +1,9 @@
 #include "callbacks/BuiltinCallbacks.h"
 
+#include "flow/GameInput.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
+#include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 
@@ -73,9 +75,19 @@ void onREMOVEJOINT(SceneObject* owner, So_Addition*)
 // Does nothing by design: old chapter 1 maps still name it.
 void onCHAPTER1CUT(SceneObject*, So_Addition*) {}
 
-void onLOCKMOVEMENT(SceneObject*, So_Addition*) {}
+void onLOCKMOVEMENT(SceneObject*, So_Addition*)
+{
+    movementLocked = 1;
+    // The held movement is let go as the keys' release would; shift and the buttons stay.
+    SceneObject* current = SceneManager::exists() ? SceneManager::getInstance()->currentPlayer : nullptr;
+    if (Player* player = current ? current->asPlayer() : nullptr)
+        player->clearMoveFlags();
+}
 
-void onUNLOCKMOVEMENT(SceneObject*, So_Addition*) {}
+void onUNLOCKMOVEMENT(SceneObject*, So_Addition*)
+{
+    movementLocked = 0;
+}
 
 void onLOCKSIM(SceneObject*, So_Addition*)
 {

@@ -219,3 +219,132 @@ TEST_F(HandsTest, AnInventoryHoldsTenItemsAndEachOnce)
     owner.inventory->items[5]->select();
     EXPECT_EQ(owner.inventory->items[5], chosen);
 }
+
+TEST_F(HandsTest, WhatTheCharacterStandsOnIsNotPicked)
+{
+    // The player stands on a light box instead of the floor.
+    SceneObject* stand = addBox(200, kFloorTop + kBoxHalf, kBoxHalf * 3, kBoxHalf, 2);
+    player->move(200 - xOf(player), 2 * kBoxHalf + 1);
+    steps(30);
+    ASSERT_EQ(player->groundObject, stand);
+    pressPrimary();
+    steps(30);
+    EXPECT_EQ(hands->heldObject, nullptr);
+}
+
+TEST_F(HandsTest, AJumpInMidAirPushesOffAFloatingLoadOnly)
+{
+    struct Case
+    {
+        int physicsKind;
+        bool pushesOff;
+    };
+    for (Case c : {Case{2, true}, Case{1, false}})
+    {
+        TearDown();
+        SetUp();
+        SceneObject* load = addLoad(2, c.physicsKind);
+        pressPrimary();
+        steps(25);
+        ASSERT_EQ(hands->heldObject, load);
+        // Carried up into the air, far from any ground.
+        player->move(0, 400);
+        load->move(0, 400);
+        steps(25);
+        ASSERT_EQ(player->rememberedGround, nullptr);
+        sounds.clear();
+        const float playerBefore = velocityOf(player).y();
+        player->flags |= Player::kUp;
+        steps(1);
+        EXPECT_EQ(hands->heldObject == nullptr, c.pushesOff) << c.physicsKind;
+        if (c.pushesOff)
+        {
+            // The character gets the jump strength, the load half of it the other way.
+            EXPECT_GT(velocityOf(player).y() - playerBefore, 140.0f);
+            EXPECT_EQ(hands->joint, nullptr);
+            EXPECT_TRUE(hands->pickRequested);
+            EXPECT_EQ(played("put.wav"), 1);
+            EXPECT_EQ(player->lastJumpTick, physicsModule->stepCount - 1);
+        }
+    }
+}
+
+namespace {
+// An enemy as the hands see it: the enemy logic's answers are scripted and its calls counted.
+class ScriptedEnemy : public Player
+{
+public:
+    ScriptedEnemy(std::vector<std::string>& calls, const std::string& name)
+        : Player(PhysicsObject::makeCircleBody(0, 0, 10, 0, 1, 1), nullptr, kKindEvilPlayer), calls(calls), name(name)
+    {
+        kind = kKindEvilPlayer;
+    }
+    void groan() override { calls.push_back(name + " groans"); }
+    void searchTarget() override { calls.push_back(name + " searches"); }
+    void eyesOn() override
+    {
+        lit = true;
+        calls.push_back(name + " eyes on");
+    }
+    void eyesOff() override
+    {
+        lit = false;
+        calls.push_back(name + " eyes off");
+    }
+    bool eyesLit() const override { return lit; }
+    bool hasTarget() const override { return target; }
+    bool isInert() const override { return inert; }
+    void followAlert(const btVector3& point) override
+    {
+        calls.push_back(name + " follows to " + std::to_string(static_cast<int>(point.x())));
+    }
+    const std::vector<SceneObject*>& nearbyObjects() const override { return nearby; }
+
+    std::vector<std::string>& calls;
+    std::string name;
+    bool lit = false;
+    bool target = false;
+    bool inert = false;
+    std::vector<SceneObject*> nearby;
+};
+} // namespace
+
+TEST_F(HandsTest, EnemyHandsCallTheEnemiesAroundAndLightTheEyes)
+{
+    std::vector<std::string> calls;
+    auto* self = new ScriptedEnemy(calls, "self");
+    auto* free = new ScriptedEnemy(calls, "free");
+    auto* busy = new ScriptedEnemy(calls, "busy");
+    auto* inert = new ScriptedEnemy(calls, "inert");
+    busy->target = true;
+    inert->inert = true;
+    SceneManager* scene = SceneManager::getInstance();
+    for (ScriptedEnemy* enemy : {self, free, busy, inert})
+        scene->addObject(enemy);
+    self->nearby = {self, player, busy, free, inert};
+    self->aimPoint = btVector3(77, 0, 0);
+    auto* evil = new EvilHands();
+    self->inventory->add(evil);
+    evil->select();
+
+    evil->onPrimaryPress();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self groans", "self searches", "busy eyes on", "busy groans",
+                                               "free follows to 77", "free eyes on", "inert eyes on",
+                                               "self eyes on"}));
+    calls.clear();
+    evil->onSecondaryRelease();
+    evil->onSecondaryRelease();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self eyes off"}));
+    calls.clear();
+    evil->onSecondaryPress();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self eyes on"}));
+
+    // In hands of a character that is no enemy, they do nothing.
+    calls.clear();
+    auto* held = new EvilHands();
+    player->inventory->add(held);
+    held->select();
+    held->onPrimaryPress();
+    held->onSecondaryPress();
+    EXPECT_TRUE(calls.empty());
+}

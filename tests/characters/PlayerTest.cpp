@@ -3,6 +3,8 @@
 
 #include "graphicsModule/Text.h"
 
+#include <cmath>
+
 namespace {
 // The vertical velocity as the character's update begins, before its own moves act.
 float* watchVerticalVelocity(Player* player)
@@ -149,5 +151,52 @@ TEST_F(CharacterTest, AScriptedWalkSetsTheFlagsUntilWithinNineUnits)
         EXPECT_EQ(!player.walkTarget.isZero(), c.keepsTarget);
         delete player.physics;
         player.physics = nullptr;
+    }
+}
+
+TEST_F(CharacterTest, AWallAtTheLeftStopsTheWalkButNotTheNudge)
+{
+    addFloor();
+    // A static wall whose right face touches the character's left side.
+    addBox(-kRadius - 10, kFloorTop + 40, 10, 40, 0);
+    Player* player = addPlayer(0);
+    steps(30);
+    player->flags = Player::kLeft;
+    steps(1);
+    EXPECT_FALSE(player->leftFree);
+    EXPECT_TRUE(player->rightFree);
+    EXPECT_NEAR(velocityOf(player).x(), 0.0f, 1.0f) << "no walking speed into the wall";
+    player->flags = Player::kRight;
+    steps(30);
+    EXPECT_GT(velocityOf(player).x(), 100.0f);
+    EXPECT_TRUE(player->leftFree);
+}
+
+TEST_F(CharacterTest, InWaterStrokesComeEveryTwentySteps)
+{
+    Player* player = addPlayer(0, 500);
+    player->waterCounter = 1;
+    steps(25);
+    struct Case
+    {
+        uint32_t flag;
+        float impulse;
+        bool down;
+    };
+    for (Case c : {Case{Player::kUp, 170, false}, Case{Player::kDown, -160, true}})
+    {
+        player->flags = c.flag;
+        float* before = watchVerticalVelocity(player);
+        int strokes = 0;
+        for (int i = 0; i < 42; ++i)
+        {
+            steps(1);
+            if (std::fabs(velocityOf(player).y() - *before - c.impulse) < 1e-2f)
+                ++strokes;
+        }
+        // One stroke, then the next 21 steps later.
+        EXPECT_EQ(strokes, 2) << c.flag;
+        EXPECT_EQ(player->swimmingDown, c.down);
+        player->clearAdditions();
     }
 }

@@ -263,3 +263,38 @@ TEST_F(TestPlayerTest, ASaveWithCharactersReadsBackToTheSameText)
         }
     }
 }
+
+namespace {
+// The human player with a landing of a chosen strength.
+class LandingPlayer : public TestPlayer
+{
+public:
+    float getLandingImpulse() override { return impulse; }
+    float impulse = 0;
+};
+} // namespace
+
+TEST_F(TestPlayerTest, ALandingIsHeardByItsStrength)
+{
+    SceneManager::getInstance()->removeObject(player);
+    auto* lander = new LandingPlayer();
+    lander->move(0, kFloorTop + kRadius + 0.5f - TestPlayer::kStartY);
+    SceneManager::getInstance()->addObject(lander);
+    steps(30);
+    struct Case
+    {
+        float impulse;
+        int volume; // -1: silent
+    };
+    for (Case c : {Case{50, -1}, Case{51, 5}, Case{500, 50}, Case{799, 79}, Case{1000, 80}, Case{5000, 80}})
+    {
+        lander->impulse = c.impulse;
+        std::vector<Heard> heard = listen(1, {"foot"});
+        lander->impulse = 0;
+        steps(30);
+        if (c.volume < 0)
+            EXPECT_TRUE(heard.empty()) << c.impulse;
+        else
+            EXPECT_EQ(heard, (std::vector<Heard>{{1, "foot", c.volume}, {1, "foot", c.volume}})) << c.impulse;
+    }
+}

@@ -355,42 +355,44 @@ void Player::steer(float target, bool free, float keep)
     t.setOrigin(t.getOrigin() + btVector3(target < 0 ? -kNudge : kNudge, 0, 0));
 }
 
-bool Player::moveLeft()
+bool Player::walk(float side)
 {
-    const float target = -statistics.speed;
-    pushGround(2 * statistics.pushStrength);
+    const float target = side * statistics.speed;
+    // Walking pushes the ground the other way.
+    pushGround(-side * 2 * statistics.pushStrength);
     if (!belowSpeedLimit(target))
         return false;
-    steer(target, leftFree, kWalkKeep);
+    steer(target, side < 0 ? leftFree : rightFree, kWalkKeep);
     return true;
+}
+
+bool Player::swim(float side)
+{
+    const float target = side * statistics.speed;
+    if (!belowSpeedLimit(target))
+        return false;
+    steer(target, true, kSwimKeep);
+    return true;
+}
+
+bool Player::moveLeft()
+{
+    return walk(-1);
 }
 
 bool Player::moveRight()
 {
-    const float target = statistics.speed;
-    pushGround(-2 * statistics.pushStrength);
-    if (!belowSpeedLimit(target))
-        return false;
-    steer(target, rightFree, kWalkKeep);
-    return true;
+    return walk(1);
 }
 
 bool Player::swimLeft()
 {
-    const float target = -statistics.speed;
-    if (!belowSpeedLimit(target))
-        return false;
-    steer(target, true, kSwimKeep);
-    return true;
+    return swim(-1);
 }
 
 bool Player::swimRight()
 {
-    const float target = statistics.speed;
-    if (!belowSpeedLimit(target))
-        return false;
-    steer(target, true, kSwimKeep);
-    return true;
+    return swim(1);
 }
 
 bool Player::jump()

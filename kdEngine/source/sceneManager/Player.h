@@ -130,6 +130,9 @@ protected:
     // The shared half of the walks and swims: false when already faster than full speed.
     bool belowSpeedLimit(float target) const;
     void steer(float target, bool free, float keep);
+    // side -1 is left, +1 right.
+    bool walk(float side);
+    bool swim(float side);
     void pushGround(float impulse);
     float halfWidth() const;
 

@@ -113,11 +113,6 @@ TestPlayer::TestPlayer() : TestPlayer(makeBody(), nullptr)
 TestPlayer::TestPlayer(PhysicsObject* physics, GraphicsObject* graphics)
     : Player(physics, graphics ? graphics : makeBodyDrawing(physics), kKindTestPlayer)
 {
-    if (!graphics && this->graphics)
-    {
-        this->graphics->setPhysicsObject(physics);
-        this->graphics->setCastsShadow(0);
-    }
     initialise();
 }
 

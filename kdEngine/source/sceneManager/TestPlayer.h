@@ -25,7 +25,7 @@ public:
 
     // A new character at the start point with its body, drawing, hands and light reader.
     TestPlayer();
-    // The character of a save, over the parts already read.
+    // The character of a save, over the parts already read (without a drawing, the four parts are made).
     TestPlayer(PhysicsObject* physics, GraphicsObject* graphics);
     ~TestPlayer() override;
 
