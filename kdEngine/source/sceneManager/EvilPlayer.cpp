@@ -346,24 +346,15 @@ void EvilPlayer::alert()
 
 void EvilPlayer::chase(const btVector3& point)
 {
-    const btVector3 here = origin();
-    if (here.distance(point) < kArrival)
-    {
-        walkTarget.setZero();
-        flags &= ~(kRight | kLeft | kUp | kDown);
+    // The scripted walk's step, except that a jump under way is kept while the target is not
+    // higher, until it is older than the rest between jumps.
+    const bool keepUp = (flags & kUp) && now() - lastJumpTick <= kJumpRest;
+    const bool arrived = origin().distance(point) < kArrival;
+    walkTo(point);
+    if (arrived)
         return;
-    }
-    walkTarget = point;
-    if (point.x() < here.x())
-        flags = (flags | kLeft) & ~kRight;
-    else if (point.x() > here.x())
-        flags = (flags | kRight) & ~kLeft;
-    if (now() - lastJumpTick > kJumpRest)
-        flags &= ~kUp;
-    if (point.y() > here.y())
-        flags = (flags | kUp) & ~kDown;
-    else
-        flags |= kDown;
+    if (!(point.y() > origin().y()) && keepUp)
+        flags |= kUp;
     // A stuck enemy jumps.
     if (physics->body->getLinearVelocity().length() < kStuckSpeed && !(flags & kUp))
         flags |= kUp;
