@@ -404,3 +404,25 @@ TEST_F(WaterAdditionTest, ACrateDroppedIntoTheFixturePoolMakesTheSurfaceWaveAndS
     EXPECT_NEAR(yOf(crate), surface->surfaceY + yOf(pool), 15.0f);
     EXPECT_LT(std::fabs(crate->physics->body->getLinearVelocity().y()), 5.0f);
 }
+
+TEST_F(WaterAdditionTest, LeavingTheFirstOfTwoWatersMakesNoSplashAndTheSecondTakesOver)
+{
+    startSounds();
+    SceneObject* first = addPool(-100, -100, 100, 0);
+    SceneObject* second = addPool(50, -100, 250, 0);
+    SceneObject* box = addFloater(75, -50);
+    steps(3);
+    ASSERT_EQ(box->waterCounter, 2);
+    box->physics->body->getWorldTransform().setOrigin(btVector3(200, -50, 0));
+    box->physics->body->setLinearVelocity(btVector3(0, 0, 0));
+    box->physics->body->clearForces();
+    steps(2);
+    EXPECT_EQ(box->waterCounter, 1);
+    EXPECT_TRUE(waterOf(first).tracked.empty());
+    EXPECT_TRUE(surfaceOf(first).splashes.empty());
+    EXPECT_TRUE(surfaceOf(second).splashes.empty());
+    EXPECT_TRUE(played("unplum").empty());
+    ASSERT_EQ(waterOf(second).tracked.size(), 1u);
+    EXPECT_EQ(waterOf(second).tracked[0].second, WaterAddition::kPrimary);
+    EXPECT_FLOAT_EQ(box->physics->body->getLinearDamping(), 0.9f) << "still in water";
+}
