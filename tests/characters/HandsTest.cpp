@@ -329,8 +329,7 @@ TEST_F(HandsTest, EnemyHandsCallTheEnemiesAroundAndLightTheEyes)
 
     evil->onPrimaryPress();
     EXPECT_EQ(calls, (std::vector<std::string>{"self groans", "self searches", "busy eyes on", "busy groans",
-                                               "free follows to 77", "free eyes on", "inert eyes on",
-                                               "self eyes on"}));
+                                               "free follows to 77", "free eyes on", "inert eyes on", "self eyes on"}));
     calls.clear();
     evil->onSecondaryRelease();
     evil->onSecondaryRelease();
@@ -347,4 +346,24 @@ TEST_F(HandsTest, EnemyHandsCallTheEnemiesAroundAndLightTheEyes)
     held->onPrimaryPress();
     held->onSecondaryPress();
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(HandsTest, ReleasingByTheCharacterIsSilentWhenAsked)
+{
+    for (bool silent : {true, false})
+    {
+        TearDown();
+        SetUp();
+        addLoad(2);
+        pressPrimary();
+        steps(25);
+        ASSERT_NE(hands->heldObject, nullptr);
+        player->releaseHeld(silent);
+        EXPECT_EQ(hands->heldObject, nullptr);
+        EXPECT_TRUE(physicsModule->joints.empty());
+        EXPECT_EQ(played("put.wav"), silent ? 0 : 1);
+        // Nothing held: a second release changes nothing.
+        player->releaseHeld(false);
+        EXPECT_EQ(played("put.wav"), silent ? 0 : 1);
+    }
 }
