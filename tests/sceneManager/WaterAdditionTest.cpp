@@ -187,7 +187,8 @@ TEST_F(WaterAdditionTest, AFallingBodySplashesAndPlumsWithItsSpeed)
     {
         SCOPED_TRACE(testing::Message() << "falling at " << c.vy << " kind " << c.kind);
         sounds.clear();
-        SceneObject* pool = addPool(-200, -200, 200, 0);
+        // The water's body stands at x 100: splashes are placed from there.
+        SceneObject* pool = addPool(-100, -200, 300, 0);
         SceneObject* box = addFloater(30, 400, 8);
         listenAt(box);
         box->physics->kind = c.kind;
@@ -202,7 +203,7 @@ TEST_F(WaterAdditionTest, AFallingBodySplashesAndPlumsWithItsSpeed)
         ASSERT_EQ(box->waterCounter, 1);
         ASSERT_EQ(surfaceOf(pool).splashes.size(), 1u);
         const RecordingSurface::Splash& splash = surfaceOf(pool).splashes[0];
-        EXPECT_FLOAT_EQ(splash.x, 30);
+        EXPECT_FLOAT_EQ(splash.x, -70);
         EXPECT_NEAR(splash.width, 16, 0.2f);
         EXPECT_FLOAT_EQ(splash.strength, c.strength);
         const std::vector<SoundEvent> plums = played("plum");
