@@ -1,5 +1,7 @@
 #include "AdditionLines.h"
 
+#include "SourceValues.h"
+
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/DamageAdd.h"
 #include "sceneManager/So_Addons/DialogAdd.h"
@@ -11,21 +13,10 @@
 #include <stdexcept>
 
 namespace {
-double valueAt(const std::vector<std::string>& words, size_t at)
-{
-    if (at >= words.size())
-        throw std::runtime_error("missing value after " + words[0]);
-    size_t used = 0;
-    double value = std::stod(words[at], &used);
-    if (used != words[at].size())
-        throw std::runtime_error("not a number: " + words[at]);
-    return value;
-}
-
 int wholeAt(const std::vector<std::string>& words, size_t at)
 {
-    double value = valueAt(words, at);
-    if (value != static_cast<int>(value))
+    const float value = number(words, at);
+    if (!(value >= -2147483520.0f && value <= 2147483520.0f) || value != static_cast<float>(static_cast<int>(value)))
         throw std::runtime_error("not a whole number: " + words[at]);
     return static_cast<int>(value);
 }
@@ -44,7 +35,7 @@ bool parseAdditionLine(const std::vector<std::string>& words, std::vector<SceneO
     if (command == "damage")
     {
         expectCount(words, 3);
-        addition = new DamageAdd(wholeAt(words, 1), static_cast<float>(valueAt(words, 2)));
+        addition = new DamageAdd(wholeAt(words, 1), number(words, 2));
     }
     else if (command == "health")
     {
@@ -60,7 +51,7 @@ bool parseAdditionLine(const std::vector<std::string>& words, std::vector<SceneO
     else if (command == "push")
     {
         expectCount(words, 2);
-        addition = new ForcefieldAdd(static_cast<float>(valueAt(words, 1)));
+        addition = new ForcefieldAdd(number(words, 1));
     }
     else
         return false;

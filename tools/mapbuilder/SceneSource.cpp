@@ -2,6 +2,7 @@
 
 #include "AdditionLines.h"
 #include "GraphicsLines.h"
+#include "SourceValues.h"
 
 #include "graphicsModule/PhysicsGraphicsObject.h"
 #include "graphicsModule/PolygonData.h"
@@ -30,17 +31,6 @@
 #include <stdexcept>
 
 namespace {
-float number(const std::vector<std::string>& words, size_t at)
-{
-    if (at >= words.size())
-        throw std::runtime_error("missing value after " + words[0]);
-    size_t used = 0;
-    float value = std::stof(words[at], &used);
-    if (used != words[at].size())
-        throw std::runtime_error("not a number: " + words[at]);
-    return value;
-}
-
 bool isNumber(const std::string& word)
 {
     char* end = nullptr;
