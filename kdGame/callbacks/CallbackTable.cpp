@@ -17,6 +17,7 @@
 #include "chapters8to15/Chapter8Callbacks.h"
 #include "chapters8to15/Chapter9Callbacks.h"
 #include "chapters8to15/SecretCallbacks.h"
+#include "sceneManager/GameplayRecords.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/CallbackRegistry.h"
@@ -398,6 +399,7 @@ void installCallbackTable()
 {
     SceneManager::registerCallbacks = [] {
         registerScriptReaders();
+        registerGameplayRecords();
         registerCallbacks();
     };
 }

@@ -13,6 +13,7 @@
 #include "input/InputModule.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
+#include "sceneManager/EvilPlayer.h"
 #include "sceneManager/Hands.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/TestPlayer.h"
@@ -186,4 +187,38 @@ TEST_F(PlayWindowTest, OneClickOnTheStartTextStartsTheIntro)
     ASSERT_TRUE(xdotool("click 1"));
     EXPECT_TRUE(runUntil([&] { return graphics->fullScreenFadeTarget[3] == 1.0f; }))
         << "the click never reached the wait";
+}
+
+TEST_F(PlayWindowTest, AnEnemyHuntsThePlayerWhoFleesIntoThePoolAndSwims)
+{
+    ASSERT_TRUE(startInMap(TestEnvironment::gameFolder() + "maps/fixtures/hunt.kdm"));
+    auto* player = static_cast<TestPlayer*>(SceneManager::getInstance()->currentPlayer);
+    ASSERT_NE(player, nullptr);
+    EvilPlayer* hunter = nullptr;
+    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        if (auto* enemy = dynamic_cast<EvilPlayer*>(object))
+            hunter = enemy;
+    ASSERT_NE(hunter, nullptr);
+    ASSERT_TRUE(moveTo("300 400"));
+    EXPECT_TRUE(runUntil([&] { return hunter->target == player; })) << "the enemy never saw the player";
+    EXPECT_TRUE(hunter->eyesLit());
+    const float startGap = at(hunter).x() - at(player).x();
+    runFrames(40);
+    screenshot("hunt_chase");
+    EXPECT_LT(at(hunter).x() - at(player).x(), startGap - 30) << "the enemy did not come closer";
+
+    ASSERT_TRUE(xdotool("keydown a"));
+    EXPECT_TRUE(runUntil([&] { return player->waterCounter > 0; })) << "the player never reached the water";
+    ASSERT_TRUE(xdotool("keyup a"));
+    runFrames(30);
+    screenshot("hunt_swim");
+    EXPECT_GT(player->waterCounter, 0);
+    EXPECT_GT(player->underWaterSteps, 0);
+    EXPECT_LT(at(player).x(), -200.0f);
+    // A stroke up lifts it toward the surface.
+    const float depth = at(player).y();
+    ASSERT_TRUE(xdotool("keydown w"));
+    EXPECT_TRUE(runUntil([&] { return at(player).y() > depth + 20; })) << "W never swam up";
+    screenshot("hunt_swim_up");
+    ASSERT_TRUE(xdotool("keyup w"));
 }

@@ -287,3 +287,48 @@ TEST_F(WaterTest, BrokenWaterAndAnimationRecordsAreCorrupt)
     for (const std::string& text : cases)
         recordCheck::expectCorruptGraphics(text);
 }
+
+TEST_F(WaterTest, OneWaveStepByHand)
+{
+    // Five points at rest height 0: the two inner ends first, each from its two neighbours and the
+    // rest height; then the middle from four neighbours, two of which already moved this step; the
+    // mean disturbance keeps its old value, adds the middle's and is divided by all five points.
+    ASSERT_FLOAT_EQ(ParticleEmiter::stepSeconds(), 1.0f / 60);
+    auto water = waterOf(0, 50);
+    ASSERT_EQ(water->points(), 5);
+    const float start[5] = {0, 3, 6, 0, 1};
+    for (int k = 0; k < 5; ++k)
+        water->polygon.positions[2 * k + 1] = start[k];
+    water->meanDisturbance = 2;
+    water->stepCount = 1; // no ripple in this step
+    water->updateWaves();
+    const float heights[5] = {2.9834833f, 2.9834833f, 5.9141861f, 0.0385389f, 0.0385389f};
+    const float velocities[5] = {0, -0.991f, -5.1488352f, 2.3123333f, 0};
+    for (int k = 0; k < 5; ++k)
+    {
+        EXPECT_NEAR(water->polygon.positions[2 * k + 1], heights[k], 1e-5f) << "point " << k;
+        EXPECT_NEAR(water->waveVelocity[k], velocities[k], 1e-5f) << "point " << k;
+    }
+    EXPECT_NEAR(water->meanDisturbance, 1.5828372f, 1e-5f);
+
+    // The same step from a larger old disturbance: (40 + 5.914) / 5 still takes splashes, while
+    // (48 + 5.914) / 5 is above 10 and does not.
+    struct Case
+    {
+        float before;
+        bool splashes;
+    };
+    for (const Case& c : {Case{40, true}, Case{48, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "disturbance before " << c.before);
+        auto again = waterOf(0, 50);
+        for (int k = 0; k < 5; ++k)
+            again->polygon.positions[2 * k + 1] = start[k];
+        again->meanDisturbance = c.before;
+        again->stepCount = 1;
+        again->updateWaves();
+        const float middle = again->waveVelocity[2];
+        again->splash(20, 0, 5);
+        EXPECT_EQ(again->waveVelocity[2] != middle, c.splashes);
+    }
+}

@@ -11,6 +11,11 @@
 #include "sceneManager/Forcefield.h"
 #include "sceneManager/SceneData.h"
 #include "sceneManager/SceneFile.h"
+#include "sceneManager/EvilPlayer.h"
+#include "sceneManager/So_Addons/DamageAdd.h"
+#include "sceneManager/So_Addons/DialogAdd.h"
+#include "sceneManager/So_Addons/ForcefieldAdd.h"
+#include "sceneManager/So_Addons/WaterAddition.h"
 #include "sceneManager/TestAdditions.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -37,7 +42,7 @@ inline SceneData makeRichScene()
     auto* crate = new SceneObject(crateBody, new PhysicsGraphicsObject(polygon(8, 8, stone.glName), crateBody), 0);
     crate->addAddition(new NameAdd("crate one"));
     crate->addAddition(new WordAdd(3, "TRIGGER"));
-    crate->addAddition(new HealthAdd(30));
+    crate->addAddition(new CountedHealthAdd(30));
     data.objects.push_back(crate);
 
     auto* backdrop = new TransformGraphicsObject(polygon(100, 50), 12, -4);
@@ -74,8 +79,21 @@ inline SceneData makeRichScene()
                                           SceneObject::kKindForcefield));
 
     PhysicsObject* wallBody = PhysicsObject::makeBoxBody(-100, 0, 5, 60, 0, 0.8f, 0);
-    data.objects.push_back(new DestructionObject(wallBody, new PhysicsGraphicsObject(polygon(5, 60), wallBody),
-                                                 {{1, -2}, {1LL << 40, -(1LL << 35)}}));
+    auto* wall = new DestructionObject(wallBody, new PhysicsGraphicsObject(polygon(5, 60), wallBody),
+                                       {{1, -2}, {1LL << 40, -(1LL << 35)}});
+    wall->addAddition(new DamageAdd(7, 0.5f));
+    wall->addAddition(new ForcefieldAdd(-2.5f));
+    wall->addAddition(new WaterAddition(0.25f));
+    wall->addAddition(new DialogAdd({{"qq12", 200}, {"a line, with blanks", 100}}, true, true));
+    data.objects.push_back(wall);
+
+    auto* enemy = new EvilPlayer();
+    enemy->move(-60, 30);
+    enemy->setWaypoints({btVector3(-80, 30, 0), btVector3(-40.5f, 31, 0)});
+    enemy->waypointIndex = 1;
+    enemy->state = EvilPlayer::kPatrolling;
+    enemy->eyesOn();
+    data.objects.push_back(enemy);
 
     auto* marker = new SceneObject(nullptr, new TransformGraphicsObject(polygon(1, 1), 5, 5), 0);
     marker->addAddition(new WordAdd(3, "a word with blanks"));

@@ -215,8 +215,8 @@ TEST_F(SceneFileTest, SavesGoThroughTheDiskCompressedAndEvictTheirCache)
     ASSERT_TRUE(manager->cacheSceneFile(path));
     SceneData cached = readCachedScene(*manager->cachedScene(path));
     SceneData again = readCachedScene(*manager->cachedScene(path));
-    EXPECT_EQ(cached.objects.size(), 8u);
-    EXPECT_EQ(again.objects.size(), 8u);
+    EXPECT_EQ(cached.objects.size(), 9u);
+    EXPECT_EQ(again.objects.size(), 9u);
     cached.discard();
     again.discard();
 }
@@ -260,10 +260,9 @@ TEST_F(SceneFileTest, BadValuesAreCorrupt)
     SceneData scene = makeRichScene();
     const std::string text = sceneText(scene, richTail());
     scene.discard();
-    int unregistered = AdditionFactory::kFirstCode;
-    while (unregistered <= AdditionFactory::kLastCode && AdditionFactory::hasReader(unregistered))
-        ++unregistered;
-    ASSERT_LE(unregistered, AdditionFactory::kLastCode) << "every addition code has a reader";
+    // The game reads every code; one loses its reader for these cases.
+    const int unregistered = AdditionFactory::kFirstCode;
+    AdditionFactory::unregisterReader(unregistered);
     struct Case
     {
         const char* what;
@@ -290,11 +289,21 @@ TEST_F(SceneFileTest, BadValuesAreCorrupt)
         {"a spring on the world at both ends", replaceFirst(text, " 9 -1 0 0 1 -1 0 4 ", " 9 -1 0 0 1 -1 0 -1 ")},
         {"a spring on one body at both ends", replaceFirst(text, " 9 -1 0 0 1 -1 0 4 ", " 9 4 0 0 1 -1 0 4 ")},
         {"a bool that is no bool", replaceFirst(text, " 0.75 1 1.5 ", " 0.75 7 1.5 ")},
+        {"an enemy walking to a waypoint it does not have",
+         replaceFirst(text, " 2 -80 30 -40.5 31 1 ", " 2 -80 30 -40.5 31 2 ")},
+        {"an enemy with more waypoints than the file holds",
+         replaceFirst(text, " 2 -80 30 -40.5 31 1 ", " 999999 -80 30 -40.5 31 1 ")},
+        {"a dialog line longer than any", replaceFirst(text, " 19 a line, with blanks ", " 99999 a line, with blanks ")},
+        {"a dialog that is once and not", replaceFirst(text, " 0 2 1 1 4 qq12 ", " 0 2 7 1 4 qq12 ")},
+        {"a water parameter that is no number", replaceFirst(text, " 17 0.25 ", " 17 nan ")},
+        {"a damage that is no whole number", replaceFirst(text, " 1 7 0.5 ", " 1 x 0.5 ")},
         {"garbage", "\x01\xff\xfe garbage \x7f"},
         {"nothing", ""},
     };
     for (const Case& c : cases)
         expectCorrupt(c.text, c.what);
+    registerGameplayRecords();
+    EXPECT_TRUE(AdditionFactory::hasReader(unregistered));
 }
 
 TEST_F(SceneFileTest, BadBlocksAreCorruptBeforeAnythingIsAllocated)

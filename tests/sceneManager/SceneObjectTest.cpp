@@ -28,7 +28,7 @@ SceneObject* addCircle(float x, float y, float radius, float mass)
 TEST_F(SceneObjectTest, OnlyAdditionsButHealthMakeABodyCollectContacts)
 {
     SceneObject* box = addBox(0, 0, 1, 1, 1);
-    box->addAddition(new HealthAdd(5));
+    box->addAddition(new CountedHealthAdd(5));
     EXPECT_FALSE(box->physics->collectContacts);
     auto* word = new WordAdd(3, "TRIGGER");
     box->addAddition(word);
@@ -42,8 +42,8 @@ TEST_F(SceneObjectTest, DamageReachesTheFirstHealthOnly)
 {
     SceneObject* box = addBox(0, 0, 1, 1, 1);
     box->damage(10);
-    auto* first = new HealthAdd(30);
-    auto* second = new HealthAdd(30);
+    auto* first = new CountedHealthAdd(30);
+    auto* second = new CountedHealthAdd(30);
     box->addAddition(new WordAdd(3, "x"));
     box->addAddition(first);
     box->addAddition(second);
@@ -89,7 +89,7 @@ TEST_F(SceneObjectTest, ASinglePolygonBreaksIntoOneSmallBoxWhereItWas)
     crate->physics->body->getWorldTransform().setRotation(btQuaternion(btVector3(0, 0, 1), 0.5f));
     btTransform placement = crate->physics->body->getWorldTransform();
     GraphicsObject* drawing = crate->graphics;
-    crate->addAddition(new HealthAdd(5));
+    crate->addAddition(new CountedHealthAdd(5));
     crate->damage(5);
     SceneManager* scene = SceneManager::getInstance();
     ASSERT_EQ(scene->debris.size(), 1u);

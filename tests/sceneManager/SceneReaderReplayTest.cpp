@@ -80,7 +80,7 @@ std::string richText()
 std::vector<std::string> builtMapTexts()
 {
     std::vector<std::string> seeds;
-    for (const char* name : {"MENU.kdm", "fixtures/every_record.kdm", "fixtures/drop.kdm"})
+    for (const char* name : {"MENU.kdm", "fixtures/every_record.kdm", "fixtures/drop.kdm", "fixtures/pool.kdm", "fixtures/patrol.kdm"})
     {
         std::string path = TestEnvironment::gameFolder() + "maps/" + name;
         if (std::filesystem::exists(path))
@@ -151,7 +151,7 @@ TEST_F(SceneReaderReplayTest, MutatedScenesReadOrFailCleanly)
 TEST_F(SceneTest, MutatedBuiltMapsReadOrFailCleanly)
 {
     std::vector<std::string> seeds = builtMapTexts();
-    ASSERT_EQ(seeds.size(), 3u);
+    ASSERT_EQ(seeds.size(), 5u);
     int read = 0, refused = 0;
     replay(seeds, kTextMutations, 42, read, refused);
     EXPECT_GT(refused, kTextMutations / 2);

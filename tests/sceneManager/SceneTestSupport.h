@@ -8,6 +8,7 @@
 #include "physicsModule/PhysicsObject.h"
 #include "physicsModule/btFixedWorld.h"
 #include "sceneManager/AdditionFactory.h"
+#include "sceneManager/GameplayRecords.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addition.h"
@@ -31,6 +32,7 @@ protected:
     {
         registerGraphicsRecords();
         registerScriptReaders();
+        registerGameplayRecords();
     }
 
     void SetUp() override

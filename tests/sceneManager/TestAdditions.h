@@ -49,11 +49,11 @@ public:
     static So_Addition* read(std::istream& in, int) { return new NameAdd(readCountedString(in, 256)); }
 };
 
-class HealthAdd : public So_Addition, public HitPoints
+class CountedHealthAdd : public So_Addition, public HitPoints
 {
 public:
-    explicit HealthAdd(int points) : So_Addition(HitPoints::kType), points(points) { ++LiveAdditions::count(); }
-    ~HealthAdd() override { --LiveAdditions::count(); }
+    explicit CountedHealthAdd(int points) : So_Addition(HitPoints::kType), points(points) { ++LiveAdditions::count(); }
+    ~CountedHealthAdd() override { --LiveAdditions::count(); }
     void save(std::ostream& out) const override
     {
         So_Addition::save(out);
@@ -67,7 +67,7 @@ public:
             owner.breakApart();
     }
 
-    static So_Addition* read(std::istream& in, int) { return new HealthAdd(sceneStream::read<int>(in)); }
+    static So_Addition* read(std::istream& in, int) { return new CountedHealthAdd(sceneStream::read<int>(in)); }
 
     int points;
 };
@@ -79,7 +79,7 @@ struct TestAdditionReaders
     {
         AdditionFactory::registerReader(3, WordAdd::read);
         AdditionFactory::registerReader(NamedAddition::kType, NameAdd::read);
-        AdditionFactory::registerReader(HitPoints::kType, HealthAdd::read);
+        AdditionFactory::registerReader(HitPoints::kType, CountedHealthAdd::read);
     }
     ~TestAdditionReaders()
     {

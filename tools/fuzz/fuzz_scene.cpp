@@ -3,6 +3,7 @@
 #include "core/Engine.h"
 #include "core/EngineError.h"
 #include "graphicsModule/GraphicsRecords.h"
+#include "sceneManager/GameplayRecords.h"
 #include "sceneManager/SceneData.h"
 #include "sceneManager/SceneFile.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Engine::createWithConfig("");
         registerGraphicsRecords();
         registerScriptReaders();
+        registerGameplayRecords();
         started = true;
     }
     if (size == 0)

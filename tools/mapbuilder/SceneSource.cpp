@@ -1,20 +1,26 @@
 #include "SceneSource.h"
 
+#include "AdditionLines.h"
 #include "GraphicsLines.h"
+#include "SourceValues.h"
 
 #include "graphicsModule/PhysicsGraphicsObject.h"
 #include "graphicsModule/PolygonData.h"
+#include "graphicsModule/StaticWaterGraphics.h"
 #include "graphicsModule/TextureManager.h"
 #include "graphicsModule/TransformGraphicsObject.h"
+#include "graphicsModule/WaterGraphics.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
 #include "sceneManager/DestructionObject.h"
+#include "sceneManager/EvilPlayer.h"
 #include "sceneManager/Forcefield.h"
 #include "sceneManager/ObjectDesc.h"
 #include "sceneManager/Player.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
+#include "sceneManager/So_Addons/WaterAddition.h"
 #include "sceneManager/TestPlayer.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -25,17 +31,6 @@
 #include <stdexcept>
 
 namespace {
-float number(const std::vector<std::string>& words, size_t at)
-{
-    if (at >= words.size())
-        throw std::runtime_error("missing value after " + words[0]);
-    size_t used = 0;
-    float value = std::stof(words[at], &used);
-    if (used != words[at].size())
-        throw std::runtime_error("not a number: " + words[at]);
-    return value;
-}
-
 bool isNumber(const std::string& word)
 {
     char* end = nullptr;
@@ -79,6 +74,11 @@ void SceneSource::parseFile(const std::string& path)
                     tail.music.clear();
                 continue;
             }
+            if (words[0] == "say")
+            {
+                addDialogLine(scene.objects, line.substr(0, line.find('#')));
+                continue;
+            }
             if (words[0] == "script")
             {
                 // A script chain for the object above, its text as written after the word.
@@ -113,6 +113,8 @@ const std::map<std::string, SceneSource::AddCommand> SceneSource::kAddCommands =
     {"spring", &SceneSource::addSpring},
     {"player", &SceneSource::addPlayer},
     {"character", &SceneSource::addCharacter},
+    {"pool", &SceneSource::addPool},
+    {"enemy", &SceneSource::addEnemy},
 };
 
 void SceneSource::parseLine(const std::vector<std::string>& words)
@@ -143,6 +145,8 @@ void SceneSource::parseLine(const std::vector<std::string>& words)
         style.textureMode = static_cast<int>(number(words, 1));
     else if (auto shape = kAddCommands.find(command); shape != kAddCommands.end())
         (this->*shape->second)(words);
+    else if (parseAdditionLine(words, scene.objects))
+        return;
     else if (parseGraphicsLine(words, scene.objects,
                                {style.textureId, style.colour, style.depth, style.parallax, style.textureMode}))
         return;
@@ -159,6 +163,10 @@ SceneSource::Body SceneSource::options(const std::vector<std::string>& words, si
         const std::string& key = words[i];
         if (key == "decor")
             body.decor = true;
+        else if (key == "ghost")
+            body.ghost = true;
+        else if (key == "buoyancy")
+            body.buoyancy = number(words, ++i);
         else if (key == "mass")
             body.mass = number(words, ++i);
         else if (key == "friction")
@@ -178,6 +186,85 @@ SceneSource::Body SceneSource::options(const std::vector<std::string>& words, si
             throw std::runtime_error("unknown option " + key);
     }
     return body;
+}
+
+void SceneSource::applyBody(PhysicsObject* physics, const Body& body)
+{
+    if (!physics)
+        return;
+    physics->kind = body.kind;
+    physics->buoyancy = body.buoyancy;
+    if (body.ghost)
+        physics->body->setCollisionFlags(physics->body->getCollisionFlags() |
+                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+void SceneSource::addEnemy(const std::vector<std::string>& words)
+{
+    const float x = number(words, 1), y = number(words, 2);
+    int32_t state = EvilPlayer::kHunting;
+    float speed = PlayerStatistics().speed;
+    std::vector<btVector3> waypoints;
+    std::string label;
+    for (size_t at = 3; at < words.size(); ++at)
+    {
+        const std::string& key = words[at];
+        if (key == "state")
+            state = static_cast<int32_t>(number(words, ++at));
+        else if (key == "speed")
+            speed = number(words, ++at);
+        else if (key == "waypoint")
+        {
+            const float wx = number(words, at + 1), wy = number(words, at + 2);
+            waypoints.emplace_back(wx, wy, 0);
+            at += 2;
+        }
+        else if (key == "as" && at + 1 < words.size())
+            label = words[++at];
+        else
+            throw std::runtime_error("unknown enemy option " + key);
+    }
+    if (!label.empty() && labels.count(label))
+        throw std::runtime_error("label used twice: " + label);
+    auto* enemy = new EvilPlayer();
+    enemy->move(x, y);
+    enemy->state = state;
+    enemy->statistics.speed = speed;
+    enemy->setWaypoints(std::move(waypoints));
+    place(enemy, label);
+}
+
+void SceneSource::addPool(const std::vector<std::string>& words)
+{
+    float left = number(words, 1), bottom = number(words, 2), right = number(words, 3), surface = number(words, 4);
+    if (right <= left || surface <= bottom)
+        throw std::runtime_error("a pool needs its right above its left and its surface above its bottom");
+    size_t at = 5;
+    bool still = false;
+    float parameter = 0;
+    for (; at < words.size(); ++at)
+    {
+        if (words[at] == "still")
+            still = true;
+        else if (words[at] == "param")
+            parameter = number(words, ++at);
+        else
+            break;
+    }
+    Body body = options(words, at);
+    const Style drawn = style;
+    SceneObject* pool = WaterAddition::makePool(
+        left, bottom, right, surface,
+        [&drawn, still](float l, float b, float r, float s) -> StaticWaterGraphics* {
+            const float* c = drawn.colour;
+            if (still)
+                return new StaticWaterGraphics(l, b, r, s, drawn.textureId, drawn.depth, drawn.parallax,
+                                               drawn.textureMode, c[0], c[1], c[2], c[3]);
+            return new WaterGraphics(l, b, r, s, drawn.textureId, drawn.depth, drawn.parallax, drawn.textureMode, c[0],
+                                     c[1], c[2], c[3]);
+        },
+        parameter);
+    place(pool, body.label);
 }
 
 void SceneSource::place(SceneObject* object, const std::string& label)
@@ -207,8 +294,7 @@ void SceneSource::addBox(const std::vector<std::string>& words)
     ObjectDesc desc(!body.decor, body.friction, body.restitution, body.mass, style.textureMode, style.parallax,
                     style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
     ObjectParts parts = makeBoxObject(desc, number(words, 1), number(words, 2), number(words, 3), number(words, 4));
-    if (parts.physics)
-        parts.physics->kind = body.kind;
+    applyBody(parts.physics, body);
     place(new SceneObject(parts.physics, parts.graphics, parts.kind), body.label);
 }
 
@@ -218,8 +304,7 @@ void SceneSource::addCircle(const std::vector<std::string>& words)
     ObjectDesc desc(!body.decor, body.friction, body.restitution, body.mass, style.textureMode, style.parallax,
                     style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
     ObjectParts parts = makeCircleObject(desc, number(words, 1), number(words, 2), number(words, 3));
-    if (parts.physics)
-        parts.physics->kind = body.kind;
+    applyBody(parts.physics, body);
     place(new SceneObject(parts.physics, parts.graphics, parts.kind), body.label);
 }
 
@@ -244,7 +329,7 @@ void SceneSource::addPolygon(const std::vector<std::string>& words)
     else
     {
         physics = PhysicsObject::makePolygonBody(points, x, y, body.restitution, body.friction, body.mass);
-        physics->kind = body.kind;
+        applyBody(physics, body);
         graphics = new PhysicsGraphicsObject(data, physics);
     }
     graphics->updateTexcoords();
@@ -270,7 +355,7 @@ void SceneSource::addCharacter(const std::vector<std::string>& words)
                     style.parallax, style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2],
                     style.colour[3]);
     ObjectParts parts = makeCircleObject(desc, number(words, 1), number(words, 2), number(words, 3));
-    parts.physics->kind = body.kind;
+    applyBody(parts.physics, body);
     place(new Player(parts.physics, parts.graphics, SceneObject::kKindPlayer), body.label);
 }
 

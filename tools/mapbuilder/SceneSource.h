@@ -18,10 +18,16 @@
 //   grid COUNT COLUMNS X Y DX DY HW HH [options]   boxes and circles in turn
 //   player X Y [as L]                    the person's character, standing with its centre at (X, Y)
 //   character X Y R [options]            a plain talking character: a round body in the current style
+//   enemy X Y [state S] [speed V] [waypoint X Y]... [as L]   an enemy centred at (X, Y): state 1
+//                                        hunts (the default), 0 walks its waypoints only, 3 stands
+//   pool LEFT BOTTOM RIGHT SURFACE [still] [param P] [as L]   a body of water that floats and splashes
+//   damage AMOUNT MIN_IMPULSE | health HIT_POINTS | push STRENGTH   gameplay additions on the object above
+//   dialog once|repeat, then say DURATION TEXT... per line   a dialog on the object above
 //   script WORDS...                      a script chain on the object above
 //   hinge L X Y [to L2 X Y] [limit LO HI] [motor V I]
 //   spring L|world X Y L|world X Y [turn LO HI] [slide LX LY UX UY] [springs E0 E1 E5]
-// options: mass M (0, static), friction F, restitution R, kind K, as LABEL, decor (no body).
+// options: mass M (0, static), friction F, restitution R, kind K, as LABEL, decor (no body),
+// ghost (a body without contact response: its touches are listed, it pushes nothing), buoyancy B.
 class SceneSource
 {
 public:
@@ -47,6 +53,9 @@ private:
         float restitution = 0;
         int kind = 1;
         bool decor = false;
+        bool ghost = false;
+        // Water lifts a body by this share of its weight: above 1 it floats.
+        float buoyancy = 0.7f;
         std::string label;
     };
 
@@ -62,6 +71,10 @@ private:
     void addGrid(const std::vector<std::string>& words);
     void addRidge(const std::vector<std::string>& words);
     void addPlayer(const std::vector<std::string>& words);
+    void addPool(const std::vector<std::string>& words);
+    void addEnemy(const std::vector<std::string>& words);
+    // The physics kind and contact response the options ask for.
+    static void applyBody(class PhysicsObject* physics, const Body& body);
     void addCharacter(const std::vector<std::string>& words);
     void addDecorPolygon(float x, float y, const std::vector<float>& points);
     // The polygon of these points in the current texture, colour, depth and parallax.

@@ -11,6 +11,7 @@
 #include "core/Files.h"
 #include "graphicsModule/GraphicsRecords.h"
 #include "graphicsModule/TextureManager.h"
+#include "sceneManager/GameplayRecords.h"
 #include "sceneManager/SceneFile.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     // Every kind of record a map may hold, so each map is read back in full.
     registerGraphicsRecords();
     registerScriptReaders();
+    registerGameplayRecords();
     dataPath = std::string(argv[1]) + "/";
     TextureManager::getInstance()->uploadToGl = false;
     TextureManager::getInstance()->loadAll();

@@ -34,18 +34,22 @@ void Forcefield::update()
     SceneObject::update();
     if (isRemoved() || !physics || (force[0] == 0 && force[1] == 0 && force[2] == 0))
         return;
+    pushTouching(*physics, kReach, btVector3(force[0], force[1], force[2]));
+}
+
+void Forcefield::pushTouching(const PhysicsObject& field, float reach, const btVector3& push)
+{
     float unitsPerMetre = physicsModule ? physicsModule->unitsPerMetre : 64.0f;
-    btVector3 push(force[0], force[1], force[2]);
-    for (btPersistentManifold* manifold : physics->contacts)
+    for (btPersistentManifold* manifold : field.contacts)
     {
         const btCollisionObject* other =
-            manifold->getBody0() == physics->body ? manifold->getBody1() : manifold->getBody0();
+            manifold->getBody0() == field.body ? manifold->getBody1() : manifold->getBody0();
         auto* body = btRigidBody::upcast(const_cast<btCollisionObject*>(other));
         if (!body || body->isStaticObject() || body->getInvMass() == 0)
             continue;
         for (int i = 0; i < manifold->getNumContacts(); ++i)
         {
-            if (manifold->getContactPoint(i).getDistance() <= kReach)
+            if (manifold->getContactPoint(i).getDistance() <= reach)
             {
                 // applyCentralForce scales by the linear factor, so the push stays in the plane.
                 body->applyCentralForce(push * (unitsPerMetre * kGravityInMetres / body->getInvMass()));

@@ -1,6 +1,8 @@
 #pragma once
 #include "sceneManager/SceneObject.h"
 
+class btVector3;
+
 // A region that bodies overlap freely and that pushes every movable body touching it, with the
 // same acceleration whatever its mass. Made only by the scene file reader.
 class Forcefield : public SceneObject
@@ -10,6 +12,10 @@ public:
 
     void save(std::ostream& out) const override;
     void update() override;
+
+    // Gives every movable body touching `field` (a point no farther than reach) the acceleration
+    // push, in units of gravity; once per manifold, applied by the next world step.
+    static void pushTouching(const PhysicsObject& field, float reach, const btVector3& push);
 
     static SceneObject* read(std::istream& in, PhysicsObject* physics, GraphicsObject* graphics, int kind);
 

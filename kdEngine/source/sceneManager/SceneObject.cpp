@@ -7,6 +7,7 @@
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/DestructionObject.h"
+#include "sceneManager/EvilPlayer.h"
 #include "sceneManager/Forcefield.h"
 #include "sceneManager/HitPoints.h"
 #include "sceneManager/NamedAddition.h"
@@ -25,9 +26,8 @@
 #include <ostream>
 
 namespace {
-// The enemy registers its kind when it is built into the game.
 SceneObject::KindReader kindReaders[SceneObject::kKindEvilPlayer + 1] = {
-    nullptr, Player::read, DestructionObject::read, Forcefield::read, TestPlayer::read, nullptr};
+    nullptr, Player::read, DestructionObject::read, Forcefield::read, TestPlayer::read, EvilPlayer::read};
 
 // The smallest text of one addition record: a code and its blank.
 constexpr size_t kAdditionBytes = 2;
@@ -145,6 +145,17 @@ void SceneObject::addAddition(So_Addition* addition)
     if (!addition)
         return;
     additions.push_back(addition);
+    if (addition->type != HitPoints::kType && physics)
+        physics->collectContacts = true;
+}
+
+void SceneObject::addAdditionAtFront(So_Addition* addition)
+{
+    if (!addition)
+        return;
+    additions.insert(additions.begin(), addition);
+    if (updating)
+        ++walkIndex;
     if (addition->type != HitPoints::kType && physics)
         physics->collectContacts = true;
 }

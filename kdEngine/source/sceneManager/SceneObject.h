@@ -50,6 +50,8 @@ public:
     bool isRemoved() const { return removedFromScene; }
 
     void addAddition(So_Addition* addition);
+    // Puts the addition before all others; an update walking the list goes on where it was.
+    void addAdditionAtFront(So_Addition* addition);
     void removeAddition(So_Addition* addition);
     void clearAdditions();
     So_Addition* getAddition(int type) const;

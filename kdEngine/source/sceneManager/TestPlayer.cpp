@@ -218,6 +218,17 @@ void TestPlayer::feelTheLight()
     sound->heartVolume = std::max(0.0f, std::min(kMaxVolume, sound->heartVolume));
 }
 
+void TestPlayer::takeSurfacingBreath()
+{
+    if (underWaterSteps >= kSurfacingMinimum)
+    {
+        int volume =
+            static_cast<int>((underWaterSteps - kSurfacingQuiet) / kSurfacingSpan * static_cast<float>(kLoudest));
+        playHere("breath.wav", kManagerOwner, std::max(0, std::min(kSurfacingLoudest, volume)));
+    }
+    underWaterSteps = 0;
+}
+
 void TestPlayer::breatheAndDrown()
 {
     if (waterCounter != 0)
@@ -227,15 +238,7 @@ void TestPlayer::breatheAndDrown()
         ++underWaterSteps;
     }
     else
-    {
-        if (underWaterSteps >= kSurfacingMinimum)
-        {
-            int volume =
-                static_cast<int>((underWaterSteps - kSurfacingQuiet) / kSurfacingSpan * static_cast<float>(kLoudest));
-            playHere("breath.wav", kManagerOwner, std::max(0, std::min(kSurfacingLoudest, volume)));
-        }
-        underWaterSteps = 0;
-    }
+        takeSurfacingBreath();
     if (underWaterSteps > kGulpsFrom && underWaterSteps % kGulpPeriod == 0)
     {
         if (underWaterSteps > kDrowningFrom)

@@ -40,6 +40,9 @@ public:
     // The statistics and the under-water steps; raises "file corrupted".
     static SceneObject* read(std::istream& in, PhysicsObject* physics, GraphicsObject* graphics, int kind);
 
+    // After a long time under water the breath it draws is heard; the count starts again.
+    void takeSurfacingBreath();
+
     float displayedHealth = 100.0f;
     bool facingLeft = true;
     int32_t underWaterSteps = 0;
