@@ -6,6 +6,7 @@
 #include "input/FrameBuilders.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
+#include "menus/MenuScene.h"
 #include "physicsModule/PhysicsModule.h"
 #include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
@@ -86,5 +87,6 @@ void registerGameCallbacks()
     setFullScreenFade(nullptr, kClear);
     registerCallback("INTRO", intro);
     registerCallback("INTRO1", intro1);
+    registerCallback("CREATEMENU", onCREATEMENU);
     PhysicsModule::getInstance()->addScript(parseScript(kIntroScript));
 }

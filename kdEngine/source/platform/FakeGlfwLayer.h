@@ -36,6 +36,8 @@ public:
     int getMouseWheel() override { return wheel; }
     int getWindowParam(int param) override;
     void getWindowSize(int& w, int& h) override { w = width; h = height; }
+    // The new size comes back through the window-size callback at the next poll.
+    void setWindowSize(int w, int h) override { queueResize(w, h); }
     std::vector<VideoMode> getVideoModes(int maxCount) override;
     void hideCursor() override { cursorHidden = true; }
 
