@@ -56,7 +56,12 @@ LambdaButton* newMenuButton(const std::string& text, float letterSize, std::func
 
 float widthOf(const InputObject* object)
 {
-    return object && object->graphics ? object->graphics->width() : 0.0f;
+    if (!object || !object->graphics)
+        return 0.0f;
+    // A text's own width: the pen's way along it (a leading blank's quad reaches back before it).
+    if (const auto* text = dynamic_cast<const Text*>(object->graphics))
+        return text->textWidth;
+    return object->graphics->width();
 }
 
 float heightOf(const InputObject* object)

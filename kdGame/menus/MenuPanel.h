@@ -42,6 +42,7 @@ Text* makeMenuText(const std::string& text, float letterSize, MenuColor color = 
 InputObject* newMenuLabel(const std::string& text, float letterSize, MenuColor color = kMenuWhite);
 LambdaButton* newMenuButton(const std::string& text, float letterSize, std::function<void()> action,
                             MenuColor color = kMenuWhite);
+// For a text, the advance of its letters; otherwise the extent of its graphics.
 float widthOf(const InputObject* object);
 float heightOf(const InputObject* object);
 // The height of a line of the given letter size.

@@ -5,6 +5,7 @@
 #include "core/EngineError.h"
 #include "core/Language.h"
 #include "graphicsModule/GraphicsObject.h"
+#include "graphicsModule/Text.h"
 #include "input/FrameBuilders.h"
 #include "input/InputFrame.h"
 #include "input/LambdaButton.h"
@@ -79,19 +80,22 @@ struct Choice
     void (*action)();
 };
 
-// A label and its choices on one row, each right after the one before.
+// A label and its choices on one row, each right after the one before. The label keeps a blank's
+// width to the first choice, which would otherwise touch it.
 void addChoiceRow(InputFrame* panel, int row, float rowHeight, const std::string& label,
                   const std::vector<Choice>& choices)
 {
     const float y = kTop - row * rowHeight;
     InputObject* previous = newMenuLabel(label, kLetterSize);
     panel->addObject(kLeft, y, previous);
+    float gap = Text::advanceOf(' ', false, kLetterSize);
     for (const Choice& choice : choices)
     {
         LambdaButton* button =
             newMenuButton(choice.label, kLetterSize, choice.action, choice.current ? kMenuBlue : kMenuWhite);
-        panel->addObject(previous->x + widthOf(previous), y, button);
+        panel->addObject(previous->x + widthOf(previous) + gap, y, button);
         previous = button;
+        gap = 0.0f;
     }
 }
 

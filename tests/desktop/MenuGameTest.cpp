@@ -11,6 +11,7 @@
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
 #include "menus/ChapterSelectMenu.h"
+#include "menus/ControlsMenu.h"
 #include "menus/KeyBindingMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuPanel.h"
@@ -401,6 +402,10 @@ TEST_F(MenuGameTest, OptionsChosenInTheMenuPersistAndShowAfterARestart)
         ASSERT_TRUE(game.click(Layout::find(subMenuFrame, "W " + getText(390))));
         ASSERT_TRUE(game.key("k"));
         ASSERT_TRUE(game.waitConfig("KEYUP K")) << game.config();
+        ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(3))));
+        buildControlsMenu();
+        pause(300);
+        EXPECT_GT(game.picture("game_controls").white(Layout::find(subMenuFrame, getText(6))), 20);
         ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(4))));
     }
     ASSERT_EQ(game.waitExit(10000), 0) << "Quit ends the game in order";

@@ -21,7 +21,7 @@ TEST(ProgressBitsTest, ParsesFromTheLastCharacterAndWritesFifteen)
         {"1x1?", 10, "000000000001010"},
         {"-1 1", 5, "000000000000101"},
         // Beyond 15 characters nothing counts.
-        {"10000000000000011111", 0x4001, "100000000000001"},
+        {"10000000000000111111", 0x4001, "100000000000001"},
     };
     for (const auto& c : cases)
     {

@@ -282,3 +282,46 @@ TEST_F(OptionsTest, BrightnessRowDisplaysAndSetsTheBrightness)
     brightness = 0.0f;
 }
 } // namespace
+
+namespace {
+TEST_F(OptionsTest, RowsStandAtMultiplesOfTheRowHeightAndChoicesFollowTheirLabel)
+{
+    open();
+    // The panel's top edge is at 633; a row of letter size 10 is 26 high.
+    const struct
+    {
+        const char* label;
+        int row;
+        std::vector<std::string> choices;
+    } rows[] = {
+        {"T213", 1, {}},
+        {"T49", 3, {"T50  ", "T51  "}},
+        {"T52", 5, {"T47  ", "T48  "}},
+        {"Multisampling:", 6, {"  0", " 2", " 4"}},
+        {"V-sync", 7, {"T47  ", "T48  "}},
+        {"T7", 9, {}},
+    };
+    for (const auto& r : rows)
+    {
+        SCOPED_TRACE(r.label);
+        const std::vector<ShownText> shown = textsIn(subMenuFrame);
+        auto label = std::find_if(shown.begin(), shown.end(), [&](const ShownText& s) { return s.text == r.label; });
+        ASSERT_NE(label, shown.end());
+        EXPECT_EQ(label->left, 50.0f);
+        EXPECT_EQ(label->bottom, 633.0f - r.row * 26.0f);
+        auto widthOf = [](const ShownText& s) { return static_cast<Text*>(s.object->graphics)->textWidth; };
+        float right = label->object->x + widthOf(*label) + Text::advanceOf(' ', false, 10);
+        auto next = label + 1;
+        for (const std::string& choice : r.choices)
+        {
+            ASSERT_NE(next, shown.end());
+            EXPECT_EQ(next->text, choice);
+            EXPECT_NE(next->button, nullptr);
+            EXPECT_EQ(next->bottom, label->bottom);
+            EXPECT_EQ(next->object->x, right);
+            right = next->object->x + widthOf(*next);
+            ++next;
+        }
+    }
+}
+} // namespace
