@@ -4,7 +4,6 @@
 
 int cutSceneFlag = 1;
 bool inGame = false;
-bool movementLocked = false;
 
 bool startNewGame()
 {

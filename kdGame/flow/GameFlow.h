@@ -6,8 +6,6 @@
 extern int cutSceneFlag;
 // Set while a chapter or a save is in play.
 extern bool inGame;
-// Set by LOCKMOVEMENT: the player's controls are frozen.
-extern bool movementLocked;
 
 // The starts of a game from the menus. Each returns whether a game is now starting: the menus then
 // ignore every further start until the menu is built again. Until the game flow is playable they

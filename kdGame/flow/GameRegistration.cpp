@@ -1,12 +1,14 @@
 #include "flow/GameRegistration.h"
 
 #include "core/Language.h"
+#include "flow/GameInput.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "input/FrameBuilders.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
 #include "menus/MenuScene.h"
+#include "menus/PauseMenu.h"
 #include "physicsModule/PhysicsModule.h"
 #include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
@@ -88,5 +90,6 @@ void registerGameCallbacks()
     registerCallback("INTRO", intro);
     registerCallback("INTRO1", intro1);
     registerCallback("CREATEMENU", onCREATEMENU);
+    GameInput::openPauseMenu = buildPauseMenu;
     PhysicsModule::getInstance()->addScript(parseScript(kIntroScript));
 }

@@ -7,7 +7,9 @@
 #include "core/Files.h"
 #include "core/FpsCounter.h"
 #include "flow/EngineModules.h"
+#include "flow/GameInput.h"
 #include "flow/GameRegistration.h"
+#include "flow/MapStart.h"
 #include "input/InputModule.h"
 #include "platform/AchievementService.h"
 #include "sceneManager/SceneManager.h"
@@ -15,6 +17,7 @@
 
 #include <SDL/SDL.h>
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -122,9 +125,13 @@ int runGame()
     applyPhysicsTiming(*physics);
     InputModule::installCallbacks();
     applyFrameRateCap(*graphics);
+    InputModule::getInstance()->setDefaultObject(new GameInput());
 
     SoundManager::getInstance();
-    registerGameCallbacks();
+    // A map named in the environment is played at once (for testing); otherwise the intro runs.
+    const char* map = std::getenv("UMBRANE_MAP");
+    if (!map || !startInMap(map))
+        registerGameCallbacks();
 
     engine->run();
 

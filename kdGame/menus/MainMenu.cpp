@@ -56,26 +56,16 @@ struct MainRow
 // Whether ACTUAL_SAVE names a save that can be read; it is then in the scene cache for continuing.
 bool cacheLastSave()
 {
+    const std::string name = menuSetting("ACTUAL_SAVE", std::string());
+    if (name.empty())
+        return false;
     try
     {
-        const std::string name = getModifier("ACTUAL_SAVE");
         return SceneManager::getInstance()->cacheSceneFile(userPath + "save\\" + name);
     }
     catch (const EngineError&)
     {
         return false;
-    }
-}
-
-int readDeaths()
-{
-    try
-    {
-        return getModifierInt("DEATHS");
-    }
-    catch (const EngineError&)
-    {
-        return 0;
     }
 }
 
@@ -90,8 +80,9 @@ void addStatistics(InputFrame* frame)
     if (found == ProgressBits::kBitCount)
         frame->addObject(kStatsX + widthOf(secretsLine), kSecretsY,
                          newMenuLabel(getText(kAllSecretsText), kStatsLetterSize));
-    frame->addObject(kStatsX, kDeathsY,
-                     newMenuLabel(getText(kDeathsText) + " " + std::to_string(readDeaths()), kStatsLetterSize));
+    frame->addObject(
+        kStatsX, kDeathsY,
+        newMenuLabel(getText(kDeathsText) + " " + std::to_string(menuSetting("DEATHS", 0)), kStatsLetterSize));
     frame->addObject(kVersionX, kSecretsY, newMenuLabel(kVersion, kStatsLetterSize));
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "menus/MenuPanel.h"
 
+#include "core/Config.h"
+#include "core/EngineError.h"
 #include "graphicsModule/GraphicsObject.h"
 #include "graphicsModule/Text.h"
 #include "input/FrameBuilders.h"
@@ -73,6 +75,30 @@ float menuRowHeight(float letterSize)
 {
     Text probe("A", 0.0f, 0.0f, letterSize, 1.0f, 1.0f, 1.0f);
     return probe.height();
+}
+
+int menuSetting(const char* key, int fallback)
+{
+    try
+    {
+        return getModifierInt(key);
+    }
+    catch (const EngineError&)
+    {
+        return fallback;
+    }
+}
+
+std::string menuSetting(const char* key, const std::string& fallback)
+{
+    try
+    {
+        return getModifier(key);
+    }
+    catch (const EngineError&)
+    {
+        return fallback;
+    }
 }
 
 void runStartAction(const std::function<bool()>& start)

@@ -48,5 +48,9 @@ float heightOf(const InputObject* object);
 // The height of a line of the given letter size.
 float menuRowHeight(float letterSize);
 
+// A setting the menus show, or the fallback when it is missing or unreadable.
+int menuSetting(const char* key, int fallback);
+std::string menuSetting(const char* key, const std::string& fallback);
+
 // A start action run from a menu: ignored while menuLock is set, which it sets once a game starts.
 void runStartAction(const std::function<bool()>& start);

@@ -48,31 +48,6 @@ enum OptionText : unsigned
     kBrightnessText = 213,
 };
 
-// A key the panel shows, with the value of a fresh config.txt when it is missing or unreadable.
-int intOption(const char* key, int fallback)
-{
-    try
-    {
-        return getModifierInt(key);
-    }
-    catch (const EngineError&)
-    {
-        return fallback;
-    }
-}
-
-std::string textOption(const char* key, const std::string& fallback)
-{
-    try
-    {
-        return getModifier(key);
-    }
-    catch (const EngineError&)
-    {
-        return fallback;
-    }
-}
-
 struct Choice
 {
     std::string label;
@@ -112,7 +87,7 @@ void addResolutionList(InputFrame* panel, float rowHeight)
     for (const VideoMode& mode : listedVideoModes(glfw().getVideoModes(kMaxVideoModes)))
     {
         const bool current =
-            mode.width == intOption("WINDOW_WIDTH", 1280) && mode.height == intOption("WINDOW_HEIGHT", 800);
+            mode.width == menuSetting("WINDOW_WIDTH", 1280) && mode.height == menuSetting("WINDOW_HEIGHT", 800);
         const int width = mode.width;
         const int height = mode.height;
         buttons.push_back(newMenuButton(
@@ -180,20 +155,20 @@ void buildOptionsMenu()
 
     addResolutionList(panel, rowHeight);
     addBrightnessRow(panel, rowHeight);
-    const bool english = textOption("LANGUAGE_FILE", kEnglishFile) == kEnglishFile;
+    const bool english = menuSetting("LANGUAGE_FILE", std::string(kEnglishFile)) == kEnglishFile;
     addChoiceRow(panel, 3, rowHeight, getText(kLanguageText),
                  {{choiceText(kEnglishText), english, setLanguageEnglish},
                   {choiceText(kPolishText), !english, setLanguagePolish}});
-    const bool fullscreen = intOption("FULLSCREEN", 0) != 0;
+    const bool fullscreen = menuSetting("FULLSCREEN", 0) != 0;
     addChoiceRow(
         panel, 5, rowHeight, getText(kFullscreenText),
         {{choiceText(kOnText), fullscreen, setFullscreenOn}, {choiceText(kOffText), !fullscreen, setFullscreenOff}});
-    const int samples = intOption("MULTISAMPLE", 0);
+    const int samples = menuSetting("MULTISAMPLE", 0);
     addChoiceRow(panel, 6, rowHeight, "Multisampling:",
                  {{"  0", samples == 0, setMultisampleOff},
                   {" 2", samples == 2, setMultisample2},
                   {" 4", samples == 4, setMultisample4}});
-    const bool vsync = intOption("V_SYNC", 1) != 0;
+    const bool vsync = menuSetting("V_SYNC", 1) != 0;
     addChoiceRow(panel, 7, rowHeight, "V-sync",
                  {{choiceText(kOnText), vsync, setVSyncOn}, {choiceText(kOffText), !vsync, setVSyncOff}});
 

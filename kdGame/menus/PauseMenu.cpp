@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "flow/GameFlow.h"
+#include "flow/GameInput.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
@@ -79,6 +80,6 @@ void backToMenu()
     inGame = false;
     // A lock left by a script that was cut off must not freeze the menu's world or the next game.
     simulationEnabled = true;
-    movementLocked = false;
+    movementLocked = 0;
     PhysicsModule::getInstance()->addScript(parseScript(kBackToMenuScript));
 }

@@ -14,6 +14,8 @@
 #include "sound/SoundManager.h"
 #include "support/TestEnvironment.h"
 
+#include "DesktopWindow.h"
+
 #include <GL/gl.h>
 #include <chrono>
 #include <cstdlib>
@@ -27,58 +29,9 @@
 #include <vector>
 
 namespace {
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 800;
+using namespace desktop;
 constexpr int kMaxFrames = 300;
 constexpr float kLetterSize = 20.0f;
-
-std::string windowTitle();
-
-bool openWindowOnce()
-{
-    static bool opened = false;
-    static bool tried = false;
-    if (tried)
-        return opened;
-    tried = true;
-    if (!glfw().init())
-        return false;
-    WindowRequest request;
-    request.width = kWindowWidth;
-    request.height = kWindowHeight;
-    request.samples = 0;
-    opened = glfw().openWindow(request);
-    if (opened)
-    {
-        glfw().swapInterval(0);
-        glfw().setWindowTitle(windowTitle().c_str());
-    }
-    return opened;
-}
-
-bool xdotool(const std::string& arguments)
-{
-    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Other test programs may have Umbrane windows on the same display: this one is found by its own
-// title and raised above them before the pointer goes to it.
-std::string windowTitle()
-{
-    return "Umbrane input " + std::to_string(getpid());
-}
-
-bool moveTo(const std::string& windowPoint, const std::string& then = "")
-{
-    return xdotool("search --name '^" + windowTitle() + "$' windowraise %1 mousemove --window %1 " + windowPoint +
-                   (then.empty() ? "" : " " + then));
-}
-
-// Window pixel of a virtual-screen point; the window has no bars.
-std::string windowPoint(float x, float y)
-{
-    return std::to_string(static_cast<int>(x)) + " " + std::to_string(kWindowHeight - static_cast<int>(y));
-}
 
 // The game's controls, reduced to a list of the key events they get.
 class KeyRecorder : public InputObject
@@ -95,27 +48,6 @@ struct PixelCount
     int hover = 0;
     int white = 0;
 };
-
-// The whole back buffer as build/screenshots/NAME.png, for a person to look at.
-void saveScreenshot(const std::string& name)
-{
-    std::vector<unsigned char> rgb(static_cast<size_t>(kWindowWidth) * kWindowHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, kWindowWidth, kWindowHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    const std::string folder = TestEnvironment::buildFolder() + "screenshots/";
-    std::filesystem::create_directories(folder);
-    const std::string ppm = folder + name + ".ppm";
-    {
-        std::ofstream out(ppm, std::ios::binary);
-        out << "P6\n" << kWindowWidth << " " << kWindowHeight << "\n255\n";
-        for (int row = kWindowHeight - 1; row >= 0; --row)
-            out.write(reinterpret_cast<const char*>(&rgb[static_cast<size_t>(row) * kWindowWidth * 3]),
-                      kWindowWidth * 3);
-    }
-    if (std::system(("convert '" + ppm + "' '" + folder + name + ".png' 2>/dev/null").c_str()) == 0)
-        std::filesystem::remove(ppm);
-}
 
 PixelCount countPixels(int x0, int y0, int x1, int y1)
 {
@@ -186,26 +118,14 @@ protected:
         graphics->update();
     }
 
-    // Frames until the condition holds, giving the X server time to deliver what xdotool sent.
     bool runUntil(const std::function<bool()>& done)
     {
-        for (int i = 0; i < kMaxFrames; ++i)
-        {
-            frame();
-            if (done())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return desktop::runUntil([this] { frame(); }, done, kMaxFrames);
     }
 
     void runFrames(int count)
     {
-        for (int i = 0; i < count; ++i)
-        {
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        desktop::runFrames([this] { frame(); }, count);
     }
 
     // The pixels of a label's letters, read just before the buffers are swapped.

@@ -4,6 +4,7 @@
 #include "core/Engine.h"
 #include "core/Files.h"
 #include "flow/GameFlow.h"
+#include "flow/GameInput.h"
 #include "flow/GameRegistration.h"
 #include "graphicsModule/FreeCamera.h"
 #include "graphicsModule/GraphicsModule.h"
@@ -17,6 +18,7 @@
 #include "menus/PauseMenu.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
+#include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/CallbackRegistry.h"
@@ -67,7 +69,7 @@ protected:
         dataPath = "";
         menuLock = false;
         simulationEnabled = true;
-        movementLocked = false;
+        movementLocked = 0;
         inGame = false;
     }
 
@@ -164,7 +166,7 @@ TEST_F(MenuSceneTest, BackToMenuClearsTheGameAndBuildsTheMenuAHundredStepsLater)
     const size_t menuObjects = SceneManager::getInstance()->sceneObjects.size();
     inGame = true;
     simulationEnabled = false;
-    movementLocked = true;
+    movementLocked = 1;
     physics->addScript(parseScript("DELAY 1000 REMOVESCRIPT"));
     graphics->fullScreenOverlay->setColor(0, 0, 0, 0);
     graphics->setSceneFadeColor(0, 0, 0, 0);
@@ -179,7 +181,7 @@ TEST_F(MenuSceneTest, BackToMenuClearsTheGameAndBuildsTheMenuAHundredStepsLater)
     EXPECT_TRUE(physics->enabled);
     EXPECT_FALSE(inGame);
     EXPECT_TRUE(simulationEnabled) << "a lock left by a cut-off script must not freeze the menu";
-    EXPECT_FALSE(movementLocked);
+    EXPECT_EQ(movementLocked, 0);
 
     int builtAt = 0;
     for (int step = 1; step <= 110 && !builtAt; ++step)
@@ -193,5 +195,32 @@ TEST_F(MenuSceneTest, BackToMenuClearsTheGameAndBuildsTheMenuAHundredStepsLater)
     EXPECT_GE(builtAt, 99);
     EXPECT_LE(builtAt, 101);
     EXPECT_EQ(SceneManager::getInstance()->sceneObjects.size(), menuObjects);
+}
+} // namespace
+
+namespace {
+TEST_F(MenuSceneTest, EscapeInAGamePausesThroughTheControlsAndAgainResumes)
+{
+    registerGameCallbacks();
+    input->removeAllFrames();
+    graphics->fullScreenOverlay->setColor(0, 0, 0, 0);
+    graphics->setSceneFadeColor(0, 0, 0, 0);
+    std::fill(graphics->fullScreenFadeTarget, graphics->fullScreenFadeTarget + 4, 0.0f);
+    input->setDefaultObject(new GameInput());
+    Player player(nullptr, nullptr, SceneObject::kKindPlayer);
+    SceneManager::getInstance()->currentPlayer = &player;
+
+    input->onKey(GLFW2_KEY_ESC, GLFW2_PRESS);
+    input->onKey(GLFW2_KEY_ESC, GLFW2_RELEASE);
+    ASSERT_NE(subMenuFrame, nullptr);
+    EXPECT_FALSE(physics->enabled);
+    EXPECT_EQ(sceneVeil(), 0.5f);
+    input->onKey(GLFW2_KEY_ESC, GLFW2_PRESS);
+    input->onKey(GLFW2_KEY_ESC, GLFW2_RELEASE);
+    EXPECT_EQ(subMenuFrame, nullptr);
+    EXPECT_TRUE(physics->enabled);
+    EXPECT_EQ(sceneVeil(), 0.0f);
+    SceneManager::getInstance()->currentPlayer = nullptr;
+    GameInput::openPauseMenu = nullptr;
 }
 } // namespace

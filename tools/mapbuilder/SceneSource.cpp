@@ -12,8 +12,10 @@
 #include "sceneManager/DestructionObject.h"
 #include "sceneManager/Forcefield.h"
 #include "sceneManager/ObjectDesc.h"
+#include "sceneManager/Player.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
+#include "sceneManager/TestPlayer.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -109,6 +111,8 @@ const std::map<std::string, SceneSource::AddCommand> SceneSource::kAddCommands =
     {"ridge", &SceneSource::addRidge},
     {"hinge", &SceneSource::addHinge},
     {"spring", &SceneSource::addSpring},
+    {"player", &SceneSource::addPlayer},
+    {"character", &SceneSource::addCharacter},
 };
 
 void SceneSource::parseLine(const std::vector<std::string>& words)
@@ -246,6 +250,28 @@ void SceneSource::addPolygon(const std::vector<std::string>& words)
     graphics->updateTexcoords();
     place(new SceneObject(physics, graphics, body.decor ? SceneObject::kKindBodyless : SceneObject::kKindPlain),
           body.label);
+}
+
+void SceneSource::addPlayer(const std::vector<std::string>& words)
+{
+    Body body = options(words, 3);
+    auto* player = new TestPlayer();
+    player->move(number(words, 1) - TestPlayer::kStartX, number(words, 2) - TestPlayer::kStartY);
+    player->aimPoint = player->origin() + btVector3(50, 0, 0);
+    place(player, body.label);
+}
+
+void SceneSource::addCharacter(const std::vector<std::string>& words)
+{
+    Body body = options(words, 4);
+    if (body.decor)
+        throw std::runtime_error("a character needs a body");
+    ObjectDesc desc(true, body.friction, body.restitution, body.mass > 0 ? body.mass : 1, style.textureMode,
+                    style.parallax, style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2],
+                    style.colour[3]);
+    ObjectParts parts = makeCircleObject(desc, number(words, 1), number(words, 2), number(words, 3));
+    parts.physics->kind = body.kind;
+    place(new Player(parts.physics, parts.graphics, SceneObject::kKindPlayer), body.label);
 }
 
 // A skyline over a flat base, drawn as one convex piece per segment (polygons are drawn convex).

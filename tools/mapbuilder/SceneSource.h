@@ -16,6 +16,8 @@
 //   ridge BASEY x0 h0 x1 h1 ...          a skyline of body-less convex pieces
 //   forcefield X Y HW HH FX FY [as L]   | destruction X Y HW HH [options] [pair A B]...
 //   grid COUNT COLUMNS X Y DX DY HW HH [options]   boxes and circles in turn
+//   player X Y [as L]                    the person's character, standing with its centre at (X, Y)
+//   character X Y R [options]            a plain talking character: a round body in the current style
 //   script WORDS...                      a script chain on the object above
 //   hinge L X Y [to L2 X Y] [limit LO HI] [motor V I]
 //   spring L|world X Y L|world X Y [turn LO HI] [slide LX LY UX UY] [springs E0 E1 E5]
@@ -59,6 +61,8 @@ private:
     void addDestruction(const std::vector<std::string>& words);
     void addGrid(const std::vector<std::string>& words);
     void addRidge(const std::vector<std::string>& words);
+    void addPlayer(const std::vector<std::string>& words);
+    void addCharacter(const std::vector<std::string>& words);
     void addDecorPolygon(float x, float y, const std::vector<float>& points);
     // The polygon of these points in the current texture, colour, depth and parallax.
     PolygonData styledPolygon(const std::vector<float>& points) const;

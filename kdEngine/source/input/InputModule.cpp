@@ -134,6 +134,8 @@ InputModule* InputModule::getInstance()
 InputModule::InputModule()
 {
     instance = this;
+    // A click pressed and released within one frame must still reach the waits that poll buttons.
+    glfw().setStickyMouseButtons(true);
     for (int mode = 1; mode <= kBindingCount; ++mode)
     {
         try

@@ -9,6 +9,7 @@
 #include "physicsModule/btFixedWorld.h"
 #include "physicsModule/myAABBCallback.h"
 #include "physicsModule/myCollisionDispatcher.h"
+#include "sceneManager/Hands.h"
 #include "sceneManager/SceneGraphics.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
@@ -149,6 +150,7 @@ PhysicsModule::~PhysicsModule()
 {
     for (btTypedConstraint* joint : joints)
     {
+        Hands::forgetJoint(joint);
         world->removeConstraint(joint);
         delete joint;
     }
@@ -183,15 +185,32 @@ void PhysicsModule::addObject(PhysicsObject* object)
         std::printf("jest juz taki obiekt PhysicsObject\n");
         return;
     }
+    if (!enterWorld(object))
+        return;
+    objects.push_back(object);
+}
+
+bool PhysicsModule::enterWorld(PhysicsObject* object)
+{
     const CollisionClass* collision = collisionClassOf(object->kind);
     if (!collision)
-        return;
+        return false;
     bool isStatic = object->isStatic();
     short group = collision->group;
     if (object->kind == 1 && isStatic)
         group = kStaticOrdinaryGroup;
     world->addRigidBody(object->body, group, isStatic ? collision->staticMask : collision->dynamicMask);
-    objects.push_back(object);
+    return true;
+}
+
+void PhysicsModule::reinsertBody(PhysicsObject* object)
+{
+    if (!object || !hasObject(object))
+        return;
+    // The world frees the body's contact pairs; no contact list may keep pointing at them.
+    purgeContactsOf(object->body);
+    world->removeRigidBody(object->body);
+    enterWorld(object);
 }
 
 void PhysicsModule::purgeContactsOf(const btRigidBody* body)
@@ -223,6 +242,7 @@ void PhysicsModule::removeObject(PhysicsObject* object)
         btTypedConstraint* joint = joints[i];
         if (&joint->getRigidBodyA() == body || &joint->getRigidBodyB() == body)
         {
+            Hands::forgetJoint(joint);
             world->removeConstraint(joint);
             delete joint;
             joints.erase(joints.begin() + static_cast<long>(i));
@@ -232,6 +252,7 @@ void PhysicsModule::removeObject(PhysicsObject* object)
     }
     // The world frees the body's manifolds; no contact list may keep pointing at them.
     purgeContactsOf(body);
+    Hands::forgetBody(body);
     world->removeRigidBody(body);
     objects.erase(std::find(objects.begin(), objects.end(), object));
     delete object;
@@ -260,6 +281,7 @@ void PhysicsModule::removeJoint(btTypedConstraint* joint)
     auto found = std::find(joints.begin(), joints.end(), joint);
     if (found == joints.end())
         return;
+    Hands::forgetJoint(joint);
     world->removeConstraint(joint);
     delete joint;
     joints.erase(found);

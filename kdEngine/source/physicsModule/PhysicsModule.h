@@ -35,6 +35,9 @@ public:
 
     void addObject(PhysicsObject* object);
     void removeObject(PhysicsObject* object);
+    // Takes a body out of the world and puts it back with its collision class, which drops its
+    // contact pairs (picking up a body does this).
+    void reinsertBody(PhysicsObject* object);
     void addJoint(btTypedConstraint* joint);
     void removeJoint(btTypedConstraint* joint);
     void addScript(So_Addition* head);
@@ -64,6 +67,7 @@ private:
     void removalPass();
     void updateDebris();
     void purgeContactsOf(const btRigidBody* body);
+    bool enterWorld(PhysicsObject* object);
 
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<btDefaultCollisionConfiguration> collisionConfiguration;

@@ -2,11 +2,34 @@
 
 #include <algorithm>
 
-void FakeGlfwLayer::queueKey(int key, int action) { events.push_back({Event::Key, key, action}); }
-void FakeGlfwLayer::queueMouseButton(int button, int action) { events.push_back({Event::Button, button, action}); }
-void FakeGlfwLayer::queueMouseMove(int x, int y) { events.push_back({Event::Move, x, y}); }
-void FakeGlfwLayer::queueWheel(int position) { events.push_back({Event::Wheel, position, 0}); }
-void FakeGlfwLayer::queueResize(int w, int h) { events.push_back({Event::Resize, w, h}); }
+void FakeGlfwLayer::queueKey(int key, int action)
+{
+    events.push_back({Event::Key, key, action});
+}
+void FakeGlfwLayer::queueMouseButton(int button, int action)
+{
+    events.push_back({Event::Button, button, action});
+}
+void FakeGlfwLayer::queueMouseMove(int x, int y)
+{
+    events.push_back({Event::Move, x, y});
+}
+void FakeGlfwLayer::queueWheel(int position)
+{
+    events.push_back({Event::Wheel, position, 0});
+}
+void FakeGlfwLayer::queueResize(int w, int h)
+{
+    events.push_back({Event::Resize, w, h});
+}
+
+int FakeGlfwLayer::getMouseButton(int button)
+{
+    const bool held = buttons.count(button) && buttons[button];
+    const bool unread = unreadPresses.count(button) && unreadPresses[button];
+    unreadPresses[button] = false;
+    return held || (stickyMouseButtons && unread) ? GLFW2_PRESS : GLFW2_RELEASE;
+}
 
 bool FakeGlfwLayer::openWindow(const WindowRequest& request)
 {
@@ -36,6 +59,8 @@ void FakeGlfwLayer::pollEvents()
             break;
         case Event::Button:
             buttons[event.a] = event.b == GLFW2_PRESS;
+            if (event.b == GLFW2_PRESS)
+                unreadPresses[event.a] = true;
             if (mouseButtonCallback)
                 mouseButtonCallback(event.a, event.b);
             break;

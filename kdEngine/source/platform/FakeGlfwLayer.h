@@ -30,16 +30,30 @@ public:
 
     double getTime() override { return time; }
     int getKey(int key) override { return keys.count(key) && keys[key] ? GLFW2_PRESS : GLFW2_RELEASE; }
-    int getMouseButton(int button) override { return buttons.count(button) && buttons[button] ? GLFW2_PRESS : GLFW2_RELEASE; }
-    void getMousePos(int& x, int& y) override { x = mouseX; y = mouseY; }
-    void setMousePos(int x, int y) override { mouseX = x; mouseY = y; ++warps; }
+    int getMouseButton(int button) override;
+    void getMousePos(int& x, int& y) override
+    {
+        x = mouseX;
+        y = mouseY;
+    }
+    void setMousePos(int x, int y) override
+    {
+        mouseX = x;
+        mouseY = y;
+        ++warps;
+    }
     int getMouseWheel() override { return wheel; }
     int getWindowParam(int param) override;
-    void getWindowSize(int& w, int& h) override { w = width; h = height; }
+    void getWindowSize(int& w, int& h) override
+    {
+        w = width;
+        h = height;
+    }
     // The new size comes back through the window-size callback at the next poll.
     void setWindowSize(int w, int h) override { queueResize(w, h); }
     std::vector<VideoMode> getVideoModes(int maxCount) override;
     void hideCursor() override { cursorHidden = true; }
+    void setStickyMouseButtons(bool on) override { stickyMouseButtons = on; }
 
     int getJoystickParam(int joystick, int param) override;
     int getJoystickPos(int joystick, float* out, int count) override;
@@ -63,6 +77,9 @@ public:
     int swaps = 0;
     int warps = 0;
     bool cursorHidden = false;
+    bool stickyMouseButtons = false;
+    // Buttons pressed since they were last asked for, which sticky buttons report once.
+    std::map<int, bool> unreadPresses;
     double time = 0.0;
     int width = 1280;
     int height = 800;
@@ -79,7 +96,14 @@ public:
 private:
     struct Event
     {
-        enum Kind { Key, Button, Move, Wheel, Resize } kind;
+        enum Kind
+        {
+            Key,
+            Button,
+            Move,
+            Wheel,
+            Resize
+        } kind;
         int a;
         int b;
     };

@@ -101,6 +101,8 @@ public:
     virtual void setWindowSize(int width, int height) = 0;
     virtual std::vector<VideoMode> getVideoModes(int maxCount) = 0;
     virtual void hideCursor() = 0;
+    // With sticky buttons a press released before the next poll still reads as pressed once.
+    virtual void setStickyMouseButtons(bool on) = 0;
 
     virtual int getJoystickParam(int joystick, int param) = 0;
     // Fill up to count values in GLFW 2's layout; the number filled is returned.

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace
-{
+namespace {
 RealGlfwLayer* self = nullptr;
 
 struct KeyPair
@@ -17,11 +16,10 @@ struct KeyPair
 
 // The special keys the game knows; printable keys keep their codes.
 constexpr KeyPair kSpecialKeys[] = {
-    {GLFW_KEY_ESCAPE, GLFW2_KEY_ESC},         {GLFW_KEY_ENTER, GLFW2_KEY_ENTER},
-    {GLFW_KEY_UP, GLFW2_KEY_UP},              {GLFW_KEY_DOWN, GLFW2_KEY_DOWN},
-    {GLFW_KEY_LEFT, GLFW2_KEY_LEFT},          {GLFW_KEY_RIGHT, GLFW2_KEY_RIGHT},
-    {GLFW_KEY_LEFT_SHIFT, GLFW2_KEY_LSHIFT},  {GLFW_KEY_LEFT_ALT, GLFW2_KEY_LALT},
-    {GLFW_KEY_TAB, GLFW2_KEY_TAB},            {GLFW_KEY_BACKSPACE, GLFW2_KEY_BACKSPACE},
+    {GLFW_KEY_ESCAPE, GLFW2_KEY_ESC},          {GLFW_KEY_ENTER, GLFW2_KEY_ENTER},   {GLFW_KEY_UP, GLFW2_KEY_UP},
+    {GLFW_KEY_DOWN, GLFW2_KEY_DOWN},           {GLFW_KEY_LEFT, GLFW2_KEY_LEFT},     {GLFW_KEY_RIGHT, GLFW2_KEY_RIGHT},
+    {GLFW_KEY_LEFT_SHIFT, GLFW2_KEY_LSHIFT},   {GLFW_KEY_LEFT_ALT, GLFW2_KEY_LALT}, {GLFW_KEY_TAB, GLFW2_KEY_TAB},
+    {GLFW_KEY_BACKSPACE, GLFW2_KEY_BACKSPACE},
 };
 } // namespace
 
@@ -65,11 +63,11 @@ void RealGlfwLayer::gamepadToGlfw2(const float gamepadAxes[6], const unsigned ch
     axes[2] = (gamepadAxes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] - gamepadAxes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER]) * 0.5f;
     axes[3] = gamepadAxes[GLFW_GAMEPAD_AXIS_RIGHT_Y];
     axes[4] = gamepadAxes[GLFW_GAMEPAD_AXIS_RIGHT_X];
-    constexpr int kOrder[kJoystickButtons] = {
-        GLFW_GAMEPAD_BUTTON_A,          GLFW_GAMEPAD_BUTTON_B,           GLFW_GAMEPAD_BUTTON_X,
-        GLFW_GAMEPAD_BUTTON_Y,          GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER,
-        GLFW_GAMEPAD_BUTTON_BACK,       GLFW_GAMEPAD_BUTTON_START,       GLFW_GAMEPAD_BUTTON_LEFT_THUMB,
-        GLFW_GAMEPAD_BUTTON_RIGHT_THUMB};
+    constexpr int kOrder[kJoystickButtons] = {GLFW_GAMEPAD_BUTTON_A,           GLFW_GAMEPAD_BUTTON_B,
+                                              GLFW_GAMEPAD_BUTTON_X,           GLFW_GAMEPAD_BUTTON_Y,
+                                              GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER,
+                                              GLFW_GAMEPAD_BUTTON_BACK,        GLFW_GAMEPAD_BUTTON_START,
+                                              GLFW_GAMEPAD_BUTTON_LEFT_THUMB,  GLFW_GAMEPAD_BUTTON_RIGHT_THUMB};
     for (int i = 0; i < kJoystickButtons; ++i)
         buttons[i] = gamepadButtons[kOrder[i]] == GLFW_PRESS ? 1 : 0;
 }
@@ -110,6 +108,7 @@ bool RealGlfwLayer::openWindow(const WindowRequest& request)
     glfwSetMouseButtonCallback(window, onButton);
     glfwSetFramebufferSizeCallback(window, onFramebufferSize);
     glfwSetScrollCallback(window, onScroll);
+    glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, stickyMouseButtons ? GLFW_TRUE : GLFW_FALSE);
     return true;
 }
 
@@ -137,7 +136,10 @@ void RealGlfwLayer::pollEvents()
         glfwPollEvents();
 }
 
-double RealGlfwLayer::getTime() { return initialised ? glfwGetTime() : 0.0; }
+double RealGlfwLayer::getTime()
+{
+    return initialised ? glfwGetTime() : 0.0;
+}
 
 int RealGlfwLayer::getMouseButton(int button)
 {
@@ -161,7 +163,10 @@ void RealGlfwLayer::setMousePos(int x, int y)
         glfwSetCursorPos(window, x, y);
 }
 
-int RealGlfwLayer::getMouseWheel() { return static_cast<int>(wheelSum); }
+int RealGlfwLayer::getMouseWheel()
+{
+    return static_cast<int>(wheelSum);
+}
 
 int RealGlfwLayer::getWindowParam(int param)
 {
@@ -204,8 +209,9 @@ std::vector<VideoMode> RealGlfwLayer::getVideoModes(int maxCount)
     // GLFW 3 lists each size once per refresh rate; GLFW 2 listed sizes.
     for (int i = 0; i < count && static_cast<int>(modes.size()) < maxCount; ++i)
     {
-        bool seen = std::any_of(modes.begin(), modes.end(), [&](const VideoMode& m)
-                                { return m.width == list[i].width && m.height == list[i].height; });
+        bool seen = std::any_of(modes.begin(), modes.end(), [&](const VideoMode& m) {
+            return m.width == list[i].width && m.height == list[i].height;
+        });
         if (!seen)
             modes.push_back({list[i].width, list[i].height, list[i].redBits, list[i].greenBits, list[i].blueBits});
     }
@@ -216,6 +222,13 @@ void RealGlfwLayer::hideCursor()
 {
     if (window)
         glfwSetInputMode(window, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+}
+
+void RealGlfwLayer::setStickyMouseButtons(bool on)
+{
+    stickyMouseButtons = on;
+    if (window)
+        glfwSetInputMode(window, GLFW_STICKY_MOUSE_BUTTONS, on ? GLFW_TRUE : GLFW_FALSE);
 }
 
 void RealGlfwLayer::readJoystick(int joystick)
@@ -274,10 +287,22 @@ int RealGlfwLayer::getJoystickButtons(int joystick, unsigned char* buttons, int 
     return n;
 }
 
-void RealGlfwLayer::setKeyCallback(KeyCallback callback) { keyCallback = std::move(callback); }
-void RealGlfwLayer::setMousePosCallback(MousePosCallback callback) { mousePosCallback = std::move(callback); }
-void RealGlfwLayer::setMouseButtonCallback(MouseButtonCallback callback) { mouseButtonCallback = std::move(callback); }
-void RealGlfwLayer::setMouseWheelCallback(MouseWheelCallback callback) { mouseWheelCallback = std::move(callback); }
+void RealGlfwLayer::setKeyCallback(KeyCallback callback)
+{
+    keyCallback = std::move(callback);
+}
+void RealGlfwLayer::setMousePosCallback(MousePosCallback callback)
+{
+    mousePosCallback = std::move(callback);
+}
+void RealGlfwLayer::setMouseButtonCallback(MouseButtonCallback callback)
+{
+    mouseButtonCallback = std::move(callback);
+}
+void RealGlfwLayer::setMouseWheelCallback(MouseWheelCallback callback)
+{
+    mouseWheelCallback = std::move(callback);
+}
 
 void RealGlfwLayer::setWindowSizeCallback(WindowSizeCallback callback)
 {

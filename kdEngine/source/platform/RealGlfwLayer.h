@@ -33,6 +33,7 @@ public:
     void setWindowSize(int width, int height) override;
     std::vector<VideoMode> getVideoModes(int maxCount) override;
     void hideCursor() override;
+    void setStickyMouseButtons(bool on) override;
 
     int getJoystickParam(int joystick, int param) override;
     int getJoystickPos(int joystick, float* axes, int count) override;
@@ -56,6 +57,8 @@ private:
     GLFWwindow* window = nullptr;
     bool initialised = false;
     double wheelSum = 0.0;
+    // Kept for a window opened later.
+    bool stickyMouseButtons = false;
     KeyCallback keyCallback;
     MousePosCallback mousePosCallback;
     MouseButtonCallback mouseButtonCallback;

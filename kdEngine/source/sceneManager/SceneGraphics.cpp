@@ -45,6 +45,12 @@ void emitDust(const btVector3& position, unsigned count)
         GraphicsModule::getInstance()->emitDust(position, count);
 }
 
+void emitBlood(const btVector3& position, unsigned count)
+{
+    if (available())
+        GraphicsModule::getInstance()->emitBlood(position, count);
+}
+
 void stepAmbientAndFades()
 {
     if (!available())

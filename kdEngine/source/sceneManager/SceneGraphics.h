@@ -15,6 +15,7 @@ void remove(GraphicsObject* object);
 // Takes out of the draw list without deleting.
 void detach(GraphicsObject* object);
 void emitDust(const btVector3& position, unsigned count);
+void emitBlood(const btVector3& position, unsigned count);
 void stepAmbientAndFades();
 // When the camera follows the object, a free camera takes its place where the view is now.
 void releaseCamera(SceneObject* object);

@@ -10,9 +10,11 @@
 #include "sceneManager/Forcefield.h"
 #include "sceneManager/HitPoints.h"
 #include "sceneManager/NamedAddition.h"
+#include "sceneManager/Player.h"
 #include "sceneManager/SceneGraphics.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneStream.h"
+#include "sceneManager/TestPlayer.h"
 #include "sceneManager/So_Addition.h"
 
 #include <BulletCollision/CollisionShapes/btBox2dShape.h>
@@ -23,9 +25,9 @@
 #include <ostream>
 
 namespace {
-// The characters register their kinds when the game starts.
+// The enemy registers its kind when it is built into the game.
 SceneObject::KindReader kindReaders[SceneObject::kKindEvilPlayer + 1] = {
-    nullptr, nullptr, DestructionObject::read, Forcefield::read, nullptr, nullptr};
+    nullptr, Player::read, DestructionObject::read, Forcefield::read, TestPlayer::read, nullptr};
 
 // The smallest text of one addition record: a code and its blank.
 constexpr size_t kAdditionBytes = 2;

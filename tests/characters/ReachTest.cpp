@@ -1,0 +1,124 @@
+// How far the human player reaches, measured on the real character in a real world: the figures
+// that map makers build for (tools/mapbuilder/README.md). Each is held to a range, so a change to
+// walking or jumping that would break existing maps shows here.
+#include "characters/CharacterTestSupport.h"
+
+#include "sceneManager/TestPlayer.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+constexpr float kGroundTop = 0.0f;
+} // namespace
+
+class ReachTest : public CharacterTest
+{
+protected:
+    // A player standing on ground from x = -2000 to `groundRight`.
+    TestPlayer* standOn(float groundRight)
+    {
+        addBox((groundRight - 2000) / 2, kGroundTop - 20, (groundRight + 2000) / 2, 20, 0);
+        auto* player = new TestPlayer();
+        player->move(-TestPlayer::kStartX, kGroundTop + kRadius + 0.5f - TestPlayer::kStartY);
+        SceneManager::getInstance()->addObject(player);
+        steps(30);
+        return player;
+    }
+
+    // The highest the body's bottom gets over the ground during a held jump, after `runUp` steps of
+    // walking right.
+    float jumpHeight(int runUp)
+    {
+        TestPlayer* player = standOn(5000);
+        player->flags = runUp > 0 ? Player::kRight : 0;
+        steps(runUp);
+        player->flags |= Player::kUp;
+        float highest = 0;
+        for (int i = 0; i < 120; ++i)
+        {
+            steps(1);
+            highest = std::max(highest, yOf(player) - kRadius - kGroundTop);
+        }
+        return highest;
+    }
+
+    // Runs right from x = 0 toward a ledge at x = 300, jumps as it leaves it and tells whether it
+    // lands on a platform `gap` units further on at the same height.
+    bool clearsGap(float gap)
+    {
+        TestPlayer* player = standOn(300);
+        addBox(300 + gap + 500, kGroundTop - 20, 500, 20, 0);
+        player->flags = Player::kRight;
+        for (int i = 0; i < 400 && player->groundObject; ++i)
+            steps(1);
+        player->flags |= Player::kUp;
+        for (int i = 0; i < 200 && yOf(player) > kGroundTop - 50; ++i)
+            steps(1);
+        return yOf(player) > kGroundTop && xOf(player) > 300 + gap;
+    }
+
+    // Walks (or, with `jumping`, jumps while walking) right toward a step of that height at x = 100.
+    bool climbsStep(float height, bool jumping)
+    {
+        standOn(5000);
+        auto* player = static_cast<TestPlayer*>(SceneManager::getInstance()->sceneObjects.back());
+        addBox(100 + 500, kGroundTop + height / 2, 500, height / 2, 0);
+        player->flags = Player::kRight | (jumping ? Player::kUp : 0);
+        steps(240);
+        return xOf(player) > 150 && yOf(player) > kGroundTop + height;
+    }
+
+    // Picks a box of that mass from beside the player and tells whether it gets it above its head.
+    bool liftsOverhead(float mass)
+    {
+        TestPlayer* player = standOn(5000);
+        SceneObject* box = addBox(kRadius + 10 - 1, kGroundTop + 10, 10, 10, mass);
+        player->hands()->onPrimaryPress();
+        player->flags = Player::kPrimaryButton;
+        steps(25);
+        if (player->hands()->heldObject != box)
+            return false;
+        player->aimPoint = player->origin() + btVector3(0, 300, 0);
+        steps(120);
+        return yOf(box) > yOf(player) + kRadius && player->hands()->heldObject == box;
+    }
+
+    // The largest value in [low, high] (by `step`) for which the test holds, or low - step.
+    float largest(float low, float high, float step, const std::function<bool(float)>& holds)
+    {
+        float best = low - step;
+        for (float value = low; value <= high; value += step)
+        {
+            TearDown();
+            SetUp();
+            if (holds(value))
+                best = value;
+        }
+        return best;
+    }
+};
+
+TEST_F(ReachTest, TheFiguresOfTheMapBuildersGuide)
+{
+    const float standing = jumpHeight(0);
+    TearDown();
+    SetUp();
+    const float running = jumpHeight(60);
+    const float gap = largest(20, 400, 10, [this](float g) { return clearsGap(g); });
+    const float walked = largest(1, 30, 1, [this](float h) { return climbsStep(h, false); });
+    const float jumped = largest(10, 150, 5, [this](float h) { return climbsStep(h, true); });
+    const float lifted = largest(0.5f, 3.0f, 0.5f, [this](float m) { return liftsOverhead(m); });
+    std::printf("reach: jump standing %.0f, running %.0f; gap at a run %.0f; step walked %.0f, jumped %.0f; "
+                "lifts overhead up to mass %.1f\n",
+                standing, running, gap, walked, jumped, lifted);
+    EXPECT_GT(standing, 60);
+    EXPECT_LT(standing, 200);
+    EXPECT_GE(running, standing - 5);
+    EXPECT_GT(gap, 60);
+    EXPECT_LT(gap, 400);
+    EXPECT_GE(walked, 1);
+    EXPECT_GT(jumped, walked);
+    EXPECT_LE(jumped, standing + 2 * kRadius);
+    EXPECT_GE(lifted, 1.0f);
+}
