@@ -1,14 +1,12 @@
 #include "flow/GameRegistration.h"
 
 #include "core/Language.h"
-#include "flow/GameInput.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "input/FrameBuilders.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
 #include "menus/MenuScene.h"
-#include "menus/PauseMenu.h"
 #include "physicsModule/PhysicsModule.h"
 #include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
@@ -16,8 +14,7 @@
 
 InputFrame* startTextFrame = nullptr;
 
-namespace
-{
+namespace {
 constexpr int kStartText = 5;
 constexpr float kStartTextWidth = 1000.0f;
 constexpr float kStartTextSize = 2.0f;
@@ -60,7 +57,10 @@ void showStartText()
     startTextFrame = frame;
 }
 
-void intro(SceneObject*, So_Addition*) { setFullScreenFade(nullptr, kBlack); }
+void intro(SceneObject*, So_Addition*)
+{
+    setFullScreenFade(nullptr, kBlack);
+}
 
 void intro1(SceneObject*, So_Addition* element)
 {
@@ -89,7 +89,6 @@ void registerGameCallbacks()
     setFullScreenFade(nullptr, kClear);
     registerCallback("INTRO", intro);
     registerCallback("INTRO1", intro1);
-    registerCallback("CREATEMENU", onCREATEMENU);
-    GameInput::openPauseMenu = buildPauseMenu;
+    installMenus();
     PhysicsModule::getInstance()->addScript(parseScript(kIntroScript));
 }

@@ -3,6 +3,7 @@
 #include "core/Engine.h"
 #include "core/EngineError.h"
 #include "core/Files.h"
+#include "flow/GameInput.h"
 #include "graphicsModule/FreeCamera.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/GraphicsObjecte.h"
@@ -11,10 +12,12 @@
 #include "graphicsModule/TextureManager.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuPanel.h"
+#include "menus/PauseMenu.h"
 #include "sceneManager/ObjectDesc.h"
 #include "sceneManager/SceneFile.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>
@@ -101,4 +104,11 @@ void createMenu()
 void onCREATEMENU(SceneObject*, So_Addition*)
 {
     createMenu();
+}
+
+void installMenus()
+{
+    if (!callbackRegistry.count("CREATEMENU"))
+        registerCallback("CREATEMENU", onCREATEMENU);
+    GameInput::openPauseMenu = buildPauseMenu;
 }

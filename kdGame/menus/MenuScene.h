@@ -11,3 +11,6 @@ class So_Addition;
 void createMenu();
 // The script word CREATEMENU; owner and element are not used.
 void onCREATEMENU(SceneObject* owner, So_Addition* element);
+// Registers CREATEMENU and gives Escape in a game the pause menu; once at start-up, whichever way
+// the game starts.
+void installMenus();

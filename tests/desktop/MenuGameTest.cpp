@@ -131,6 +131,8 @@ public:
             dup2(out, 1);
             dup2(out, 2);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (!map.empty())
+                setenv("UMBRANE_MAP", map.c_str(), 1);
             const std::string program = TestEnvironment::gameFolder() + "umbrane";
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -250,6 +252,8 @@ public:
     }
 
     std::string folder;
+    // A map to play at once instead of the intro, when given.
+    std::string map;
 
 private:
     static std::string pointAt(float x, float y)
@@ -478,5 +482,56 @@ TEST_F(MenuGameTest, ChapterSelectOffersTheChaptersReached)
         }
         game.stop();
     }
+}
+
+// The pause panel at (920, 250), 300 by 300, its title above it.
+const Area kPausePanel = {920, 250, 1220, 600, true};
+
+float brightnessOf(const Picture& shot, const Area& area)
+{
+    long total = 0;
+    const int pixels = shot.count(area, [&](int r, int g, int b) {
+        total += r + g + b;
+        return true;
+    });
+    return pixels ? static_cast<float>(total) / pixels : 0.0f;
+}
+
+TEST_F(MenuGameTest, EscapePausesAGameAndTheWayBackLeadsToTheMainMenu)
+{
+    GameRun game(kDefaultConfigText);
+    game.map = "maps/fixtures/playground.kdm";
+    ASSERT_TRUE(game.start());
+    pause(2500);
+    const Area scene = {0, 0, 900, 800, true};
+    const Picture playing = game.picture("game_playing");
+    ASSERT_GT(brightnessOf(playing, scene), 0.0f) << "the map is drawn";
+
+    ASSERT_TRUE(game.key("Escape"));
+    pause(500);
+    const Picture paused = game.picture("game_paused");
+    EXPECT_GT(paused.white(kPausePanel), playing.white(kPausePanel) + 200) << "the pause panel shows";
+    EXPECT_LT(brightnessOf(paused, scene), brightnessOf(playing, scene) * 0.75f) << "under a dark veil";
+
+    ASSERT_TRUE(game.key("Escape"));
+    pause(500);
+    const Picture resumed = game.picture();
+    EXPECT_LT(resumed.white(kPausePanel), playing.white(kPausePanel) + 50) << "Escape again resumes";
+    EXPECT_GT(brightnessOf(resumed, scene), brightnessOf(playing, scene) * 0.75f) << "the veil is gone at once";
+
+    ASSERT_TRUE(game.key("Escape"));
+    pause(500);
+    // The third row of the pause panel: rows of letter size 20 are 36 high, centred at x 1070.
+    ASSERT_TRUE(game.click(1070, 250 + 300 - 3 * 36 + 18));
+    EXPECT_LT(game.picture().white(kMainRows), 300) << "the menu waits for the fade";
+    bool menu = false;
+    for (int i = 0; i < 60 && !menu; ++i)
+    {
+        pause(250);
+        menu = game.picture().white(kMainRows) > 300;
+    }
+    EXPECT_TRUE(menu) << "the main menu is built after the way back";
+    game.picture("game_back_to_menu");
+    game.stop();
 }
 } // namespace

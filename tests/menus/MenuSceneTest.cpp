@@ -57,8 +57,7 @@ protected:
         engine->addModule(graphics);
         SoundManager::getInstance();
         SceneManager::getInstance();
-        if (!callbackRegistry.count("CREATEMENU"))
-            registerCallback("CREATEMENU", onCREATEMENU);
+        installMenus();
     }
     void TearDown() override
     {
@@ -66,6 +65,7 @@ protected:
         Engine::destroy();
         SoundManager::destroy();
         SoundManager::recorder = nullptr;
+        GameInput::openPauseMenu = nullptr;
         dataPath = "";
         menuLock = false;
         simulationEnabled = true;
@@ -221,6 +221,5 @@ TEST_F(MenuSceneTest, EscapeInAGamePausesThroughTheControlsAndAgainResumes)
     EXPECT_TRUE(physics->enabled);
     EXPECT_EQ(sceneVeil(), 0.0f);
     SceneManager::getInstance()->currentPlayer = nullptr;
-    GameInput::openPauseMenu = nullptr;
 }
 } // namespace
