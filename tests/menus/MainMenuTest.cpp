@@ -108,6 +108,7 @@ TEST_F(MainMenuTest, MenuSitsAtTheRightWithTheWebPagePanelBeside)
     ASSERT_NE(subMenuFrame, nullptr);
     EXPECT_EQ(subMenuFrame->graphics->left(), 50.0f);
     EXPECT_NE(findText(subMenuFrame, "T54 ").object, nullptr);
+    EXPECT_TRUE(buttonTexts(subMenuFrame).empty()) << "a build without a web address shows no link";
     const ShownText first = findText(mainMenuFrame, "T1");
     EXPECT_EQ(first.left + first.object->graphics->width() / 2, 1050.0f) << "rows are centred";
 }
