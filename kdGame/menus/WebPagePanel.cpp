@@ -10,6 +10,8 @@
 #include <spawn.h>
 #include <string>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <thread>
 
 #ifndef UMBRANE_WEB_PAGE_URL
 #define UMBRANE_WEB_PAGE_URL ""
@@ -54,5 +56,8 @@ void openWebPage()
     char program[] = "xdg-open";
     char* arguments[] = {program, address.data(), nullptr};
     pid_t child = 0;
-    posix_spawnp(&child, program, nullptr, nullptr, arguments, environ);
+    if (posix_spawnp(&child, program, nullptr, nullptr, arguments, environ) != 0)
+        return;
+    // The opener returns at once or lives on as the browser; either way it is reaped off the main thread.
+    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
 }
