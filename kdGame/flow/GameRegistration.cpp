@@ -6,6 +6,7 @@
 #include "input/FrameBuilders.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
+#include "menus/MenuScene.h"
 #include "physicsModule/PhysicsModule.h"
 #include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
@@ -13,8 +14,7 @@
 
 InputFrame* startTextFrame = nullptr;
 
-namespace
-{
+namespace {
 constexpr int kStartText = 5;
 constexpr float kStartTextWidth = 1000.0f;
 constexpr float kStartTextSize = 2.0f;
@@ -52,7 +52,10 @@ void showStartText()
     startTextFrame = frame;
 }
 
-void intro(SceneObject*, So_Addition*) { setFullScreenFade(nullptr, kBlack); }
+void intro(SceneObject*, So_Addition*)
+{
+    setFullScreenFade(nullptr, kBlack);
+}
 
 void intro1(SceneObject*, So_Addition* element)
 {
@@ -81,5 +84,6 @@ void registerGameCallbacks()
     setFullScreenFade(nullptr, kClear);
     registerCallback("INTRO", intro);
     registerCallback("INTRO1", intro1);
+    installMenus();
     PhysicsModule::getInstance()->addScript(parseScript(kIntroScript));
 }

@@ -11,6 +11,7 @@
 #include "flow/GameRegistration.h"
 #include "flow/MapStart.h"
 #include "input/InputModule.h"
+#include "menus/MenuScene.h"
 #include "platform/AchievementService.h"
 #include "sceneManager/SceneManager.h"
 #include "sound/SoundManager.h"
@@ -19,8 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 constexpr int kMaxVideoModes = 100;
 constexpr int kMinModeSide = 512;
 constexpr double kPhysicsPeriod = 1.0 / 60.0;
@@ -132,6 +132,8 @@ int runGame()
     const char* map = std::getenv("UMBRANE_MAP");
     if (!map || !startInMap(map))
         registerGameCallbacks();
+    else
+        installMenus();
 
     engine->run();
 

@@ -86,6 +86,12 @@ constexpr JoystickRule kJoystickRules[] = {
     {JoySource::Button, 6, JoyTarget::Escape},
 };
 
+std::vector<InputFrame**>& trackedReferences()
+{
+    static std::vector<InputFrame**> references;
+    return references;
+}
+
 bool windowFocused()
 {
     return glfw().getWindowParam(GLFW2_ACTIVE) != 0;
@@ -146,6 +152,8 @@ InputModule::InputModule()
 
 InputModule::~InputModule()
 {
+    for (InputFrame** reference : trackedReferences())
+        *reference = nullptr;
     focus = nullptr;
     pressedObject = nullptr;
     captureObject = nullptr;
@@ -484,8 +492,23 @@ void InputModule::addFrame(InputFrame* frame, float x, float y)
     std::stable_sort(frames.begin(), frames.end(), compareFrameDepth);
 }
 
+void InputModule::trackFrameReference(InputFrame** reference)
+{
+    std::vector<InputFrame**>& references = trackedReferences();
+    if (reference && std::find(references.begin(), references.end(), reference) == references.end())
+        references.push_back(reference);
+}
+
+void InputModule::clearReferencesInto(const InputFrame* frame)
+{
+    for (InputFrame** reference : trackedReferences())
+        if (*reference && frame->holds(*reference))
+            *reference = nullptr;
+}
+
 void InputModule::retire(InputFrame* frame)
 {
+    clearReferencesInto(frame);
     if (dispatchDepth > 0)
     {
         // Code that is still running may belong to this frame: off the screen now, freed later.
@@ -643,6 +666,9 @@ void InputModule::forget(const InputObject* object)
         rebindLabel = nullptr;
         rebindMode = 0;
     }
+    for (InputFrame** reference : trackedReferences())
+        if (*reference == object)
+            *reference = nullptr;
     // A frame deleted by its maker while still listed must not stay in the list.
     frames.erase(std::remove(frames.begin(), frames.end(), object), frames.end());
 }

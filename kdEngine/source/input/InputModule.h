@@ -47,6 +47,10 @@ public:
     // Clears every reference to an object that is going away.
     void forget(const InputObject* object);
     bool hasFrame(const InputFrame* frame) const;
+    // A pointer the game keeps to one of its frames (the menus, a chapter title): it becomes null
+    // as soon as that frame, or a frame holding it, is removed or deleted. Registered once for the
+    // whole run; the pointer must live as long as the program.
+    static void trackFrameReference(InputFrame** reference);
 
     // The window callbacks; main installs them once the modules exist, and the window-size one
     // runs at once.
@@ -100,6 +104,7 @@ private:
     };
 
     void bringToFront(InputFrame* frame);
+    static void clearReferencesInto(const InputFrame* frame);
     void retire(InputFrame* frame);
     void deleteRetired();
     void readJoystick();

@@ -49,6 +49,8 @@ public:
         w = width;
         h = height;
     }
+    // The new size comes back through the window-size callback at the next poll.
+    void setWindowSize(int w, int h) override { queueResize(w, h); }
     std::vector<VideoMode> getVideoModes(int maxCount) override;
     void hideCursor() override { cursorHidden = true; }
     void setStickyMouseButtons(bool on) override { stickyMouseButtons = on; }

@@ -97,6 +97,8 @@ public:
     virtual int getMouseWheel() = 0;
     virtual int getWindowParam(int param) = 0;
     virtual void getWindowSize(int& width, int& height) = 0;
+    // Asks for a new window size; the window-size callback reports the size the window gets.
+    virtual void setWindowSize(int width, int height) = 0;
     virtual std::vector<VideoMode> getVideoModes(int maxCount) = 0;
     virtual void hideCursor() = 0;
     // With sticky buttons a press released before the next poll still reads as pressed once.

@@ -192,6 +192,12 @@ void RealGlfwLayer::getWindowSize(int& width, int& height)
         glfwGetFramebufferSize(window, &width, &height);
 }
 
+void RealGlfwLayer::setWindowSize(int width, int height)
+{
+    if (window && width > 0 && height > 0)
+        glfwSetWindowSize(window, width, height);
+}
+
 std::vector<VideoMode> RealGlfwLayer::getVideoModes(int maxCount)
 {
     std::vector<VideoMode> modes;

@@ -30,6 +30,7 @@ public:
     int getMouseWheel() override;
     int getWindowParam(int param) override;
     void getWindowSize(int& width, int& height) override;
+    void setWindowSize(int width, int height) override;
     std::vector<VideoMode> getVideoModes(int maxCount) override;
     void hideCursor() override;
     void setStickyMouseButtons(bool on) override;

@@ -1,0 +1,17 @@
+#pragma once
+
+// The game flow as the menus see it: the flags a game in play sets and the starts of a game.
+
+// 1 from start and after every start from the menu; CUTOFF and CUTON write 0.
+extern int cutSceneFlag;
+// Set while a chapter or a save is in play.
+extern bool inGame;
+
+// The starts of a game from the menus. Each returns whether a game is now starting: the menus then
+// ignore every further start until the menu is built again. Until the game flow is playable they
+// say so on standard output, start nothing and leave the menu as it is.
+bool startNewGame();
+// Loads the save that ACTUAL_SAVE names (the main menu has put it in the scene cache).
+bool continueGame();
+// Chapter 2 to 15 from the chapter select, through its intro.
+bool startChapter(int chapter);

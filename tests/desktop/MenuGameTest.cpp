@@ -1,0 +1,537 @@
+// The real game under Xvfb: the program runs in a folder of its own beside the generated data,
+// xdotool clicks its menus, and the test reads config.txt and the window's picture. Where a word
+// stands is worked out here by building the same panel from the same config and language.
+#include "core/Config.h"
+#include "core/Engine.h"
+#include "core/Files.h"
+#include "core/Language.h"
+#include "graphicsModule/GraphicsObject.h"
+#include "graphicsModule/MultiGraphics.h"
+#include "graphicsModule/Text.h"
+#include "input/InputFrame.h"
+#include "input/InputModule.h"
+#include "menus/ChapterSelectMenu.h"
+#include "menus/ControlsMenu.h"
+#include "menus/KeyBindingMenu.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuPanel.h"
+#include "menus/OptionsMenu.h"
+#include "menus/SliderSetButton.h"
+#include "platform/FakeGlfwLayer.h"
+#include "sceneManager/SceneManager.h"
+#include "support/TestEnvironment.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+constexpr int kScreenHeight = 800;
+
+bool run(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void pause(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// A rectangle of the virtual screen (y up), as the game's menus place their words.
+struct Area
+{
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool found = false;
+    float centreX() const { return (left + right) / 2; }
+    float centreY() const { return (bottom + top) / 2; }
+};
+
+Area areaOf(GraphicsObject* g)
+{
+    return {g->left(), g->bottom(), g->right(), g->top(), true};
+}
+
+// The picture of the window: RGB rows from the top, as import writes a PPM.
+struct Picture
+{
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+
+    // Pixels of an area that pass the test.
+    int count(const Area& area, const std::function<bool(int, int, int)>& test) const
+    {
+        int n = 0;
+        for (int y = kScreenHeight - static_cast<int>(area.top); y < kScreenHeight - static_cast<int>(area.bottom); ++y)
+            for (int x = static_cast<int>(area.left); x < static_cast<int>(area.right); ++x)
+            {
+                if (x < 0 || y < 0 || x >= width || y >= height)
+                    continue;
+                const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+                n += test(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    }
+    int white(const Area& area) const
+    {
+        return count(area, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    }
+    int blue(const Area& area) const
+    {
+        return count(area, [](int r, int g, int b) { return b > 150 && r < 60 && g < 60; });
+    }
+    int grey(const Area& area) const
+    {
+        return count(area, [](int r, int g, int b) {
+            return r > 90 && r < 170 && std::abs(r - g) < 12 && std::abs(r - b) < 12;
+        });
+    }
+};
+
+// The game in a folder of its own: config.txt there, everything else linked from the game folder.
+class GameRun
+{
+public:
+    explicit GameRun(const std::string& configText)
+    {
+        char pattern[] = "/tmp/umbrane-game-XXXXXX";
+        folder = std::string(mkdtemp(pattern)) + "/";
+        const std::string game = TestEnvironment::gameFolder();
+        for (const char* item : {"data", "sound", "music", "maps", "lang_eng.txt", "lang_pol.txt"})
+            fs::create_symlink(game + item, folder + item);
+        std::ofstream(folder + "config.txt", std::ios::binary) << configText;
+    }
+    ~GameRun()
+    {
+        stop();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    bool start()
+    {
+        pid = fork();
+        if (pid == 0)
+        {
+            if (chdir(folder.c_str()) != 0)
+                _exit(126);
+            const int out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (!map.empty())
+                setenv("UMBRANE_MAP", map.c_str(), 1);
+            const std::string program = TestEnvironment::gameFolder() + "umbrane";
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100; ++i)
+        {
+            if (run("xdotool search --pid " + std::to_string(pid) + " --name '^Umbrane$'"))
+                return true;
+            pause(100);
+        }
+        return false;
+    }
+
+    // The exit code, or -1000 when the game is still running after the time given.
+    int waitExit(int milliseconds)
+    {
+        for (int waited = 0; waited < milliseconds; waited += 50)
+        {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+            {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1001;
+            }
+            pause(50);
+        }
+        return -1000;
+    }
+
+    void stop()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    bool xdotool(const std::string& then) const
+    {
+        return run("xdotool search --pid " + std::to_string(pid) + " --name '^Umbrane$' windowraise %1 " + then);
+    }
+
+    // A press and a release a little apart, so even a check made once per step sees both.
+    bool click(float x, float y) const
+    {
+        if (!xdotool(pointAt(x, y) + " mousedown 1"))
+            return false;
+        pause(150);
+        const bool released = run("xdotool mouseup 1");
+        pause(300);
+        return released;
+    }
+    bool click(const Area& area) const { return area.found && click(area.centreX(), area.centreY()); }
+    bool key(const std::string& name) const { return xdotool("key --delay 150 " + name); }
+    bool drag(const Area& from, float toX) const
+    {
+        if (!xdotool(pointAt(from.centreX(), from.centreY()) + " mousedown 1"))
+            return false;
+        pause(200);
+        for (float x = from.centreX(); x < toX; x += 40)
+        {
+            xdotool(pointAt(x, from.centreY()));
+            pause(50);
+        }
+        xdotool(pointAt(toX, from.centreY()));
+        pause(200);
+        return run("xdotool mouseup 1");
+    }
+
+    Picture picture(const std::string& name = "") const
+    {
+        Picture shot;
+        const std::string ppm = folder + "shot.ppm";
+        if (!xdotool("") || !run("import -depth 8 -window \"$(xdotool search --pid " + std::to_string(pid) +
+                                 " --name '^Umbrane$' | head -1)\" " + ppm))
+            return shot;
+        std::ifstream in(ppm, std::ios::binary);
+        std::string magic;
+        int maxValue = 0;
+        in >> magic >> shot.width >> shot.height >> maxValue;
+        in.get();
+        if (magic != "P6" || maxValue != 255)
+            return Picture();
+        shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
+        in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
+        if (!name.empty())
+        {
+            const std::string screenshots = TestEnvironment::buildFolder() + "screenshots/";
+            fs::create_directories(screenshots);
+            run("convert '" + ppm + "' '" + screenshots + name + ".png'");
+        }
+        return shot;
+    }
+
+    std::string config() const
+    {
+        std::ifstream in(folder + "config.txt", std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    bool configHas(const std::string& line) const
+    {
+        return ("\n" + config() + "\r\n").find("\n" + line + "\r\n") != std::string::npos;
+    }
+    // Waits for the line to appear in the config.txt on disk.
+    bool waitConfig(const std::string& line) const
+    {
+        for (int i = 0; i < 60; ++i)
+        {
+            if (configHas(line))
+                return true;
+            pause(100);
+        }
+        return false;
+    }
+
+    std::string folder;
+    // A map to play at once instead of the intro, when given.
+    std::string map;
+
+private:
+    static std::string pointAt(float x, float y)
+    {
+        return "mousemove --window %1 " + std::to_string(static_cast<int>(x)) + " " +
+               std::to_string(kScreenHeight - static_cast<int>(y));
+    }
+
+    pid_t pid = -1;
+};
+
+// The menus built here from the game's config text and language, to know where their words stand.
+class Layout
+{
+public:
+    explicit Layout(const std::string& configText)
+    {
+        Engine::createWithConfig(configText);
+        dataPath = TestEnvironment::gameFolder();
+        userPath = "/nonexistent/";
+        Engine::getInstance()->loadLanguageFile();
+        Engine::getInstance()->addModule(InputModule::getInstance());
+        buildMainMenu();
+    }
+    ~Layout()
+    {
+        SceneManager::destroy();
+        Engine::destroy();
+        dataPath = "";
+        userPath = "";
+        mainMenuFrame = nullptr;
+        subMenuFrame = nullptr;
+    }
+
+    // The n-th word (from 0) of the frame that reads exactly so.
+    static Area find(const InputFrame* frame, const std::string& text, int occurrence = 0)
+    {
+        Area found;
+        if (frame)
+            search(frame, text, occurrence, found);
+        return found;
+    }
+    // The slider's track (its knob may stand beside it).
+    static Area sliderTrack(const InputFrame* frame)
+    {
+        for (InputObject* child : frame->children)
+            if (dynamic_cast<SliderSetButton<float>*>(child))
+                return areaOf(static_cast<MultiGraphics*>(child->graphics)->children[0]);
+        return Area();
+    }
+
+    FakeGlfwLayer window;
+
+private:
+    static void search(const InputFrame* frame, const std::string& text, int& occurrence, Area& found)
+    {
+        for (InputObject* child : frame->children)
+        {
+            if (found.found)
+                return;
+            if (auto* nested = dynamic_cast<InputFrame*>(child))
+                search(nested, text, occurrence, found);
+            else if (auto* shown = dynamic_cast<Text*>(child->graphics); shown && shown->text == text)
+            {
+                if (occurrence-- == 0)
+                    found = areaOf(shown);
+            }
+        }
+    }
+};
+
+// The main menu's rows, where they stand whatever the language.
+const Area kMainRows = {850, 334, 1250, 550, true};
+
+class MenuGameTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(TestEnvironment::gameFolder() + "umbrane") ||
+            !fs::exists(TestEnvironment::gameFolder() + "maps/MENU.kdm"))
+            GTEST_SKIP() << "the game or its data is missing";
+        if (!run("which xdotool") || !run("which import") || !std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display or tools to drive it";
+    }
+
+    // From the start text through the intro to the main menu: the click waits for the start text,
+    // and is given again should the game have been too busy starting to see it.
+    static bool reachMenu(GameRun& game)
+    {
+        if (!game.start())
+            return false;
+        const Area startText = {100, 390, 1180, 440, true};
+        for (int i = 0; i < 80 && game.picture().white(startText) < 200; ++i)
+            pause(100);
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (!game.click(640, 400))
+                return false;
+            for (int i = 0; i < 40; ++i)
+            {
+                pause(250);
+                if (game.picture().white(kMainRows) > 300)
+                {
+                    // The fades end about 100 steps after the menu is there.
+                    pause(2000);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static std::string row(unsigned text) { return getText(text); }
+    static std::string choice(unsigned text) { return getText(text) + "  "; }
+};
+
+TEST_F(MenuGameTest, OptionsChosenInTheMenuPersistAndShowAfterARestart)
+{
+    GameRun game(kDefaultConfigText);
+    ASSERT_TRUE(reachMenu(game)) << "the main menu never showed after the intro";
+    game.picture("game_main_menu");
+
+    {
+        Layout english(game.config());
+        ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(2))));
+        buildOptionsMenu();
+        // V-sync's Off is the second such word: the full-screen row stands above it.
+        ASSERT_TRUE(game.click(Layout::find(subMenuFrame, choice(48), 1)));
+        ASSERT_TRUE(game.waitConfig("V_SYNC 0")) << game.config();
+        game.picture("game_options");
+        ASSERT_TRUE(game.click(Layout::find(subMenuFrame, choice(51))));
+        ASSERT_TRUE(game.waitConfig("LANGUAGE_FILE lang_pol.txt")) << game.config();
+    }
+    {
+        Layout polish(game.config());
+        buildOptionsMenu();
+        const Area slider = Layout::sliderTrack(subMenuFrame);
+        ASSERT_TRUE(slider.found);
+        pause(300);
+        const Picture shot = game.picture("game_options_polish");
+        EXPECT_GT(shot.blue(Layout::find(subMenuFrame, choice(51))), 10) << "Polish is the language in force";
+        EXPECT_GT(shot.white(Layout::find(subMenuFrame, getText(213))), 20) << "the labels are in Polish";
+        ASSERT_TRUE(game.drag(slider, slider.right + 150));
+        pause(300);
+
+        ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(174))));
+        buildKeyBindingMenu();
+        game.picture("game_key_binding");
+        ASSERT_TRUE(game.click(Layout::find(subMenuFrame, "W " + getText(390))));
+        ASSERT_TRUE(game.key("k"));
+        ASSERT_TRUE(game.waitConfig("KEYUP K")) << game.config();
+        ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(3))));
+        buildControlsMenu();
+        pause(300);
+        EXPECT_GT(game.picture("game_controls").white(Layout::find(subMenuFrame, getText(6))), 20);
+        ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(4))));
+    }
+    ASSERT_EQ(game.waitExit(10000), 0) << "Quit ends the game in order";
+    EXPECT_TRUE(game.configHas("BRIGHTNESS 1.9")) << game.config();
+    EXPECT_TRUE(game.configHas("V_SYNC 0"));
+    EXPECT_TRUE(game.configHas("LANGUAGE_FILE lang_pol.txt"));
+    EXPECT_TRUE(game.configHas("KEYUP K"));
+
+    // Again, from what the first run saved.
+    ASSERT_TRUE(reachMenu(game));
+    Layout polish(game.config());
+    ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(2))));
+    buildOptionsMenu();
+    pause(300);
+    const Picture options = game.picture("game_options_restarted");
+    EXPECT_GT(options.blue(Layout::find(subMenuFrame, choice(48), 1)), 10) << "V-sync off is in force";
+    EXPECT_EQ(options.blue(Layout::find(subMenuFrame, choice(47), 1)), 0);
+    EXPECT_GT(options.blue(Layout::find(subMenuFrame, choice(51))), 10);
+    EXPECT_EQ(options.blue(Layout::find(subMenuFrame, choice(50))), 0);
+    ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(174))));
+    buildKeyBindingMenu();
+    pause(300);
+    EXPECT_GT(game.picture().white(Layout::find(subMenuFrame, "K " + getText(390))), 20);
+    game.stop();
+}
+
+TEST_F(MenuGameTest, ChapterSelectOffersTheChaptersReached)
+{
+    const struct
+    {
+        const char* progress;
+        int available;
+        int marked;
+    } cases[] = {
+        {"", 1, 0},
+        {"MAGIC_NUMBER 000000000000011\r\nSECRETS 000000000000100\r\n", 3, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.progress);
+        const std::string config = std::string(kDefaultConfigText) + "\r\n" + c.progress;
+        GameRun game(config);
+        ASSERT_TRUE(reachMenu(game));
+        Layout layout(game.config());
+        ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, getText(75))));
+        buildChapterSelectMenu();
+        pause(300);
+        const Picture shot = game.picture(c.marked ? "game_chapters_reached" : "game_chapters_fresh");
+        const unsigned titles[] = {9, 76, 113, 103, 147, 151, 211, 239, 248, 249, 261, 262, 263, 264, 265};
+        for (int chapter = 1; chapter <= 15; ++chapter)
+        {
+            SCOPED_TRACE(chapter);
+            const std::string title = getText(titles[chapter - 1]);
+            const bool available = chapter <= c.available;
+            const Area area = Layout::find(subMenuFrame, title + (chapter == c.marked ? " (S)" : ""));
+            ASSERT_TRUE(area.found);
+            if (available)
+                EXPECT_GT(shot.white(area), 20) << "a chapter to start is white";
+            else
+            {
+                EXPECT_EQ(shot.white(area), 0)
+                    << area.left << " " << area.bottom << " " << area.right << " " << area.top;
+                EXPECT_GT(shot.grey(area), 20) << "a chapter not reached is grey";
+            }
+            if (chapter == c.marked)
+            {
+                const Area mark = {area.right - 40, area.bottom, area.right, area.top, true};
+                EXPECT_GT(shot.white(mark), 10) << "the secret's mark is drawn";
+            }
+        }
+        game.stop();
+    }
+}
+
+// The pause panel at (920, 250), 300 by 300, its title above it.
+const Area kPausePanel = {920, 250, 1220, 600, true};
+
+float brightnessOf(const Picture& shot, const Area& area)
+{
+    long total = 0;
+    const int pixels = shot.count(area, [&](int r, int g, int b) {
+        total += r + g + b;
+        return true;
+    });
+    return pixels ? static_cast<float>(total) / pixels : 0.0f;
+}
+
+TEST_F(MenuGameTest, EscapePausesAGameAndTheWayBackLeadsToTheMainMenu)
+{
+    GameRun game(kDefaultConfigText);
+    game.map = "maps/fixtures/playground.kdm";
+    ASSERT_TRUE(game.start());
+    pause(2500);
+    const Area scene = {0, 0, 900, 800, true};
+    const Picture playing = game.picture("game_playing");
+    ASSERT_GT(brightnessOf(playing, scene), 0.0f) << "the map is drawn";
+
+    ASSERT_TRUE(game.key("Escape"));
+    pause(500);
+    const Picture paused = game.picture("game_paused");
+    EXPECT_GT(paused.white(kPausePanel), playing.white(kPausePanel) + 200) << "the pause panel shows";
+    EXPECT_LT(brightnessOf(paused, scene), brightnessOf(playing, scene) * 0.75f) << "under a dark veil";
+
+    ASSERT_TRUE(game.key("Escape"));
+    pause(500);
+    const Picture resumed = game.picture();
+    EXPECT_LT(resumed.white(kPausePanel), playing.white(kPausePanel) + 50) << "Escape again resumes";
+    EXPECT_GT(brightnessOf(resumed, scene), brightnessOf(playing, scene) * 0.75f) << "the veil is gone at once";
+
+    ASSERT_TRUE(game.key("Escape"));
+    pause(500);
+    // The third row of the pause panel: rows of letter size 20 are 36 high, centred at x 1070.
+    ASSERT_TRUE(game.click(1070, 250 + 300 - 3 * 36 + 18));
+    EXPECT_LT(game.picture().white(kMainRows), 300) << "the menu waits for the fade";
+    bool menu = false;
+    for (int i = 0; i < 60 && !menu; ++i)
+    {
+        pause(250);
+        menu = game.picture().white(kMainRows) > 300;
+    }
+    EXPECT_TRUE(menu) << "the main menu is built after the way back";
+    game.picture("game_back_to_menu");
+    game.stop();
+}
+} // namespace
