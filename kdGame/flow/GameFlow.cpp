@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-int cutSceneFlag = 1;
-bool inGame = false;
-
 bool startNewGame()
 {
     std::printf("new game: the chapters are not playable yet\n");
