@@ -77,6 +77,16 @@ protected:
             if (event.kind == SoundEvent::Play)
                 played.push_back(event.name);
         };
+        // The camera follows the player, so sounds are heard from where the player is.
+        SoundManager::listenerPosition = [](float& x, float& y) {
+            SceneObject* person = SceneManager::exists() ? SceneManager::getInstance()->currentPlayer : nullptr;
+            if (person && person->physics)
+            {
+                const btVector3& at = person->physics->body->getWorldTransform().getOrigin();
+                x = at.x();
+                y = at.y();
+            }
+        };
     }
 
     void TearDown() override
@@ -170,6 +180,28 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             physics->update();
+    }
+
+    // Steps with a picture drawn every few steps, so that light readers see the lamps (enemies die
+    // in bright light, the player fears the dark). Slower than steps().
+    void stepsInLight(int count, int stepsPerPicture = 2) const
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            physics->update();
+            if (i % stepsPerPicture == 0)
+                graphics->update();
+        }
+    }
+
+    // Draws the scene as the player sees it and writes build/screenshots/NAME.png; the path.
+    std::string screenshot(const std::string& name) const
+    {
+        Screenshot shot;
+        graphics->beforeSwap = [&shot] { shot = Screenshot::capture(); };
+        graphics->update();
+        graphics->beforeSwap = nullptr;
+        return shot.save(name);
     }
 
     // Steps until the condition holds, at most the given number; whether it came to hold.
