@@ -3,7 +3,7 @@
 #include "chapters/ChapterHarness.h"
 
 #include "chapters1to7/Chapter1Callbacks.h"
-#include "graphicsModule/GraphicsObject.h"
+#include "graphicsModule/GraphicsObjecte.h"
 #include "graphicsModule/LightAdd.h"
 #include "platform/FakeGlfwLayer.h"
 #include "sceneManager/EvilPlayer.h"
@@ -94,7 +94,16 @@ TEST_F(Chapter1Test, TheMapHoldsEveryNameAndWordTheChapterUses)
         if (SceneObject* veil = SceneManager::getInstance()->getObject(name))
             EXPECT_NE(veil->getAddition(ObscuredAdd::kType), nullptr) << name;
     for (const char* word : {"CH1OBSCUR", "CH1OBSCURO", "CH1SC", "CH1ER", "CH1END", "SECRET1"})
-        EXPECT_NE(holdingWord(word), nullptr);
+    {
+        SceneObject* trigger = holdingWord(word);
+        ASSERT_NE(trigger, nullptr);
+        auto* drawing = dynamic_cast<GraphicsObjecte*>(trigger->graphics);
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(drawing->castsShadow, 0) << "the trigger of " << word << " leaves no shadow under a lamp";
+        float r, g, b, a;
+        drawing->getColor(r, g, b, a);
+        EXPECT_EQ(a, 0) << "and is not seen";
+    }
     SceneObject* zap = SceneManager::getInstance()->getObject("ZAP");
     ASSERT_NE(zap, nullptr);
     EXPECT_GT(zap->physics->body->getNumConstraintRefs(), 0) << "ZAP hangs on a joint";
@@ -345,4 +354,33 @@ TEST_F(Chapter1Test, MissingOrWrongObjectsAreSkipped)
     // No ZAP: the chapter still ends.
     onCH1END(nullptr, nullptr);
     EXPECT_EQ(scriptsHolding("CH1KO"), 1);
+}
+
+TEST_F(Chapter1Test, ThePicturesShowLitIslandsInTheDark)
+{
+    ASSERT_TRUE(startChapter(1));
+    steps(120);
+    stepsInLight(30);
+    screenshot("chapter1_start");
+    // The hall with its veil lifted and the sleepers' eyes open, then the refuge and the last room.
+    onCH1OBSCUR(nullptr, nullptr);
+    onCH1ENEMY1(nullptr, nullptr);
+    onCH1ENEMY2(nullptr, nullptr);
+    onCH1ENEMY3(nullptr, nullptr);
+    putPlayerAt(2780, 146);
+    stepsInLight(120);
+    screenshot("chapter1_hall");
+    putPlayerAt(3650, 146);
+    stepsInLight(60);
+    screenshot("chapter1_refuge");
+    putPlayerAt(4300, 146);
+    stepsInLight(60);
+    screenshot("chapter1_climb");
+    onCH1OBSCURO(nullptr, nullptr);
+    putPlayerAt(5150, 286);
+    stepsInLight(120);
+    screenshot("chapter1_end");
+    putPlayerAt(450, 146);
+    stepsInLight(60);
+    screenshot("chapter1_secret");
 }
