@@ -1,22 +1,165 @@
 #pragma once
 #include "core/EngineError.h"
+#include "sceneManager/SceneInput.h"
+#include "sceneManager/SceneOutput.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 // Reading and writing the values of scene files: text, each value followed by one blank.
 // Readers never trust the file: every value is checked as it is read, and every count is
 // bounded by the bytes still in the stream, so no input can make them allocate without bound.
+//
+// On a SceneInput the readers take the values straight from the text, and on a SceneOutput the
+// writers format straight into it; on any other stream, and for every value whose text is not in
+// the plain form they recognise, the standard extractors and inserters do the work. So a value
+// reads and writes exactly as it does through the standard streams, whichever way it goes.
 namespace sceneStream {
 // Counts and counted texts above this are corrupt whatever the file's size.
 constexpr size_t kMaxCount = 1u << 22;
 
+namespace detail {
+// The blanks of the "C" locale, which the standard extractors skip.
+inline bool isBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The text of the next value: from the first non-blank to the next blank or the end.
+struct Token
+{
+    const char* begin;
+    const char* end;
+};
+
+inline Token nextToken(const char* p, const char* end)
+{
+    while (p != end && isBlank(*p))
+        ++p;
+    const char* begin = p;
+    while (p != end && !isBlank(*p))
+        ++p;
+    return {begin, p};
+}
+
+// An optional minus and at most 18 digits, in range of T: the plain form of an integer. A plus
+// sign, a minus on an unsigned type, more digits or anything else is left to the extractor.
+template <typename T> bool parseInteger(Token token, T& value)
+{
+    const char* p = token.begin;
+    const bool negative = p != token.end && *p == '-';
+    if (negative)
+    {
+        if constexpr (std::is_unsigned_v<T>)
+            return false;
+        ++p;
+    }
+    if (p == token.end || token.end - p > 18)
+        return false;
+    uint64_t magnitude = 0;
+    for (; p != token.end; ++p)
+    {
+        unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+        if (digit > 9)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    if constexpr (std::is_signed_v<T>)
+    {
+        long long signedValue = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+        if (signedValue < std::numeric_limits<T>::min() || signedValue > std::numeric_limits<T>::max())
+            return false;
+        value = static_cast<T>(signedValue);
+    }
+    else
+    {
+        if (magnitude > std::numeric_limits<T>::max())
+            return false;
+        value = static_cast<T>(magnitude);
+    }
+    return true;
+}
+
+// A float in plain decimal form (optional minus, digits, one point), exactly as strtof rounds it;
+// any other form is left to the extractor.
+bool parseFloat(Token token, float& value);
+
+template <typename T> constexpr bool kReadInPlace =
+    std::is_same_v<T, float> || std::is_same_v<T, std::string> ||
+    (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+     !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char>);
+
+template <typename T> bool parse(Token token, T& value)
+{
+    if constexpr (std::is_same_v<T, float>)
+        return parseFloat(token, value);
+    else if constexpr (std::is_same_v<T, std::string>)
+    {
+        if (token.begin == token.end)
+            return false;
+        value.assign(token.begin, token.end);
+        return true;
+    }
+    else
+        return parseInteger(token, value);
+}
+
+// The characters `out << value` gives for a float with the standard formatting ("%g").
+size_t formatFloat(float value, char* text);
+constexpr size_t kMaxFloatText = 32;
+
+template <typename T> constexpr bool kWriteInPlace =
+    std::is_same_v<T, float> || std::is_same_v<T, std::string> || std::is_same_v<T, const char*> ||
+    (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+     !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char>);
+
+template <typename T> void append(SceneOutput::Sink& sink, const T& value)
+{
+    char* at;
+    if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, const char*>)
+    {
+        const std::string_view text(value);
+        at = sink.room(text.size() + 1);
+        at = std::copy(text.begin(), text.end(), at);
+    }
+    else if constexpr (std::is_same_v<T, float>)
+    {
+        at = sink.room(kMaxFloatText + 1);
+        at += formatFloat(value, at);
+    }
+    else
+    {
+        at = sink.room(kMaxFloatText + 1);
+        at = std::to_chars(at, at + kMaxFloatText, value).ptr;
+    }
+    *at++ = ' ';
+    sink.advance(at);
+}
+} // namespace detail
+
 template <typename T> T read(std::istream& in)
 {
     T value{};
+    if constexpr (detail::kReadInPlace<T>)
+    {
+        if (SceneInput::Cursor* cursor = SceneInput::cursorOf(in))
+        {
+            detail::Token token = detail::nextToken(cursor->next(), cursor->end());
+            if (detail::parse(token, value))
+            {
+                cursor->moveTo(token.end);
+                return value;
+            }
+        }
+    }
     in >> value;
     if (!in)
         throw fileCorrupted();
@@ -42,6 +185,8 @@ inline bool readBool(std::istream& in)
 // Bytes from the read position to the end of the stream.
 inline size_t bytesLeft(std::istream& in)
 {
+    if (SceneInput::Cursor* cursor = SceneInput::cursorOf(in))
+        return static_cast<size_t>(cursor->end() - cursor->next());
     std::streampos here = in.tellg();
     if (here < 0)
         return 0;
@@ -65,17 +210,26 @@ inline size_t readCount(std::istream& in, size_t minBytesPerItem)
 
 template <typename T> void write(std::ostream& out, const T& value)
 {
+    if constexpr (detail::kWriteInPlace<T>)
+    {
+        if (SceneOutput::Sink* sink = SceneOutput::sinkOf(out))
+        {
+            detail::append(*sink, value);
+            return;
+        }
+    }
     out << value << ' ';
 }
 
 inline void writeBool(std::ostream& out, bool value)
 {
-    out << (value ? 1 : 0) << ' ';
+    write(out, value ? 1 : 0);
 }
 
 inline void writeCounted(std::ostream& out, const std::string& text)
 {
-    out << text.size() << ' ' << text << ' ';
+    write(out, text.size());
+    write(out, text);
 }
 
 // The body record of an object without a body.
