@@ -13,7 +13,7 @@
 #include <string>
 
 namespace {
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 
 double seconds(std::chrono::steady_clock::duration d)
 {
@@ -25,8 +25,8 @@ size_t walkValues(const std::string& path)
 {
     const std::string text = uncompressScene(readWholeFile(path));
     size_t values = 0;
-    for (const char *p = text.data(), *end = p + text.size(); (p = static_cast<const char*>(std::memchr(p, ' ', end - p)));
-         ++p)
+    for (const char *p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, ' ', end - p))); ++p)
         ++values;
     return values;
 }

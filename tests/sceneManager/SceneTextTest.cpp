@@ -155,8 +155,9 @@ TEST(SceneTextTest, OddValueTextsReadAsTheExtractorsReadThem)
     const char* const texts[] = {
         // Plain forms, signs, zeros and blanks of every kind.
         "0", "-0", "7", "-7", "007", "-007", "+5", "+", "-", "--1", "1.5", "-1.5", ".5", "-.5", "5.", ".", "-.",
-        "0.000001", "1.00000000", "0.0000000001", "0.00000000001", " 12", "\t\n\v\f\r12 ", "12\t", "12\n3", "",
-        "   ", "\x1f" "5",
+        "0.000001", "1.00000000", "0.0000000001", "0.00000000001", " 12", "\t\n\v\f\r12 ", "12\t", "12\n3", "", "   ",
+        "\x1f"
+        "5",
         // Values with something stuck to them: the extractors stop early and leave the rest behind.
         "1.5x", "1-2", "1..2", "1.2.3", "1e", "1e+", "1ex", "12abc", "1,5", "1_000", "5\xff",
         // Exponents, hex, infinities and nans, which only some parsers take.
@@ -203,13 +204,45 @@ TEST(SceneTextTest, ShortDecimalsReadToTheBitsOfTheExtractor)
 
 TEST(SceneTextTest, FloatsAreWrittenInTheInsertersCharacters)
 {
-    const float table[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 0.1f, 0.2f, 0.3f, 1.0f / 3, 2.0f / 3, 123456.0f, 123456.5f,
-                           123457.5f, 999999.0f, 999999.4f, 999999.5f, 999999.6f, 1e6f, 1234567.0f, 0.0001f,
-                           0.00009999995f, 0.000099999f, 0.00001f, 1e-5f, 1e-10f, 9.999995f, 99999.95f, 9.9999949f,
-                           -5.99219f, 0.269531f, 6000.0f, 16777216.0f, 3.4028235e38f,
-                           std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
-                           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                           std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
+    const float table[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           -1.0f,
+                           0.5f,
+                           0.1f,
+                           0.2f,
+                           0.3f,
+                           1.0f / 3,
+                           2.0f / 3,
+                           123456.0f,
+                           123456.5f,
+                           123457.5f,
+                           999999.0f,
+                           999999.4f,
+                           999999.5f,
+                           999999.6f,
+                           1e6f,
+                           1234567.0f,
+                           0.0001f,
+                           0.00009999995f,
+                           0.000099999f,
+                           0.00001f,
+                           1e-5f,
+                           1e-10f,
+                           9.999995f,
+                           99999.95f,
+                           9.9999949f,
+                           -5.99219f,
+                           0.269531f,
+                           6000.0f,
+                           16777216.0f,
+                           3.4028235e38f,
+                           std::numeric_limits<float>::denorm_min(),
+                           std::numeric_limits<float>::min(),
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(),
+                           -std::numeric_limits<float>::quiet_NaN()};
     for (float value : table)
         EXPECT_EQ(inPlaceText(value), standardText(value)) << standardText(value);
 

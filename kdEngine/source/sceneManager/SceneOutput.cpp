@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace {
 constexpr size_t kFirstSize = 1u << 16;
@@ -10,10 +12,22 @@ constexpr size_t kFirstSize = 1u << 16;
 void SceneOutput::Sink::grow(size_t size)
 {
     const size_t used = static_cast<size_t>(pptr() - pbase());
-    storage.resize(std::max({kFirstSize, 2 * storage.size(), used + size}));
-    setp(storage.data(), storage.data() + storage.size());
-    // pbump takes an int; a scene text is far below its range (its size is capped when read).
-    pbump(static_cast<int>(used));
+    capacity = std::max({kFirstSize, 2 * capacity, used + size});
+    // realloc rather than a new block and a copy: a large block is remapped where it lies, so its
+    // pages are neither copied nor touched again.
+    char* larger = static_cast<char*>(std::realloc(storage.get(), capacity));
+    if (!larger)
+        throw std::bad_alloc();
+    storage.release();
+    storage.reset(larger);
+    setp(larger, larger + capacity);
+    // pbump takes an int.
+    for (size_t left = used; left > 0;)
+    {
+        const int step = static_cast<int>(std::min<size_t>(left, std::numeric_limits<int>::max()));
+        pbump(step);
+        left -= static_cast<size_t>(step);
+    }
 }
 
 SceneOutput::Sink::int_type SceneOutput::Sink::overflow(int_type c)

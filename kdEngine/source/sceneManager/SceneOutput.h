@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -34,7 +36,12 @@ public:
     private:
         void grow(size_t size);
 
-        std::string storage;
+        struct Free
+        {
+            void operator()(char* block) const { std::free(block); }
+        };
+        std::unique_ptr<char, Free> storage;
+        size_t capacity = 0;
     };
 
     SceneOutput();

@@ -33,93 +33,128 @@ inline bool isBlank(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The text of the next value: from the first non-blank to the next blank or the end.
-struct Token
-{
-    const char* begin;
-    const char* end;
-};
-
-inline Token nextToken(const char* p, const char* end)
+inline const char* skipBlanks(const char* p, const char* end)
 {
     while (p != end && isBlank(*p))
         ++p;
-    const char* begin = p;
-    while (p != end && !isBlank(*p))
-        ++p;
-    return {begin, p};
+    return p;
 }
 
-// An optional minus and at most 18 digits, in range of T: the plain form of an integer. A plus
-// sign, a minus on an unsigned type, more digits or anything else is left to the extractor.
-template <typename T> bool parseInteger(Token token, T& value)
+// The parsers below read the value whose text starts at `p` and return where that text ends, at a
+// blank or the end. They take only the plain forms of their values and return null for any other
+// text, which the extractor then reads as it always has.
+
+// An optional minus and at most 18 digits, in range of T. A plus sign, a minus on an unsigned
+// type, more digits or anything else is left to the extractor.
+template <typename T> const char* parseInteger(const char* p, const char* end, T& value)
 {
-    const char* p = token.begin;
-    const bool negative = p != token.end && *p == '-';
+    const bool negative = p != end && *p == '-';
     if (negative)
     {
         if constexpr (std::is_unsigned_v<T>)
-            return false;
+            return nullptr;
         ++p;
     }
-    if (p == token.end || token.end - p > 18)
-        return false;
+    const char* first = p;
     uint64_t magnitude = 0;
-    for (; p != token.end; ++p)
+    for (; p != end && !isBlank(*p); ++p)
     {
         unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
-        if (digit > 9)
-            return false;
+        if (digit > 9 || p - first >= 18)
+            return nullptr;
         magnitude = magnitude * 10 + digit;
     }
+    if (p == first)
+        return nullptr;
     if constexpr (std::is_signed_v<T>)
     {
         long long signedValue = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
         if (signedValue < std::numeric_limits<T>::min() || signedValue > std::numeric_limits<T>::max())
-            return false;
+            return nullptr;
         value = static_cast<T>(signedValue);
     }
     else
     {
         if (magnitude > std::numeric_limits<T>::max())
-            return false;
+            return nullptr;
         value = static_cast<T>(magnitude);
     }
-    return true;
+    return p;
 }
 
-// A float in plain decimal form (optional minus, digits, one point), exactly as strtof rounds it;
-// any other form is left to the extractor.
-bool parseFloat(Token token, float& value);
+// Powers of ten a float holds exactly (5^10 < 2^24).
+constexpr float kExactFloatPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr int kMaxExactScale = 10;
+constexpr uint32_t kExactFloatMantissa = 1u << 24;
 
-template <typename T> constexpr bool kReadInPlace =
-    std::is_same_v<T, float> || std::is_same_v<T, std::string> ||
-    (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-     !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char>);
+// An optional minus, digits and at most one point, whose digits a float holds exactly and with at
+// most ten of them after the point: exactly as strtof rounds it, for both operands of the one
+// division are exact, so its one rounding gives the correctly rounded value of the text.
+inline const char* parseFloat(const char* p, const char* end, float& value)
+{
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    uint32_t mantissa = 0;
+    int scale = 0;
+    bool digits = false, point = false;
+    for (; p != end && !isBlank(*p); ++p)
+    {
+        unsigned digit = static_cast<unsigned char>(*p) - unsigned('0');
+        if (digit <= 9)
+        {
+            mantissa = mantissa * 10 + digit;
+            if (mantissa >= kExactFloatMantissa)
+                return nullptr;
+            digits = true;
+            scale += point;
+        }
+        else if (*p == '.' && !point)
+            point = true;
+        else
+            return nullptr;
+    }
+    if (!digits || scale > kMaxExactScale)
+        return nullptr;
+    float magnitude = static_cast<float>(mantissa) / kExactFloatPowers[scale];
+    value = negative ? -magnitude : magnitude;
+    return p;
+}
 
-template <typename T> bool parse(Token token, T& value)
+inline const char* parseWord(const char* p, const char* end, std::string& value)
+{
+    const char* first = p;
+    while (p != end && !isBlank(*p))
+        ++p;
+    if (p == first)
+        return nullptr;
+    value.assign(first, p);
+    return p;
+}
+
+template <typename T>
+constexpr bool kReadInPlace = std::is_same_v<T, float> || std::is_same_v<T, std::string> ||
+                              (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                               !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char>);
+
+template <typename T> const char* parse(const char* p, const char* end, T& value)
 {
     if constexpr (std::is_same_v<T, float>)
-        return parseFloat(token, value);
+        return parseFloat(p, end, value);
     else if constexpr (std::is_same_v<T, std::string>)
-    {
-        if (token.begin == token.end)
-            return false;
-        value.assign(token.begin, token.end);
-        return true;
-    }
+        return parseWord(p, end, value);
     else
-        return parseInteger(token, value);
+        return parseInteger(p, end, value);
 }
 
 // The characters `out << value` gives for a float with the standard formatting ("%g").
 size_t formatFloat(float value, char* text);
 constexpr size_t kMaxFloatText = 32;
 
-template <typename T> constexpr bool kWriteInPlace =
-    std::is_same_v<T, float> || std::is_same_v<T, std::string> || std::is_same_v<T, const char*> ||
-    (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-     !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char>);
+template <typename T>
+constexpr bool kWriteInPlace = std::is_same_v<T, float> || std::is_same_v<T, std::string> ||
+                               std::is_same_v<T, const char*> ||
+                               (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                                !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char>);
 
 template <typename T> void append(SceneOutput::Sink& sink, const T& value)
 {
@@ -152,10 +187,10 @@ template <typename T> T read(std::istream& in)
     {
         if (SceneInput::Cursor* cursor = SceneInput::cursorOf(in))
         {
-            detail::Token token = detail::nextToken(cursor->next(), cursor->end());
-            if (detail::parse(token, value))
+            const char* end = cursor->end();
+            if (const char* stop = detail::parse(detail::skipBlanks(cursor->next(), end), end, value))
             {
-                cursor->moveTo(token.end);
+                cursor->moveTo(stop);
                 return value;
             }
         }
