@@ -1,3 +1,4 @@
+#include "sceneManager/RichScene.h"
 #include "sceneManager/SceneTestSupport.h"
 
 #include "core/EngineError.h"
@@ -140,14 +141,6 @@ std::string firstDifference(const std::string& a, const std::string& b)
     return "at " + std::to_string(at) + ": \"" + a.substr(from, 80) + "\" against \"" + b.substr(from, 80) + "\"";
 }
 
-// A scene's every value, floats with all the digits that tell one float from the next.
-std::string exactText(const SceneData& data, const SceneTail& tail)
-{
-    std::ostringstream out;
-    out.precision(std::numeric_limits<float>::max_digits10);
-    writeScene(out, data.objects, data.joints, tail);
-    return out.str();
-}
 } // namespace
 
 TEST(SceneTextTest, OddValueTextsReadAsTheExtractorsReadThem)
@@ -326,7 +319,7 @@ TEST_F(SceneTest, EveryMapAndFixtureReadsInPlaceToTheExtractorsValues)
         SceneData reference = readSceneWithTailByExtractors(extracted, referenceTail);
         ASSERT_EQ(data.objects.size(), reference.objects.size()) << path;
         EXPECT_EQ(data.joints.size(), reference.joints.size()) << path;
-        EXPECT_TRUE(exactText(data, tail) == exactText(reference, referenceTail)) << path;
+        EXPECT_TRUE(exactSceneText(data, tail) == exactSceneText(reference, referenceTail)) << path;
         data.discard();
         reference.discard();
     }
@@ -350,7 +343,7 @@ TEST_F(SceneTest, EveryMapAndFixtureSavesToItsOwnBytesAndReadsBack)
         std::istringstream back(uncompressScene(readWholeFile(saved)));
         SceneTail backTail;
         SceneData reread = readSceneWithTailByExtractors(back, backTail);
-        EXPECT_TRUE(exactText(reread, backTail) == exactText(data, tail)) << path;
+        EXPECT_TRUE(exactSceneText(reread, backTail) == exactSceneText(data, tail)) << path;
         data.discard();
         reread.discard();
     }
@@ -367,7 +360,7 @@ TEST_F(SceneTest, TheInPlaceReaderTakesInTheRestOfAnyOtherStream)
     SceneData data = readSceneWithTail(in, tail);
     std::istringstream extracted(text);
     SceneData reference = readSceneWithTailByExtractors(extracted, referenceTail);
-    EXPECT_TRUE(exactText(data, tail) == exactText(reference, referenceTail));
+    EXPECT_TRUE(exactSceneText(data, tail) == exactSceneText(reference, referenceTail));
     data.discard();
     reference.discard();
     // A stream that has already failed fails the reading at once, as the extractors did.
