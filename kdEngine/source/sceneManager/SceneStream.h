@@ -131,10 +131,13 @@ inline const char* parseWord(const char* p, const char* end, std::string& value)
     return p;
 }
 
+// The integer types whose values the stream writes and reads as decimal numbers.
 template <typename T>
-constexpr bool kReadInPlace = std::is_same_v<T, float> || std::is_same_v<T, std::string> ||
-                              (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-                               !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char>);
+constexpr bool kDecimalInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+                                 !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char>;
+
+template <typename T>
+constexpr bool kReadInPlace = std::is_same_v<T, float> || std::is_same_v<T, std::string> || kDecimalInteger<T>;
 
 template <typename T> const char* parse(const char* p, const char* end, T& value)
 {
@@ -150,11 +153,7 @@ template <typename T> const char* parse(const char* p, const char* end, T& value
 size_t formatFloat(float value, char* text);
 constexpr size_t kMaxFloatText = 32;
 
-template <typename T>
-constexpr bool kWriteInPlace = std::is_same_v<T, float> || std::is_same_v<T, std::string> ||
-                               std::is_same_v<T, const char*> ||
-                               (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-                                !std::is_same_v<T, signed char> && !std::is_same_v<T, unsigned char>);
+template <typename T> constexpr bool kWriteInPlace = kReadInPlace<T> || std::is_same_v<T, const char*>;
 
 template <typename T> void append(SceneOutput::Sink& sink, const T& value)
 {
