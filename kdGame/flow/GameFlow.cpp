@@ -24,8 +24,6 @@
 #include <btBulletDynamicsCommon.h>
 #include <cstdio>
 
-bool inGame = false;
-
 namespace {
 constexpr int kMixerChannels = 64;
 constexpr int kSoundFadeMs = 4000;

@@ -3,10 +3,8 @@
 
 #include <string>
 
-// The game flow as the menus see it: the flags a game in play sets and the starts of a game.
-
-// Set while a chapter or a save is in play; the death check acts only then.
-extern bool inGame;
+// The game flow: the starts of a game from the menus, the loads, the death check and the way back
+// (the flags live with the other game flags).
 
 // The starts of a game from the menus. Each returns whether a game is now starting: the menus then
 // ignore every further start until the menu is built again.
