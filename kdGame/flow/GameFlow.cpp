@@ -129,8 +129,18 @@ void loadLastSave(SceneObject*, So_Addition*)
     }
     const std::string path = userPath + "save\\" + name;
     std::stringstream* text = scene->cachedScene(path);
-    if (!text && scene->cacheSceneFile(path))
-        text = scene->cachedScene(path);
+    if (!text)
+    {
+        try
+        {
+            scene->cacheSceneFile(path);
+            text = scene->cachedScene(path);
+        }
+        catch (const EngineError& error)
+        {
+            std::printf("%s\n", error.what());
+        }
+    }
     if (!text)
     {
         abandonGame("bug with save :(");
@@ -267,6 +277,7 @@ bool startChapter(int chapter)
 
 void registerFlowCallbacks()
 {
+    trackIntroObjects();
     registerCallback("LOADLASTSAVE", loadLastSave);
     registerCallback("BADENDING1", badEnding);
     registerCallback("CHECKINGFORPLAYERDEATH", checkForPlayerDeath);

@@ -63,6 +63,22 @@ bool introUsable(const SceneObject* object)
     return object && SceneManager::exists() && SceneManager::getInstance()->hasObject(object);
 }
 
+void trackIntroObjects()
+{
+    SceneManager::objectRemoved = [](SceneObject* object) {
+        if (object == introObject)
+        {
+            introObject = nullptr;
+            introEmitter = nullptr;
+        }
+        if (object == introObject2)
+        {
+            introObject2 = nullptr;
+            introEmitter2 = nullptr;
+        }
+    };
+}
+
 ParticleProperties firstIntroGlow()
 {
     ParticleProperties glow;
