@@ -206,16 +206,14 @@ bool SceneManager::saveSceneFile(const std::string& path)
     sceneGraphics::getAmbientTarget(tail.r, tail.g, tail.b);
     if (SoundManager::exists())
         tail.music = SoundManager::getInstance()->currentPendingMusic();
-    std::ostringstream text;
-    writeScene(text, sceneObjects, physicsModule ? physicsModule->joints : std::vector<btTypedConstraint*>(), tail);
-
     std::error_code ignored;
     std::filesystem::path folder = std::filesystem::path(toNativePath(path)).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder, ignored);
     try
     {
-        return writeWholeFile(compressScene(text.str()), path);
+        return writeSceneFile(path, sceneObjects,
+                              physicsModule ? physicsModule->joints : std::vector<btTypedConstraint*>(), tail);
     }
     catch (const EngineError& error)
     {
