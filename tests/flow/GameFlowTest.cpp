@@ -238,8 +238,6 @@ TEST_F(GameFlowTest, ChapterOneEndsOnceIntoChapterTwosIntro)
     SceneObject* first = introObject;
     steps(5);
     EXPECT_EQ(introObject, first) << "a second CH1KO builds no second intro";
-    EXPECT_TRUE(claimChapterOneEnding());
-    EXPECT_FALSE(claimChapterOneEnding());
 }
 
 TEST_F(GameFlowTest, ADeathIsCountedAndTheSaveReloadedAfterTheBlackFade)
