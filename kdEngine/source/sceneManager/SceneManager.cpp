@@ -16,6 +16,7 @@
 #include <filesystem>
 
 SceneManager* SceneManager::instance = nullptr;
+std::function<void(SceneObject*)> SceneManager::objectRemoved;
 std::function<void()> SceneManager::registerCallbacks;
 
 namespace {
@@ -103,6 +104,8 @@ void SceneManager::removeObject(SceneObject* object)
         std::printf("niema takiego obiektu SceneObject\n");
         return;
     }
+    if (objectRemoved)
+        objectRemoved(object);
     sceneGraphics::releaseCamera(object);
     // Whatever its body is now: one made static after it was added is still listed.
     eraseFrom(movingObjects, object);
