@@ -14,8 +14,8 @@
 
 namespace {
 // The words the map's scripts and the chapter's own scripts fire, watched in every test.
-const char* const kStageWords[] = {"CHAPTER1", "CH1OBSCUR", "CH1OBSCURO", "CH1SC",   "CH1ER",
-                                   "CH1END",   "CH1KO",     "SECRET1",    "SAVEGAME"};
+const char* const kStageWords[] = {"CHAPTER1", "CH1OBSCUR", "CH1OBSCURO", "CH1SC",    "CH1ER",
+                                   "CH1END",   "CH1KO",     "SECRET1",    "SAVEGAME", "CHAPTER2INTRO"};
 
 class Chapter1Test : public ChapterTest
 {
@@ -144,7 +144,7 @@ TEST_F(Chapter1Test, TheOpeningShowsTheTitleTalksAndHandsBackTheControlsWithTheK
     EXPECT_EQ(tipShown(), "");
     steps(199);
     EXPECT_EQ(tipShown(), getText(17));
-    EXPECT_TRUE(physicsModule->globalScripts.empty()) << "the opening removed itself";
+    EXPECT_EQ(scriptsHolding("TALK1"), 0) << "the opening removed itself";
 }
 
 TEST_F(Chapter1Test, WithAPadTheLastTipIsThePadsAndAPadPluggedLaterChangesNothing)
@@ -169,7 +169,7 @@ TEST_F(Chapter1Test, WithAPadTheLastTipIsThePadsAndAPadPluggedLaterChangesNothin
         steps(2047);
         installGlfwLayer(nullptr);
         EXPECT_EQ(tipShown(), getText(c.tip));
-        EXPECT_TRUE(physicsModule->globalScripts.empty());
+        EXPECT_EQ(scriptsHolding("TALK1"), 0);
     }
 }
 
@@ -177,9 +177,10 @@ TEST_F(Chapter1Test, WithoutAPlayerTheOpeningDoesNothing)
 {
     SceneManager::getInstance()->currentPlayer = nullptr;
     movementLocked = 1;
+    const size_t scriptsBefore = physicsModule->globalScripts.size();
     onCHAPTER1(nullptr, nullptr);
     EXPECT_EQ(chapterTitleFrame, nullptr);
-    EXPECT_TRUE(physicsModule->globalScripts.empty());
+    EXPECT_EQ(physicsModule->globalScripts.size(), scriptsBefore);
     EXPECT_NE(movementLocked, 0);
     // The remarks and the end go on without one.
     onCH1ER(nullptr, nullptr);
@@ -297,10 +298,13 @@ TEST_F(Chapter1Test, AWalkThroughFromTheCellarToTheEnd)
     // Fired again while the ending runs: no second ending.
     onCH1END(nullptr, nullptr);
     EXPECT_EQ(scriptsHolding("CH1KO"), 1);
-    ASSERT_TRUE(stepUntil([&] { return timesFired("CH1KO") == 1; }, 600));
-    EXPECT_EQ(graphics->fullScreenFadeTarget[3], 1.0f) << "faded to white first";
+    ASSERT_TRUE(stepUntil([&] { return graphics->fullScreenFadeTarget[3] == 1.0f; }, 300)) << "white first";
+    EXPECT_EQ(timesFired("CH1KO"), 0);
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CH1KO") == 1; }, 300));
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CHAPTER2INTRO") == 1; }, 10)) << "on to chapter 2";
     steps(700);
     EXPECT_EQ(timesFired("CH1KO"), 1);
+    EXPECT_EQ(timesFired("CHAPTER2INTRO"), 1);
 }
 
 TEST_F(Chapter1Test, AfterTheLongSceneTheShortFormSetsTheSleepersHuntingAtOnceWithDarkEyes)
