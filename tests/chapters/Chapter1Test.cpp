@@ -203,6 +203,23 @@ TEST_F(Chapter1Test, WalkingWestThroughTheFalseWallFindsTheSecret)
     EXPECT_NEAR(positionOf(player()).y(), 145.5, 2.0) << "on the floor all the way";
 }
 
+TEST_F(Chapter1Test, FromTheRefugeTheClimbAndThePitAreCrossedByRunningAndJumping)
+{
+    playOpening();
+    // The same keys get the player over the pit or, after a fall, out of it by its step.
+    for (float startX : {3700.0f, 4380.0f})
+    {
+        SCOPED_TRACE(startX);
+        putPlayerAt(startX, 146);
+        steps(10);
+        character()->flags |= Player::kRight | Player::kUp;
+        const bool across =
+            stepUntil([&] { return positionOf(player()).x() > 4700 && positionOf(player()).y() > 280; }, 1500);
+        character()->flags &= ~(Player::kRight | Player::kUp);
+        EXPECT_TRUE(across) << "stuck at " << positionOf(player()).x() << ", " << positionOf(player()).y();
+    }
+}
+
 TEST_F(Chapter1Test, AWalkThroughFromTheCellarToTheEnd)
 {
     playOpening();
