@@ -333,6 +333,9 @@ private:
             return false;
         }
         physics->removeAllScripts();
+        // The intro's scene fade has cleared and its screen gone white when INEWGAME1 runs.
+        for (const char* word : {"FADENORMAL", "FADEALLTOWHITE"})
+            callbackRegistry.at(word)(nullptr, nullptr);
         auto found = callbackRegistry.find("INEWGAME1");
         if (found == callbackRegistry.end())
         {
