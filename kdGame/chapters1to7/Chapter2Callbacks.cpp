@@ -1,6 +1,7 @@
 #include "chapters1to7/Chapter2Callbacks.h"
 
 #include "chapters1to7/LevelActions.h"
+#include "chapters1to7/LevelToolkit.h"
 #include "graphicsModule/LightAdd.h"
 #include "sceneManager/EvilPlayer.h"
 #include "sceneManager/Player.h"
@@ -58,7 +59,10 @@ std::string dropWeightScript(const std::string& weight, const std::string& other
 
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER2TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER2TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(2);
+}
 
 void onCH2MOVE1(SceneObject*, So_Addition*)
 {

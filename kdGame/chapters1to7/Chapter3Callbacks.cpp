@@ -382,7 +382,10 @@ const char* const kWaveScript =
 
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER3TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER3TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(3);
+}
 
 void onCH3SPAWN(SceneObject*, So_Addition*)
 {
