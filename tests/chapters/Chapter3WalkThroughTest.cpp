@@ -117,20 +117,22 @@ TEST_F(Chapter3WalkThrough, FromTheGateHallToTheBoxesAndOut)
     EXPECT_EQ(movementLocked, 0);
 
     // Three plates sink the slab; behind it the second circuit's socket.
-    for (const char* plate : {"WCI1", "WCI2"})
+    // The plates room's two crates, one onto each of the first two plates.
+    std::vector<SceneObject*> crates;
+    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        if (object->physics && !object->name() && !object->physics->isStatic() &&
+            object->kind == SceneObject::kKindPlain && positionOf(object).y() > 1030 && positionOf(object).y() < 1070 &&
+            positionOf(object).x() < -700 && positionOf(object).x() > -1300)
+            crates.push_back(object);
+    ASSERT_EQ(crates.size(), 2u);
+    const char* plates[] = {"WCI1", "WCI2"};
+    for (int i = 0; i < 2; ++i)
     {
-        btVector3 at = positionOf(named(plate));
-        SceneObject* load = nullptr;
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            if (object->physics && !object->name() && !object->physics->isStatic() &&
-                object->kind == SceneObject::kKindPlain && positionOf(object).y() > 1030 &&
-                positionOf(object).y() < 1070 && positionOf(object).x() < -700 && positionOf(object).x() > -1300 &&
-                positionOf(object).distance(at) > 30)
-                load = object;
-        ASSERT_NE(load, nullptr) << plate;
-        putAt(load, at.x(), at.y() + 16);
-        steps(5);
+        btVector3 at = positionOf(named(plates[i]));
+        putAt(crates[i], at.x(), at.y() + 16);
     }
+    steps(10);
+    EXPECT_TRUE(named("WCI1")->hasContact() && named("WCI2")->hasContact());
     SceneObject* slab = named("BLEND");
     standOn(named("WCI3"));
     ASSERT_TRUE(stepUntil([&] { return near(slab, -1480, 500); }, 1700))
