@@ -222,7 +222,7 @@ TEST_F(Chapter3Test, TheHintsPlayTheirMelodiesAtTheirSteps)
     }
 }
 
-TEST_F(Chapter3Test, PowerBrightensTheLightsInThreeStepsAndTheFourthOnlyCrackles)
+TEST_F(Chapter3Test, PowerBrightensTheLightsInThreeStepsTheFourthOnlyCracklesAndStopPutsTheLiftLightOut)
 {
     SceneObject* liftLight = box(6029, 1400, 5, 5, 0, 0);
     LightAdd* lift[2] = {addLight(liftLight, 0, 0, 0, 0), addLight(liftLight, 0, 0, 0, 0)};
@@ -261,6 +261,17 @@ TEST_F(Chapter3Test, PowerBrightensTheLightsInThreeStepsAndTheFourthOnlyCrackles
     EXPECT_EQ(levelState[1], 3);
     EXPECT_EQ(stepsOf("electroend.wav").size(), 1u);
     EXPECT_NEAR(lift[1]->properties.red, 0.9f, 1e-4);
+
+    listenAt = at(liftLight);
+    fire("CH3WINSTOP");
+    EXPECT_EQ(stepsOf("electroend.wav").size(), 2u);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(lift[i]->properties.red + lift[i]->properties.green + lift[i]->properties.blue, 0) << i;
+        EXPECT_EQ(lift[i]->properties.flicker, 48 + i);
+    }
+    EXPECT_NEAR(circuit[0]->properties.red, 0.7f, 1e-4) << "the circuit's own light stays";
+    EXPECT_EQ(levelState[1], 3);
 }
 
 TEST_F(Chapter3Test, TheThirdChargeOfTheSecondCircuitWakesTheBoxedEyes)
