@@ -415,14 +415,18 @@ TEST_F(GameFlowTest, FailedLoadsReturnToTheMenu)
     }
 }
 
-// From chapter 2's intro through every set-up and end, the player put into each stand-in map's
-// way out, to the black screen after chapter 15.
+// From chapter 2's intro through every set-up and end to the black screen after chapter 15. Each
+// chapter is ended by its own end word, whether its map is a stand-in or the real one (the real
+// maps' ways out are walked in their chapters' own tests).
 TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
 {
-    // Where the player starts in the stand-in maps; their way out lies 900 further right.
-    auto start = [](int chapter) {
+    // Chapters 2 to 5 start at fixed places, the later ones at their map's STARTPOS.
+    auto start = [this](int chapter) {
         const btVector3 fixed[] = {{-300, 300, 0}, {-600, 0, 0}, {0, 600, 0}, {-500, 90, 0}};
-        return chapter <= 5 ? fixed[chapter - 2] : btVector3(0, 100, 0);
+        if (chapter <= 5)
+            return fixed[chapter - 2];
+        SceneObject* marker = scene->getObject("STARTPOS");
+        return marker ? where(marker) : btVector3(500, 500, 0);
     };
     run(kDeathCheckWord);
     run("LOCK CHAPTER2INTRO REMOVESCRIPT");
@@ -440,8 +444,8 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         EXPECT_NE(save, lastSave) << "saved at its start";
         lastSave = save;
 
-        player->physics->body->getWorldTransform().setOrigin(start(chapter) + btVector3(900, 0, 0));
-        ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
+        run("LOCK CH" + std::to_string(chapter) + "END REMOVESCRIPT");
+        ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the end word ends the chapter";
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
     steps(400);
