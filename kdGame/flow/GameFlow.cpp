@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-int cutSceneFlag = 1;
 bool inGame = false;
 
 bool startNewGame()
