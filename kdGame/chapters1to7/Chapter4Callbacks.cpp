@@ -1,7 +1,7 @@
 #include "chapters1to7/Chapter4Callbacks.h"
 
 #include "chapters1to7/ChapterHelpers.h"
-#include "chapters1to7/LevelState.h"
+#include "chapters1to7/LevelToolkit.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/GraphicsObject.h"
 #include "graphicsModule/LightAdd.h"
@@ -26,9 +26,11 @@
 
 #include <algorithm>
 
-// Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER4TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER4TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(4);
+}
 
 namespace {
 constexpr float kHeavyPlatform = 100.0f;

@@ -1,6 +1,7 @@
 #include "chapters1to7/Chapter5Callbacks.h"
 
 #include "chapters1to7/ChapterHelpers.h"
+#include "chapters1to7/LevelToolkit.h"
 #include "graphicsModule/GraphicsObject.h"
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/ParticleEmiter.h"
@@ -188,9 +189,11 @@ void scare(const Scare& scare)
 }
 } // namespace
 
-// Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER5TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER5TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(5);
+}
 
 void onCH5RUR(SceneObject*, So_Addition*)
 {

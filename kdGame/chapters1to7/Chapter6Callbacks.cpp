@@ -1,8 +1,13 @@
 #include "chapters1to7/Chapter6Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER6TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER6TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(6);
+}
 
 void onCH6PUTMOVE(SceneObject*, So_Addition*) {}
 
@@ -46,4 +51,7 @@ void onCH6DELIG2I(SceneObject*, So_Addition*) {}
 
 void onCH6WALK2(SceneObject*, So_Addition*) {}
 
-void onCH12DECREASELIGHT(SceneObject*, So_Addition*) {}
+void onCH12DECREASELIGHT(SceneObject* owner, So_Addition*)
+{
+    decreaseLights(owner);
+}

@@ -1,8 +1,13 @@
 #include "chapters1to7/Chapter7Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER7TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER7TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(7);
+}
 
 void onCH7DAMP(SceneObject*, So_Addition*) {}
 

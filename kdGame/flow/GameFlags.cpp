@@ -2,3 +2,4 @@
 
 int32_t cutSceneFlag = 1;
 InputFrame* chapterTitleFrame = nullptr;
+bool inGame = false;

@@ -11,3 +11,5 @@ extern int32_t cutSceneFlag;
 // The chapter title put up by a chapter's text word, until ENDCHAPTER (or the removal of every
 // frame) takes it down; none while no title is shown.
 extern InputFrame* chapterTitleFrame;
+// Set while a chapter or a save is in play; the death check acts only then.
+extern bool inGame;

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-bool inGame = false;
-
 bool startNewGame()
 {
     std::printf("new game: the chapters are not playable yet\n");

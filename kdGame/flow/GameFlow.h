@@ -1,11 +1,8 @@
 #pragma once
 
-// The game flow as the menus see it: the flags a game in play sets and the starts of a game.
+#include "flow/GameFlags.h"
 
-// 1 from start and after every start from the menu; CUTOFF and CUTON write 0.
-extern int cutSceneFlag;
-// Set while a chapter or a save is in play.
-extern bool inGame;
+// The game flow as the menus see it: the starts of a game (the flags live with the other game flags).
 
 // The starts of a game from the menus. Each returns whether a game is now starting: the menus then
 // ignore every further start until the menu is built again. Until the game flow is playable they

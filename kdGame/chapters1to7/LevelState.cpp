@@ -1,3 +1,0 @@
-#include "chapters1to7/LevelState.h"
-
-int32_t levelState[10] = {};
