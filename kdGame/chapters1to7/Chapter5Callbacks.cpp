@@ -212,11 +212,14 @@ void onCH5WODA(SceneObject*, So_Addition*)
     for (int i = 0; i < 12; ++i)
     {
         found[i] = namedObject(names[i]);
-        if (!found[i] || !found[i]->physics)
+        if (!found[i])
             return;
     }
     SceneObject *sik1 = found[0], *sik3 = found[1], *sik2 = found[2], *funnel = found[3], *water = found[6],
                 *plug = found[7], *wheel = found[8], *pump = found[9], *piece = found[10], *turner = found[11];
+    // The sprays may be drawings only; what is turned, moved or jointed needs its body.
+    if (!sik2->physics || !sik3->physics || !water->physics || !piece->physics)
+        return;
     SceneObject* streams[5] = {found[4], found[5], sik1, sik2, sik3};
 
     // Read before the weld, so the weld shows in the streams from the next step on.
