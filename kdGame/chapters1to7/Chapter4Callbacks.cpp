@@ -138,45 +138,41 @@ int textureId(const char* name)
     return TextureManager::getInstance()->getTextureId(name);
 }
 
-ParticleEmiter* smokeEmitter()
+// The grenade's two emitters; both share depth 1.4, no pull, spin 8 and the full spread.
+struct EmitterLook
 {
-    ParticleProperties p;
-    p.startSize = 1;
-    p.depth = 1.4f;
-    p.texture = textureId("particle.tga");
-    p.lifetime = 120;
-    const float start[4] = {0.3f, 0.3f, 0.3f, 1.0f};
-    const float end[4] = {0.2f, 0.2f, 0.2f, 0.0f};
-    std::copy(start, start + 4, p.startColor);
-    p.fadeTime = 120;
-    p.endSize = 30;
-    std::copy(end, end + 4, p.endColor);
-    p.speed = 2;
-    p.spinRange = 8;
-    p.spread = 3.14f;
-    p.rate = 0.36f;
-    p.additive = 0;
-    return new ParticleEmiter(p);
-}
+    float startSize;
+    const char* texture;
+    float lifetime;
+    float startColor[4];
+    float fadeTime;
+    float endSize;
+    float endColor[4];
+    float speed;
+    float rate;
+    int additive;
+};
+const EmitterLook kSmoke = {1, "particle.tga", 120, {0.3f, 0.3f, 0.3f, 1.0f}, 120, 30, {0.2f, 0.2f, 0.2f, 0.0f},
+                            2, 0.36f, 0};
+const EmitterLook kSparks = {10, "particle14.tga", 20, {1.0f, 0.1f, 0.1f, 1.0f}, 20, 0, {1.0f, 1.0f, 0.0f, 1.0f},
+                             80, 0.56f, 1};
 
-ParticleEmiter* sparkEmitter()
+ParticleEmiter* grenadeEmitter(const EmitterLook& look)
 {
     ParticleProperties p;
-    p.startSize = 10;
+    p.startSize = look.startSize;
     p.depth = 1.4f;
-    p.texture = textureId("particle14.tga");
-    p.lifetime = 20;
-    const float start[4] = {1.0f, 0.1f, 0.1f, 1.0f};
-    const float end[4] = {1.0f, 1.0f, 0.0f, 1.0f};
-    std::copy(start, start + 4, p.startColor);
-    p.fadeTime = 20;
-    p.endSize = 0;
-    std::copy(end, end + 4, p.endColor);
-    p.speed = 80;
+    p.texture = textureId(look.texture);
+    p.lifetime = look.lifetime;
+    std::copy(look.startColor, look.startColor + 4, p.startColor);
+    p.fadeTime = look.fadeTime;
+    p.endSize = look.endSize;
+    std::copy(look.endColor, look.endColor + 4, p.endColor);
+    p.speed = look.speed;
     p.spinRange = 8;
     p.spread = 3.14f;
-    p.rate = 0.56f;
-    p.additive = 1;
+    p.rate = look.rate;
+    p.additive = look.additive;
     return new ParticleEmiter(p);
 }
 
@@ -187,8 +183,8 @@ SceneObject* makeGrenade()
     auto* grenade = new SceneObject(parts.physics, parts.graphics, SceneObject::kKindPlain);
     grenade->addAddition(new ObjectNameAdd("GRANADE"));
     grenade->addAddition(new CustomCallbackAdd("CH4EXPL"));
-    grenade->addAddition(smokeEmitter());
-    grenade->addAddition(sparkEmitter());
+    grenade->addAddition(grenadeEmitter(kSmoke));
+    grenade->addAddition(grenadeEmitter(kSparks));
     grenade->contactSounds = false;
     if (grenade->graphics)
         grenade->graphics->setCastsShadow(false);

@@ -63,6 +63,22 @@ protected:
         placeAt(SceneManager::getInstance()->getObject(name), x, 4.95f);
     }
 
+    // The enemies in the scene step by step after step t: none new before each listed step, the
+    // count from it on.
+    void expectEnemiesAt(int t, std::initializer_list<std::pair<int, int>> counts)
+    {
+        int previous = enemyCount();
+        for (auto [at, count] : counts)
+        {
+            SCOPED_TRACE(testing::Message() << "at t+" << at);
+            steps(t + at - physics->stepCount);
+            EXPECT_EQ(enemyCount(), previous);
+            steps(1);
+            EXPECT_EQ(enemyCount(), count);
+            previous = count;
+        }
+    }
+
     SceneObject* greenBlock = nullptr;
     SceneObject* blueBlock = nullptr;
     SceneObject* greyLamp = nullptr;
@@ -214,17 +230,7 @@ TEST_F(Chapter4Test, TheWavesComeOnTheirSteps)
     box("", 300, -1000, 1000, 10, 0);
     run("LOCK CH4SPAWN REMOVESCRIPT");
     const int t = physics->stepCount;
-    const std::pair<int, int> counts[] = {{59, 2}, {218, 4}, {417, 8}, {516, 12}, {575, 14}, {774, 18}, {1033, 20}};
-    int previous = 0;
-    for (auto [at, count] : counts)
-    {
-        SCOPED_TRACE(testing::Message() << "at t+" << at);
-        steps(t + at - physics->stepCount);
-        EXPECT_EQ(enemyCount(), previous);
-        steps(1);
-        EXPECT_EQ(enemyCount(), count);
-        previous = count;
-    }
+    expectEnemiesAt(t, {{59, 2}, {218, 4}, {417, 8}, {516, 12}, {575, 14}, {774, 18}, {1033, 20}});
     steps(100);
     EXPECT_EQ(enemyCount(), 20);
 }
@@ -262,17 +268,7 @@ TEST_F(Chapter4Test, TheLampAtTheGatesBringsTheSecondWaveAndOpensTheEnd)
         steps(1);
     ASSERT_TRUE(gates->additions.empty());
     const int t = physics->stepCount - 1;
-    const std::pair<int, int> counts[] = {{435, 1}, {494, 4}, {853, 5}};
-    int previous = 0;
-    for (auto [at, count] : counts)
-    {
-        SCOPED_TRACE(testing::Message() << "at t+" << at);
-        steps(t + at - physics->stepCount);
-        EXPECT_EQ(enemyCount(), previous);
-        steps(1);
-        EXPECT_EQ(enemyCount(), count);
-        previous = count;
-    }
+    expectEnemiesAt(t, {{435, 1}, {494, 4}, {853, 5}});
     EXPECT_NEAR(originOf(end).x(), 1192, 1e-3);
 }
 
