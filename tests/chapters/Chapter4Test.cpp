@@ -349,6 +349,9 @@ TEST_F(Chapter4Test, OnlyAHitAboveTheFuseBlastsAndTheGrenadeRestsAgain)
     plank->addAddition(new HealthAdd(5000));
     SceneObject* crate = box("CRATE", kCradle.x() + 65, kCradle.y() - 5, 5, 5, 0);
     crate->addAddition(new HealthAdd(5000));
+    // A body of no scene object inside the blast is passed over.
+    PhysicsObject* bare = PhysicsObject::makeBoxBody(kCradle.x() - 20, kCradle.y() + 20, 4, 4, 0, 0.5f, 0);
+    physics->addObject(bare);
     steps(60);
     ASSERT_FALSE(grenade->physics->contacts.empty());
     auto setImpulse = [grenade](float impulse) {
@@ -381,6 +384,7 @@ TEST_F(Chapter4Test, OnlyAHitAboveTheFuseBlastsAndTheGrenadeRestsAgain)
     steps(1);
     EXPECT_EQ(stepsOf("explosion.wav").size(), 1u);
     EXPECT_EQ(SceneManager::getInstance()->getObject("GRANADE"), grenade);
+    physics->removeObject(bare);
 }
 
 TEST_F(Chapter4Test, TheGrenadeAtTheStonesThrowsBothGroupsOnce)

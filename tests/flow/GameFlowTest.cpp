@@ -2,6 +2,7 @@
 // chapter set-ups and ends, deaths and loads, stepped by hand.
 #include "callbacks/BuiltinCallbacks.h"
 #include "callbacks/CallbackTable.h"
+#include "chapters1to7/LevelToolkit.h"
 #include "core/Config.h"
 #include "core/Engine.h"
 #include "core/Files.h"
@@ -415,11 +416,11 @@ TEST_F(GameFlowTest, FailedLoadsReturnToTheMenu)
     }
 }
 
-// From chapter 2's intro through every set-up and end, the player put into each stand-in map's
-// way out, to the black screen after chapter 15.
+// From chapter 2's intro through every set-up and end, the player put into each map's way out (the
+// object whose script ends the chapter), to the black screen after chapter 15.
 TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
 {
-    // Where the player starts in the stand-in maps; their way out lies 900 further right.
+    // Where the player starts in each map.
     auto start = [](int chapter) {
         const btVector3 fixed[] = {{-300, 300, 0}, {-600, 0, 0}, {0, 600, 0}, {-500, 90, 0}};
         return chapter <= 5 ? fixed[chapter - 2] : btVector3(0, 100, 0);
@@ -440,7 +441,14 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         EXPECT_NE(save, lastSave) << "saved at its start";
         lastSave = save;
 
-        player->physics->body->getWorldTransform().setOrigin(start(chapter) + btVector3(900, 0, 0));
+        const std::string endWord = "CH" + std::to_string(chapter) + "END";
+        SceneObject* wayOut = nullptr;
+        for (SceneObject* object : scene->sceneObjects)
+            for (So_Addition* addition : object->additions)
+                if (!wayOut && scriptHoldsWord(addition, endWord))
+                    wayOut = object;
+        ASSERT_NE(wayOut, nullptr) << "no way out holding " << endWord;
+        player->physics->body->getWorldTransform().setOrigin(where(wayOut));
         ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
