@@ -2,6 +2,7 @@
 // chapter set-ups and ends, deaths and loads, stepped by hand.
 #include "callbacks/BuiltinCallbacks.h"
 #include "callbacks/CallbackTable.h"
+#include "chapters1to7/LevelToolkit.h"
 #include "core/Config.h"
 #include "core/Engine.h"
 #include "core/Files.h"
@@ -415,9 +416,8 @@ TEST_F(GameFlowTest, FailedLoadsReturnToTheMenu)
     }
 }
 
-// From chapter 2's intro through every set-up and end to the black screen after chapter 15. Each
-// chapter is ended by its own end word, whether its map is a stand-in or the real one (the real
-// maps' ways out are walked in their chapters' own tests).
+// From chapter 2's intro through every set-up and end, the player put into each map's way out (the
+// object whose script ends the chapter), to the black screen after chapter 15.
 TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
 {
     // Chapters 2 to 5 start at fixed places, the later ones at their map's STARTPOS.
@@ -444,8 +444,15 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         EXPECT_NE(save, lastSave) << "saved at its start";
         lastSave = save;
 
-        run("LOCK CH" + std::to_string(chapter) + "END REMOVESCRIPT");
-        ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the end word ends the chapter";
+        const std::string endWord = "CH" + std::to_string(chapter) + "END";
+        SceneObject* wayOut = nullptr;
+        for (SceneObject* object : scene->sceneObjects)
+            for (So_Addition* addition : object->additions)
+                if (!wayOut && scriptHoldsWord(addition, endWord))
+                    wayOut = object;
+        ASSERT_NE(wayOut, nullptr) << "no way out holding " << endWord;
+        player->physics->body->getWorldTransform().setOrigin(where(wayOut));
+        ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
     steps(400);

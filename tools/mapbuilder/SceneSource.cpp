@@ -519,6 +519,14 @@ void SceneSource::addSpring(const std::vector<std::string>& words)
             spring->setLinearUpperLimit(btVector3(number(words, at + 3), number(words, at + 4), 0));
             at += 4;
         }
+        else if (words[at] == "motor")
+        {
+            btRotationalLimitMotor* turn = spring->getRotationalLimitMotor(2);
+            turn->m_enableMotor = true;
+            turn->m_targetVelocity = number(words, at + 1);
+            turn->m_maxMotorForce = number(words, at + 2);
+            at += 2;
+        }
         else if (words[at] == "springs")
         {
             const int axes[3] = {0, 1, 5};
