@@ -1,6 +1,6 @@
 #include "chapters1to7/Chapter4Callbacks.h"
 
-#include "chapters1to7/ChapterHelpers.h"
+#include "chapters1to7/LevelActions.h"
 #include "chapters1to7/LevelToolkit.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/GraphicsObject.h"
@@ -216,7 +216,7 @@ template <size_t N> std::vector<SceneObject*> jointedGroup(const Throw (&stones)
     std::vector<SceneObject*> group;
     for (const Throw& stone : stones)
     {
-        SceneObject* object = namedObject(stone.name);
+        SceneObject* object = findNamed(stone.name);
         if (!object || !object->physics)
             return {};
         group.push_back(object);
@@ -248,7 +248,7 @@ bool beatTesterRunning()
 
 void onCH4PLAT(SceneObject*, So_Addition*)
 {
-    SceneObject* plat = namedObject("PLAT");
+    SceneObject* plat = findNamed("PLAT");
     if (!plat || !plat->physics)
         return;
     float mass = touchesAny(*plat, {"H1", "H2", "H3"}) ? kHeavyPlatform : kLightPlatform;
@@ -263,20 +263,20 @@ void onCH4PLAT(SceneObject*, So_Addition*)
 void onCH4BEAT(SceneObject*, So_Addition*)
 {
     if (physicsModule && !beatTesterRunning())
-        startScript("CH4BEATI");
+        startGlobalScript("CH4BEATI");
 }
 
 void onCH4MOVE1(SceneObject*, So_Addition* element)
 {
-    slideStep("MOVE1", 3080, 60, kSlideStep, element);
+    slideNamed(element, "MOVE1", 3080, 60, kSlideStep);
 }
 
 void onCH4BEATI(SceneObject*, So_Addition* element)
 {
-    SceneObject* greenBlock = namedObject("GREENC");
-    SceneObject* blueBlock = namedObject("BLUEC");
-    SceneObject* greyLamp = namedObject("LIGHTB");
-    SceneObject* redLamp = namedObject("LIGHTR");
+    SceneObject* greenBlock = findNamed("GREENC");
+    SceneObject* blueBlock = findNamed("BLUEC");
+    SceneObject* greyLamp = findNamed("LIGHTB");
+    SceneObject* redLamp = findNamed("LIGHTR");
     if (!greenBlock || !blueBlock || !greyLamp || !redLamp)
         return;
     const int count = levelState[0];
@@ -295,13 +295,13 @@ void onCH4BEATI(SceneObject*, So_Addition* element)
         setLamps(greyLamp, redLamp, beat.grey, beat.red);
         if (count + 1 < kBeatCount)
         {
-            startScript("LOCK SOUND kick.wav DELAY 30 CH4BEAT REMOVESCRIPT");
+            startGlobalScript("LOCK SOUND kick.wav DELAY 30 CH4BEAT REMOVESCRIPT");
             dropHeld();
         }
         else
         {
-            startScript("LOCK SOUND kick.wav SOUND anxiety4.wav DELAY 200 SAVEGAME REMOVESCRIPT");
-            startScript("CH4MOVE1");
+            startGlobalScript("LOCK SOUND kick.wav SOUND anxiety4.wav DELAY 200 SAVEGAME REMOVESCRIPT");
+            startGlobalScript("CH4MOVE1");
             dropHeld();
             sayLines(kOpened);
         }
@@ -309,7 +309,7 @@ void onCH4BEATI(SceneObject*, So_Addition* element)
     else
     {
         levelState[0] = 0;
-        startScript("LOCK SOUND kick1.wav DELAY 30 CH4BEAT REMOVESCRIPT");
+        startGlobalScript("LOCK SOUND kick1.wav DELAY 30 CH4BEAT REMOVESCRIPT");
         setLamps(greyLamp, redLamp, 0.1f, 0);
         dropHeld();
         if (count == kBeatCount - 1)
@@ -326,19 +326,19 @@ void onCH4SPAWNI(SceneObject*, So_Addition*)
 
 void onCH4SPAWN(SceneObject*, So_Addition*)
 {
-    startScript("LOCK SOUND stomp1.wav SOUND anxiety5.wav DELAY 60 CH4SPAWNI  DELAY 160 CH4SPAWNI DELAY 200 "
+    startGlobalScript("LOCK SOUND stomp1.wav SOUND anxiety5.wav DELAY 60 CH4SPAWNI  DELAY 160 CH4SPAWNI DELAY 200 "
                 "CH4SPAWNI CH4SPAWNI DELAY 100 CH4SPAWNI CH4SPAWNI DELAY 60 CH4SPAWNI DELAY 200 CH4SPAWNI "
                 "CH4SPAWNI DELAY 260 CH4SPAWNI REMOVESCRIPT");
 }
 
 void onCH4MOVE2INI(SceneObject*, So_Addition*)
 {
-    startScript("CH4MOVE2");
+    startGlobalScript("CH4MOVE2");
 }
 
 void onCH4MOVE2(SceneObject*, So_Addition* element)
 {
-    slideStep("GATEND", 1192, -850, kSlideStep, element);
+    slideNamed(element, "GATEND", 1192, -850, kSlideStep);
 }
 
 // Drawn from where it stands, like the first wave, so it does not streak in from the origin.
@@ -349,13 +349,13 @@ void onCH4SPAWNII(SceneObject*, So_Addition*)
 
 void onCH4CG(SceneObject*, So_Addition*)
 {
-    SceneObject* gates = namedObject("GATES");
+    SceneObject* gates = findNamed("GATES");
     if (!gates || !gates->isTouching("LIGHTB"))
         return;
-    startScript("LOCK SOUND anxiety6.wav DELAY 40 SOUND zom2.wav -V 60 DELAY 10 SOUND zom1.wav -V 60 DELAY 20 SOUND "
+    startGlobalScript("LOCK SOUND anxiety6.wav DELAY 40 SOUND zom2.wav -V 60 DELAY 10 SOUND zom1.wav -V 60 DELAY 20 SOUND "
                 "zom3.wav -V 60 DELAY 10 SOUND zom0.wav -V 60 DELAY 360 CH4SPAWNII DELAY 60 CH4SPAWNII CH4SPAWNII "
                 "CH4SPAWNII DELAY 360 CH4SPAWNII REMOVESCRIPT");
-    startScript("LOCK DELAY 500 CH4MOVE2INI REMOVESCRIPT");
+    startGlobalScript("LOCK DELAY 500 CH4MOVE2INI REMOVESCRIPT");
     gates->clearAdditions();
 }
 
@@ -367,7 +367,7 @@ void onCH4EXPL(SceneObject* owner, So_Addition*)
     owner->contactSounds = false;
     if (!hitHard(*owner->physics))
         return;
-    startScript("LOCK SOUND explosion.wav REMOVESCRIPT");
+    startGlobalScript("LOCK SOUND explosion.wav REMOVESCRIPT");
     btRigidBody* body = owner->physics->body;
     if (Player* player = currentCharacter(); player && body->getNumConstraintRefs() > 0)
         if (Hands* hands = player->hands(); hands && hands->heldObject == owner)
@@ -402,7 +402,7 @@ void onCH4KOC(SceneObject* owner, So_Addition*)
     if (arrived == 1)
     {
         burst(owner, 100);
-        startScript("LOCK SOUND explosion.wav REMOVESCRIPT");
+        startGlobalScript("LOCK SOUND explosion.wav REMOVESCRIPT");
         const bool allSeen = levelState[1] == 1 && levelState[2] == 1 && levelState[3] == 1;
         Player* player = currentCharacter();
         if (!allSeen && player)
@@ -411,11 +411,11 @@ void onCH4KOC(SceneObject* owner, So_Addition*)
             sayLines(kIngredient);
         }
     }
-    if (namedObject("GRANADE"))
+    if (findNamed("GRANADE"))
         return;
     if (!owner->isTouching("GRI") || !owner->isTouching("PUI") || !owner->isTouching("YEI"))
         return;
-    startScript("LOCK SOUND explosion.wav DELAY 60 SOUND kick2.wav DELAY 60 SAVEGAME REMOVESCRIPT");
+    startGlobalScript("LOCK SOUND explosion.wav DELAY 60 SOUND kick2.wav DELAY 60 SAVEGAME REMOVESCRIPT");
     SceneObject* grenade = makeGrenade();
     if (Player* player = currentCharacter())
     {
@@ -427,17 +427,17 @@ void onCH4KOC(SceneObject* owner, So_Addition*)
 
 void onCH4WYB(SceneObject*, So_Addition*)
 {
-    SceneObject* grenade = namedObject("GRANADE");
+    SceneObject* grenade = findNamed("GRANADE");
     if (!grenade || !touchesAny(*grenade, {"G1", "G2", "G3", "G4"}))
         return;
     std::vector<SceneObject*> first = jointedGroup(kFirstStones);
     if (!first.empty())
     {
-        if (SceneObject* teller = namedObject("GATETEL"))
+        if (SceneObject* teller = findNamed("GATETEL"))
             if (So_Addition* dialog = teller->getAddition(DialogAdd::kType))
                 dialog->lock();
         throwGroup(first, kFirstStones);
-        startScript("LOCK SOUND quake.wav SOUND pisk.wav -V 30 SOUND anxiety4.wav DELAY 30 SOUND exlposion.wav DELAY 20 "
+        startGlobalScript("LOCK SOUND quake.wav SOUND pisk.wav -V 30 SOUND anxiety4.wav DELAY 30 SOUND exlposion.wav DELAY 20 "
                     "SOUND pebbl1.wav SOUND exlposion.wav DELAY 40 SOUND pebbl1.wav DELAY 20 SOUND pebbl4.wav DELAY 40 "
                     "SOUND pebbl3.wav REMOVESCRIPT");
         burst(first[1], 100);
@@ -466,27 +466,27 @@ void onCH4TH1SUPRE(SceneObject*, So_Addition*)
 
 void onCH4TH1SUP(SceneObject*, So_Addition*)
 {
-    startScript(std::string(kTipScriptHead) + "107" + kTipScriptTail + "CH4TH1SUPRE REMOVESCRIPT");
+    startGlobalScript(std::string(kTipScriptHead) + "107" + kTipScriptTail + "CH4TH1SUPRE REMOVESCRIPT");
 }
 
 void onCH4TH1(SceneObject* owner, So_Addition*)
 {
     if (!owner)
         return;
-    startScript("LOCK CH4TH1SUP REMOVESCRIPT");
+    startGlobalScript("LOCK CH4TH1SUP REMOVESCRIPT");
     SceneManager::getInstance()->deleteLater(owner);
 }
 
 void onCH4TH2SUP(SceneObject*, So_Addition*)
 {
-    SceneObject* marker = namedObject("TH2");
+    SceneObject* marker = findNamed("TH2");
     if (!marker)
         return;
-    startScript(std::string(kTipScriptHead) + "112" + kTipScriptTail + "REMOVESCRIPT");
+    startGlobalScript(std::string(kTipScriptHead) + "112" + kTipScriptTail + "REMOVESCRIPT");
     marker->clearAdditions();
 }
 
 void onCH4TH2(SceneObject*, So_Addition*)
 {
-    startScript("LOCK CH4TH2SUP REMOVESCRIPT");
+    startGlobalScript("LOCK CH4TH2SUP REMOVESCRIPT");
 }

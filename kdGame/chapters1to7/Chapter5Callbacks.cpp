@@ -1,6 +1,6 @@
 #include "chapters1to7/Chapter5Callbacks.h"
 
-#include "chapters1to7/ChapterHelpers.h"
+#include "chapters1to7/LevelActions.h"
 #include "chapters1to7/LevelToolkit.h"
 #include "graphicsModule/GraphicsObject.h"
 #include "graphicsModule/LightAdd.h"
@@ -106,8 +106,8 @@ void waterOff(SceneObject* object)
 
 void switchLamps(int on)
 {
-    SceneObject* first = namedObject("LIGM1");
-    SceneObject* second = namedObject("LIGM2");
+    SceneObject* first = findNamed("LIGM1");
+    SceneObject* second = findNamed("LIGM2");
     if (!first || !second)
         return;
     for (SceneObject* lamp : {first, second})
@@ -169,12 +169,12 @@ void weld(SceneObject* pipe, SceneObject* piece)
     setNoContactResponse(pipe, true);
     dropHeld();
     physicsModule->addJoint(joint);
-    startScript("LOCK DELAY 60 CH5RUR SAVEGAME REMOVESCRIPT");
+    startGlobalScript("LOCK DELAY 60 CH5RUR SAVEGAME REMOVESCRIPT");
 }
 
 void scare(const Scare& scare)
 {
-    SceneObject* marker = namedObject(scare.marker);
+    SceneObject* marker = findNamed(scare.marker);
     if (!marker || !marker->physics)
         return;
     auto* enemy = new EvilPlayer();
@@ -184,7 +184,7 @@ void scare(const Scare& scare)
     enemy->physics->renderTransform = body->getWorldTransform();
     enemy->addAddition(parseScript("MAKEINVISIBLE"));
     SceneManager::getInstance()->addObject(enemy);
-    startScript("LOCK SOUND stomp1.wav DELAY 60 CH5DELENEMIES REMOVESCRIPT");
+    startGlobalScript("LOCK SOUND stomp1.wav DELAY 60 CH5DELENEMIES REMOVESCRIPT");
     sayLines(scare.lines.data(), scare.lines.size());
 }
 } // namespace
@@ -197,7 +197,7 @@ void onCHAPTER5TEXT(SceneObject*, So_Addition*)
 
 void onCH5RUR(SceneObject*, So_Addition*)
 {
-    SceneObject* pipe = namedObject("RURA");
+    SceneObject* pipe = findNamed("RURA");
     if (!pipe || !pipe->physics)
         return;
     setNoContactResponse(pipe, false);
@@ -211,7 +211,7 @@ void onCH5WODA(SceneObject*, So_Addition*)
     SceneObject* found[12];
     for (int i = 0; i < 12; ++i)
     {
-        found[i] = namedObject(names[i]);
+        found[i] = findNamed(names[i]);
         if (!found[i])
             return;
     }
@@ -225,7 +225,7 @@ void onCH5WODA(SceneObject*, So_Addition*)
     // Read before the weld, so the weld shows in the streams from the next step on.
     const bool welded = piece->physics->body->getNumConstraintRefs() > 0;
     if (!welded && piece->isTouching("RURA"))
-        if (SceneObject* pipe = namedObject("RURA"); pipe && pipe->physics)
+        if (SceneObject* pipe = findNamed("RURA"); pipe && pipe->physics)
             weld(pipe, piece);
 
     bool valveOpen = true;
@@ -238,7 +238,7 @@ void onCH5WODA(SceneObject*, So_Addition*)
             if (turner->isTouching("PRZER2"))
             {
                 motor->m_targetVelocity = -motor->m_targetVelocity;
-                startScript("LOCK SOUND switchoff.wav REMOVESCRIPT");
+                startGlobalScript("LOCK SOUND switchoff.wav REMOVESCRIPT");
             }
         }
     }
@@ -292,18 +292,18 @@ void onCH5WODA(SceneObject*, So_Addition*)
 
 void onCH5SPADI(SceneObject*, So_Addition* element)
 {
-    slideStep("SPAD", 4173, 30, kSlideStep, element);
+    slideNamed(element, "SPAD", 4173, 30, kSlideStep);
 }
 
 void onCH5SPAD(SceneObject*, So_Addition*)
 {
-    startScript("CH5SPADI");
+    startGlobalScript("CH5SPADI");
 }
 
 void onCH5ANGAS(SceneObject*, So_Addition*)
 {
-    SceneObject* hiss = namedObject("GAS1");
-    SceneObject* gas = namedObject("GAS2");
+    SceneObject* hiss = findNamed("GAS1");
+    SceneObject* gas = findNamed("GAS2");
     if (hiss && gas)
     {
         if (So_Addition* script = hiss->getAddition(LockAdd::kType))
@@ -361,11 +361,11 @@ void onCH5SC3(SceneObject*, So_Addition*)
 
 void onCH5THSUP(SceneObject*, So_Addition*)
 {
-    startScript("LOCK LOCKSIM FADEALLTOWHITE FADESCENETOWHITE SOUND whisp.wav DELAY 100 TIP 149 FADEALLTONORMAL "
+    startGlobalScript("LOCK LOCKSIM FADEALLTOWHITE FADESCENETOWHITE SOUND whisp.wav DELAY 100 TIP 149 FADEALLTONORMAL "
                 "DELAY 100 DELAYORKEY 10000 TIP -1 FADENORMAL DELAY 100 UNLOCKSIM REMOVESCRIPT");
 }
 
 void onCH5TH(SceneObject*, So_Addition*)
 {
-    startScript("LOCK CH5THSUP REMOVESCRIPT");
+    startGlobalScript("LOCK CH5THSUP REMOVESCRIPT");
 }

@@ -21,13 +21,19 @@ Player* currentCharacter()
     return player ? player->asPlayer() : nullptr;
 }
 
-void sayLines(std::initializer_list<SpokenLine> lines)
+void sayLines(const SpokenLine* lines, size_t count)
 {
     Player* player = currentCharacter();
     if (!player)
         return;
-    for (const SpokenLine& line : lines)
-        player->talk(line.text ? getText(line.text) : std::string(" "), line.steps);
+    for (size_t i = 0; i < count; ++i)
+        player->talk(lines[i].text ? getText(lines[i].text) : std::string(" "), lines[i].steps);
+}
+
+void dropHeld()
+{
+    if (Player* player = currentCharacter())
+        player->releaseHeld(false);
 }
 
 void startGlobalScript(const std::string& text)

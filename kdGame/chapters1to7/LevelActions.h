@@ -1,6 +1,7 @@
 #pragma once
 #include <LinearMath/btVector3.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 
@@ -25,7 +26,17 @@ struct SpokenLine
     int steps;
 };
 // Queues the lines on the current player, in order; nothing without one.
-void sayLines(std::initializer_list<SpokenLine> lines);
+void sayLines(const SpokenLine* lines, size_t count);
+inline void sayLines(std::initializer_list<SpokenLine> lines)
+{
+    sayLines(lines.begin(), lines.size());
+}
+template <size_t N> void sayLines(const SpokenLine (&lines)[N])
+{
+    sayLines(lines, N);
+}
+// The current player lets go of what its hands hold, with the sound.
+void dropHeld();
 
 // Parses the text and runs it as a global script from this step on.
 void startGlobalScript(const std::string& text);
