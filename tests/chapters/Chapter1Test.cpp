@@ -3,7 +3,7 @@
 #include "chapters/ChapterHarness.h"
 
 #include "chapters1to7/Chapter1Callbacks.h"
-#include "graphicsModule/GraphicsObject.h"
+#include "graphicsModule/GraphicsObjecte.h"
 #include "graphicsModule/LightAdd.h"
 #include "platform/FakeGlfwLayer.h"
 #include "sceneManager/EvilPlayer.h"
@@ -14,8 +14,8 @@
 
 namespace {
 // The words the map's scripts and the chapter's own scripts fire, watched in every test.
-const char* const kStageWords[] = {"CHAPTER1", "CH1OBSCUR", "CH1OBSCURO", "CH1SC",   "CH1ER",
-                                   "CH1END",   "CH1KO",     "SECRET1",    "SAVEGAME"};
+const char* const kStageWords[] = {"CHAPTER1", "CH1OBSCUR", "CH1OBSCURO", "CH1SC",    "CH1ER",
+                                   "CH1END",   "CH1KO",     "SECRET1",    "SAVEGAME", "CHAPTER2INTRO"};
 
 class Chapter1Test : public ChapterTest
 {
@@ -94,7 +94,16 @@ TEST_F(Chapter1Test, TheMapHoldsEveryNameAndWordTheChapterUses)
         if (SceneObject* veil = SceneManager::getInstance()->getObject(name))
             EXPECT_NE(veil->getAddition(ObscuredAdd::kType), nullptr) << name;
     for (const char* word : {"CH1OBSCUR", "CH1OBSCURO", "CH1SC", "CH1ER", "CH1END", "SECRET1"})
-        EXPECT_NE(holdingWord(word), nullptr);
+    {
+        SceneObject* trigger = holdingWord(word);
+        ASSERT_NE(trigger, nullptr);
+        auto* drawing = dynamic_cast<GraphicsObjecte*>(trigger->graphics);
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(drawing->castsShadow, 0) << "the trigger of " << word << " leaves no shadow under a lamp";
+        float r, g, b, a;
+        drawing->getColor(r, g, b, a);
+        EXPECT_EQ(a, 0) << "and is not seen";
+    }
     SceneObject* zap = SceneManager::getInstance()->getObject("ZAP");
     ASSERT_NE(zap, nullptr);
     EXPECT_GT(zap->physics->body->getNumConstraintRefs(), 0) << "ZAP hangs on a joint";
@@ -135,7 +144,7 @@ TEST_F(Chapter1Test, TheOpeningShowsTheTitleTalksAndHandsBackTheControlsWithTheK
     EXPECT_EQ(tipShown(), "");
     steps(199);
     EXPECT_EQ(tipShown(), getText(17));
-    EXPECT_TRUE(physicsModule->globalScripts.empty()) << "the opening removed itself";
+    EXPECT_EQ(scriptsHolding("TALK1"), 0) << "the opening removed itself";
 }
 
 TEST_F(Chapter1Test, WithAPadTheLastTipIsThePadsAndAPadPluggedLaterChangesNothing)
@@ -160,7 +169,7 @@ TEST_F(Chapter1Test, WithAPadTheLastTipIsThePadsAndAPadPluggedLaterChangesNothin
         steps(2047);
         installGlfwLayer(nullptr);
         EXPECT_EQ(tipShown(), getText(c.tip));
-        EXPECT_TRUE(physicsModule->globalScripts.empty());
+        EXPECT_EQ(scriptsHolding("TALK1"), 0);
     }
 }
 
@@ -168,9 +177,10 @@ TEST_F(Chapter1Test, WithoutAPlayerTheOpeningDoesNothing)
 {
     SceneManager::getInstance()->currentPlayer = nullptr;
     movementLocked = 1;
+    const size_t scriptsBefore = physicsModule->globalScripts.size();
     onCHAPTER1(nullptr, nullptr);
     EXPECT_EQ(chapterTitleFrame, nullptr);
-    EXPECT_TRUE(physicsModule->globalScripts.empty());
+    EXPECT_EQ(physicsModule->globalScripts.size(), scriptsBefore);
     EXPECT_NE(movementLocked, 0);
     // The remarks and the end go on without one.
     onCH1ER(nullptr, nullptr);
@@ -191,6 +201,23 @@ TEST_F(Chapter1Test, WalkingWestThroughTheFalseWallFindsTheSecret)
     character()->flags &= ~Player::kLeft;
     EXPECT_LT(alphaOf(falseWall), 1.0f) << "the wall fades once walked through";
     EXPECT_NEAR(positionOf(player()).y(), 145.5, 2.0) << "on the floor all the way";
+}
+
+TEST_F(Chapter1Test, FromTheRefugeTheClimbAndThePitAreCrossedByRunningAndJumping)
+{
+    playOpening();
+    // The same keys get the player over the pit or, after a fall, out of it by its step.
+    for (float startX : {3700.0f, 4380.0f})
+    {
+        SCOPED_TRACE(startX);
+        putPlayerAt(startX, 146);
+        steps(10);
+        character()->flags |= Player::kRight | Player::kUp;
+        const bool across =
+            stepUntil([&] { return positionOf(player()).x() > 4700 && positionOf(player()).y() > 280; }, 1500);
+        character()->flags &= ~(Player::kRight | Player::kUp);
+        EXPECT_TRUE(across) << "stuck at " << positionOf(player()).x() << ", " << positionOf(player()).y();
+    }
 }
 
 TEST_F(Chapter1Test, AWalkThroughFromTheCellarToTheEnd)
@@ -288,10 +315,13 @@ TEST_F(Chapter1Test, AWalkThroughFromTheCellarToTheEnd)
     // Fired again while the ending runs: no second ending.
     onCH1END(nullptr, nullptr);
     EXPECT_EQ(scriptsHolding("CH1KO"), 1);
-    ASSERT_TRUE(stepUntil([&] { return timesFired("CH1KO") == 1; }, 600));
-    EXPECT_EQ(graphics->fullScreenFadeTarget[3], 1.0f) << "faded to white first";
+    ASSERT_TRUE(stepUntil([&] { return graphics->fullScreenFadeTarget[3] == 1.0f; }, 300)) << "white first";
+    EXPECT_EQ(timesFired("CH1KO"), 0);
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CH1KO") == 1; }, 300));
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CHAPTER2INTRO") == 1; }, 10)) << "on to chapter 2";
     steps(700);
     EXPECT_EQ(timesFired("CH1KO"), 1);
+    EXPECT_EQ(timesFired("CHAPTER2INTRO"), 1);
 }
 
 TEST_F(Chapter1Test, AfterTheLongSceneTheShortFormSetsTheSleepersHuntingAtOnceWithDarkEyes)
@@ -345,4 +375,33 @@ TEST_F(Chapter1Test, MissingOrWrongObjectsAreSkipped)
     // No ZAP: the chapter still ends.
     onCH1END(nullptr, nullptr);
     EXPECT_EQ(scriptsHolding("CH1KO"), 1);
+}
+
+TEST_F(Chapter1Test, ThePicturesShowLitIslandsInTheDark)
+{
+    ASSERT_TRUE(startChapter(1));
+    steps(120);
+    stepsInLight(30);
+    screenshot("chapter1_start");
+    // The hall with its veil lifted and the sleepers' eyes open, then the refuge and the last room.
+    onCH1OBSCUR(nullptr, nullptr);
+    onCH1ENEMY1(nullptr, nullptr);
+    onCH1ENEMY2(nullptr, nullptr);
+    onCH1ENEMY3(nullptr, nullptr);
+    putPlayerAt(2780, 146);
+    stepsInLight(120);
+    screenshot("chapter1_hall");
+    putPlayerAt(3650, 146);
+    stepsInLight(60);
+    screenshot("chapter1_refuge");
+    putPlayerAt(4300, 146);
+    stepsInLight(60);
+    screenshot("chapter1_climb");
+    onCH1OBSCURO(nullptr, nullptr);
+    putPlayerAt(5150, 286);
+    stepsInLight(120);
+    screenshot("chapter1_end");
+    putPlayerAt(450, 146);
+    stepsInLight(60);
+    screenshot("chapter1_secret");
 }
