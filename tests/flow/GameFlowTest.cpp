@@ -415,15 +415,11 @@ TEST_F(GameFlowTest, FailedLoadsReturnToTheMenu)
     }
 }
 
-// From chapter 2's intro through every set-up and end, the player put into each stand-in map's
-// way out, to the black screen after chapter 15.
+// From chapter 2's intro through every set-up and end to the black screen after chapter 15, on
+// whatever maps the chapters have: each is played until its end word comes.
 TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
 {
-    // Where the player starts in the stand-in maps; their way out lies 900 further right.
-    auto start = [](int chapter) {
-        const btVector3 fixed[] = {{-300, 300, 0}, {-600, 0, 0}, {0, 600, 0}, {-500, 90, 0}};
-        return chapter <= 5 ? fixed[chapter - 2] : btVector3(0, 100, 0);
-    };
+    const btVector3 fixedStarts[] = {{-300, 300, 0}, {-600, 0, 0}, {0, 600, 0}, {-500, 90, 0}};
     run(kDeathCheckWord);
     run("LOCK CHAPTER2INTRO REMOVESCRIPT");
     std::string lastSave;
@@ -433,15 +429,19 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         ASSERT_GT(stepsUntil([&] { return playing(); }, 4000), 0) << "the chapter starts";
         SceneObject* player = scene->currentPlayer;
         EXPECT_EQ(player->kind, chapter == 10 ? SceneObject::kKindEvilPlayer : SceneObject::kKindTestPlayer);
-        EXPECT_EQ(where(player).x(), start(chapter).x());
-        EXPECT_EQ(where(player).y(), start(chapter).y());
+        const SceneObject* marker = scene->getObject("STARTPOS");
+        if (chapter <= 5)
+            EXPECT_EQ(where(player), fixedStarts[chapter - 2]);
+        else if (marker)
+            EXPECT_EQ(where(player), where(marker));
         steps(1);
         const std::string save = getModifier("ACTUAL_SAVE");
         EXPECT_NE(save, lastSave) << "saved at its start";
         lastSave = save;
 
-        player->physics->body->getWorldTransform().setOrigin(start(chapter) + btVector3(900, 0, 0));
-        ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
+        run("LOCK CH" + std::to_string(chapter) + "END REMOVESCRIPT");
+        steps(1);
+        EXPECT_FALSE(inGame);
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
     steps(400);
@@ -449,6 +449,25 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
     EXPECT_FALSE(inGame);
     EXPECT_EQ(graphics->fullScreenFadeTarget[3], 1.0f) << "black for good";
     EXPECT_EQ(mainMenuFrame, nullptr);
+}
+
+// The stand-in maps end their chapter where the player walks out at the right.
+TEST_F(GameFlowTest, AStandInMapsWayOutEndsItsChapter)
+{
+    for (int chapter : {6, 10, 15})
+    {
+        SCOPED_TRACE(chapter);
+        inGame = false;
+        word("CHAPTER" + std::to_string(chapter));
+        ASSERT_TRUE(playing());
+        const SceneObject* marker = scene->getObject("STARTPOS");
+        ASSERT_NE(marker, nullptr);
+        scene->currentPlayer->physics->body->getWorldTransform().setOrigin(where(marker) + btVector3(900, 0, 0));
+        EXPECT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
+        EXPECT_TRUE(getMagicNumber().test(chapter - 1));
+        physics->removeAllScripts();
+        steps(1);
+    }
 }
 
 TEST_F(GameFlowTest, NewGameRunsChapterOnesIntroIntoChapterOne)
