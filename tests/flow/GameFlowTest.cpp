@@ -1,12 +1,12 @@
 // The game flow on the real modules, the shipped language and the generated chapter maps: intros,
 // chapter set-ups and ends, deaths and loads, stepped by hand.
+#include "flow/GameFlow.h"
 #include "callbacks/BuiltinCallbacks.h"
 #include "callbacks/CallbackTable.h"
 #include "core/Config.h"
 #include "core/Engine.h"
 #include "core/Files.h"
 #include "core/Language.h"
-#include "flow/GameFlow.h"
 #include "flow/GameInput.h"
 #include "flow/GameRegistration.h"
 #include "flow/IntroScene.h"
@@ -383,8 +383,7 @@ TEST_F(GameFlowTest, FailedLoadsReturnToTheMenu)
              setModifier("ACTUAL_SAVE", "empty.kdm");
          },
          "LOADLASTSAVE", "no player in the save"},
-        {"missing chapter map",
-         [](GameFlowTest&) { dataPath = TestEnvironment::folder() + "nowhere/"; }, "CHAPTER5",
+        {"missing chapter map", [](GameFlowTest&) { dataPath = TestEnvironment::folder() + "nowhere/"; }, "CHAPTER5",
          "CHAPTER5.kdm - no such file or directory"},
     };
     for (const auto& c : cases)
