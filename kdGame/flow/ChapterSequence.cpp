@@ -129,6 +129,8 @@ struct IntroShape
     const char* script;
 };
 
+// One chapter a row.
+// clang-format off
 const IntroShape kIntros[] = {
     {2, {0, 0, 0}, 30, 0, 400, IntroShape::kNone, 0, 0, IntroShape::kFixed, 1.3f, "CH2T4",
      "LOCK FADENORMAL DELAY 300 CH2T1 DELAY 200 CH2T2 DELAY 200 CH2T3 DELAY 200 FADEALLTOWHITE DELAY 200 TIP -1 "
@@ -176,6 +178,7 @@ const IntroShape kIntros[] = {
      "CH15T12 DELAY 300 CH15T13 DELAY 300 CH15T14 DELAY 300 CH15T15 DELAY 300 FADEALLTOWHITE DELAY 200 TIP -1 "
      "FADENORMAL CHAPTER15 REMOVESCRIPT"},
 };
+// clang-format on
 
 const IntroShape& introShape(int chapter)
 {
@@ -253,13 +256,12 @@ struct IntroText
 };
 
 const IntroText kIntroTexts[] = {
-    {2, 1, 85},   {2, 2, 86},   {2, 3, 87},   {3, 1, 128},  {3, 2, 129},  {3, 3, 130},  {3, 4, 131},
-    {4, 1, 132},  {4, 2, 133},  {4, 3, 134},  {4, 4, 135},  {4, 5, 134},  {5, 1, 188},  {5, 2, 189},
-    {5, 3, 190},  {5, 4, 191},  {5, 5, 192},  {6, 1, 182},  {6, 2, 183},  {6, 3, 184},  {6, 4, 185},
-    {6, 5, 186},  {6, 6, 187},  {7, 1, 243},  {7, 2, 244},  {7, 3, 245},  {7, 4, 246},  {8, 1, 240},
-    {8, 2, 241},  {8, 3, 242},  {9, 1, 250},  {9, 2, 251},  {9, 3, 252},  {10, 1, 253}, {10, 2, 254},
-    {10, 3, 255}, {11, 1, 279}, {11, 2, 280}, {11, 3, 281}, {11, 4, 282}, {12, 1, 283}, {12, 2, 284},
-    {13, 1, 285}, {13, 2, 286}, {13, 3, 287}, {14, 1, 288}, {14, 2, 289},
+    {2, 1, 85},   {2, 2, 86},   {2, 3, 87},   {3, 1, 128},  {3, 2, 129},  {3, 3, 130},  {3, 4, 131},  {4, 1, 132},
+    {4, 2, 133},  {4, 3, 134},  {4, 4, 135},  {4, 5, 134},  {5, 1, 188},  {5, 2, 189},  {5, 3, 190},  {5, 4, 191},
+    {5, 5, 192},  {6, 1, 182},  {6, 2, 183},  {6, 3, 184},  {6, 4, 185},  {6, 5, 186},  {6, 6, 187},  {7, 1, 243},
+    {7, 2, 244},  {7, 3, 245},  {7, 4, 246},  {8, 1, 240},  {8, 2, 241},  {8, 3, 242},  {9, 1, 250},  {9, 2, 251},
+    {9, 3, 252},  {10, 1, 253}, {10, 2, 254}, {10, 3, 255}, {11, 1, 279}, {11, 2, 280}, {11, 3, 281}, {11, 4, 282},
+    {12, 1, 283}, {12, 2, 284}, {13, 1, 285}, {13, 2, 286}, {13, 3, 287}, {14, 1, 288}, {14, 2, 289},
 };
 
 unsigned introText(int chapter, int step)
@@ -434,20 +436,13 @@ std::map<std::string, Word> specialWords(int chapter, const Block& block)
 const std::vector<int>& registeredSteps(int chapter)
 {
     static const std::map<int, std::vector<int>> steps = {
-        {2, {1, 2, 3, 4}},
-        {3, {1, 2, 3, 4, 5}},
-        {4, {1, 2, 3, 4, 5, 6}},
-        {5, {1, 2, 3, 4, 5}},
-        {6, {1, 2, 3, 4, 5, 6}},
-        {7, {1, 2, 3, 4}},
-        {8, {1, 2, 3, 6}},
-        {9, {1, 2, 3, 6, 7}},
-        {10, {1, 2, 3, 7}},
-        {11, {1, 2, 3, 4, 7}},
-        {12, {1, 2, 7}},
-        {13, {1, 2, 3, 7}},
-        {14, {1, 2, 6}},
-        {15, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 12, 15}},
+        {2, {1, 2, 3, 4}},       {3, {1, 2, 3, 4, 5}},
+        {4, {1, 2, 3, 4, 5, 6}}, {5, {1, 2, 3, 4, 5}},
+        {6, {1, 2, 3, 4, 5, 6}}, {7, {1, 2, 3, 4}},
+        {8, {1, 2, 3, 6}},       {9, {1, 2, 3, 6, 7}},
+        {10, {1, 2, 3, 7}},      {11, {1, 2, 3, 4, 7}},
+        {12, {1, 2, 7}},         {13, {1, 2, 3, 7}},
+        {14, {1, 2, 6}},         {15, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 12, 15}},
     };
     return steps.at(chapter);
 }
@@ -483,17 +478,59 @@ void registerChapter(int chapter)
 }
 } // namespace
 
-void registerChapter2Callbacks() { registerChapter(2); }
-void registerChapter3Callbacks() { registerChapter(3); }
-void registerChapter4Callbacks() { registerChapter(4); }
-void registerChapter5Callbacks() { registerChapter(5); }
-void registerChapter6Callbacks() { registerChapter(6); }
-void registerChapter7Callbacks() { registerChapter(7); }
-void registerChapter8Callbacks() { registerChapter(8); }
-void registerChapter9Callbacks() { registerChapter(9); }
-void registerChapter10Callbacks() { registerChapter(10); }
-void registerChapter11Callbacks() { registerChapter(11); }
-void registerChapter12Callbacks() { registerChapter(12); }
-void registerChapter13Callbacks() { registerChapter(13); }
-void registerChapter14Callbacks() { registerChapter(14); }
-void registerChapter15Callbacks() { registerChapter(15); }
+void registerChapter2Callbacks()
+{
+    registerChapter(2);
+}
+void registerChapter3Callbacks()
+{
+    registerChapter(3);
+}
+void registerChapter4Callbacks()
+{
+    registerChapter(4);
+}
+void registerChapter5Callbacks()
+{
+    registerChapter(5);
+}
+void registerChapter6Callbacks()
+{
+    registerChapter(6);
+}
+void registerChapter7Callbacks()
+{
+    registerChapter(7);
+}
+void registerChapter8Callbacks()
+{
+    registerChapter(8);
+}
+void registerChapter9Callbacks()
+{
+    registerChapter(9);
+}
+void registerChapter10Callbacks()
+{
+    registerChapter(10);
+}
+void registerChapter11Callbacks()
+{
+    registerChapter(11);
+}
+void registerChapter12Callbacks()
+{
+    registerChapter(12);
+}
+void registerChapter13Callbacks()
+{
+    registerChapter(13);
+}
+void registerChapter14Callbacks()
+{
+    registerChapter(14);
+}
+void registerChapter15Callbacks()
+{
+    registerChapter(15);
+}

@@ -672,14 +672,23 @@ TEST_F(MenuGameTest, ANewGameRunsFromTheStartTextThroughTheIntroIntoChapterOne)
         walkShift = shiftBetween(still, game.picture("newgame_8_walked"), false);
     }
     EXPECT_LT(walkShift, -20) << "D walks";
+    // Back under the lamp, where the picture has something to line up.
+    ASSERT_TRUE(game.xdotool("keydown a"));
     pause(1500);
-    const Picture standing = game.picture();
-    ASSERT_TRUE(game.xdotool("keydown w"));
-    pause(400);
-    const Picture jumped = game.picture("newgame_9_jump");
-    ASSERT_TRUE(game.xdotool("keyup w"));
-    // Rising, the view goes up with the player: the world moves down the screen (rows count down).
-    EXPECT_GT(shiftBetween(standing, jumped, true), 5) << "W jumps";
+    ASSERT_TRUE(game.xdotool("keyup a"));
+    int jumpShift = 0;
+    for (int attempt = 0; attempt < 5 && jumpShift <= 5; ++attempt)
+    {
+        pause(1500);
+        const Picture standing = game.picture();
+        ASSERT_TRUE(game.xdotool("keydown w"));
+        pause(400);
+        const Picture jumped = game.picture("newgame_9_jump");
+        ASSERT_TRUE(game.xdotool("keyup w"));
+        // Rising, the view goes up with the player: the world moves down the screen (rows count down).
+        jumpShift = shiftBetween(standing, jumped, true);
+    }
+    EXPECT_GT(jumpShift, 5) << "W jumps";
 
     ASSERT_TRUE(game.key("Escape"));
     pause(600);

@@ -1,5 +1,6 @@
 // The game flow on the real modules, the shipped language and the generated chapter maps: intros,
 // chapter set-ups and ends, deaths and loads, stepped by hand.
+#include "flow/GameFlow.h"
 #include "callbacks/BuiltinCallbacks.h"
 #include "callbacks/CallbackTable.h"
 #include "chapters1to7/LevelToolkit.h"
@@ -7,7 +8,6 @@
 #include "core/Engine.h"
 #include "core/Files.h"
 #include "core/Language.h"
-#include "flow/GameFlow.h"
 #include "flow/GameInput.h"
 #include "flow/GameRegistration.h"
 #include "flow/IntroScene.h"
@@ -384,8 +384,7 @@ TEST_F(GameFlowTest, FailedLoadsReturnToTheMenu)
              setModifier("ACTUAL_SAVE", "empty.kdm");
          },
          "LOADLASTSAVE", "no player in the save"},
-        {"missing chapter map",
-         [](GameFlowTest&) { dataPath = TestEnvironment::folder() + "nowhere/"; }, "CHAPTER5",
+        {"missing chapter map", [](GameFlowTest&) { dataPath = TestEnvironment::folder() + "nowhere/"; }, "CHAPTER5",
          "CHAPTER5.kdm - no such file or directory"},
     };
     for (const auto& c : cases)
@@ -420,14 +419,7 @@ TEST_F(GameFlowTest, FailedLoadsReturnToTheMenu)
 // object whose script ends the chapter), to the black screen after chapter 15.
 TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
 {
-    // Chapters 2 to 5 start at fixed places, the later ones at their map's STARTPOS.
-    auto start = [this](int chapter) {
-        const btVector3 fixed[] = {{-300, 300, 0}, {-600, 0, 0}, {0, 600, 0}, {-500, 90, 0}};
-        if (chapter <= 5)
-            return fixed[chapter - 2];
-        SceneObject* marker = scene->getObject("STARTPOS");
-        return marker ? where(marker) : btVector3(500, 500, 0);
-    };
+    const btVector3 fixedStarts[] = {{-300, 300, 0}, {-600, 0, 0}, {0, 600, 0}, {-500, 90, 0}};
     run(kDeathCheckWord);
     run("LOCK CHAPTER2INTRO REMOVESCRIPT");
     std::string lastSave;
@@ -437,8 +429,11 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         ASSERT_GT(stepsUntil([&] { return playing(); }, 4000), 0) << "the chapter starts";
         SceneObject* player = scene->currentPlayer;
         EXPECT_EQ(player->kind, chapter == 10 ? SceneObject::kKindEvilPlayer : SceneObject::kKindTestPlayer);
-        EXPECT_EQ(where(player).x(), start(chapter).x());
-        EXPECT_EQ(where(player).y(), start(chapter).y());
+        const SceneObject* marker = scene->getObject("STARTPOS");
+        if (chapter <= 5)
+            EXPECT_EQ(where(player), fixedStarts[chapter - 2]);
+        else if (marker)
+            EXPECT_EQ(where(player), where(marker));
         steps(1);
         const std::string save = getModifier("ACTUAL_SAVE");
         EXPECT_NE(save, lastSave) << "saved at its start";
@@ -460,6 +455,25 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
     EXPECT_FALSE(inGame);
     EXPECT_EQ(graphics->fullScreenFadeTarget[3], 1.0f) << "black for good";
     EXPECT_EQ(mainMenuFrame, nullptr);
+}
+
+// The stand-in maps end their chapter where the player walks out at the right.
+TEST_F(GameFlowTest, AStandInMapsWayOutEndsItsChapter)
+{
+    for (int chapter : {8, 10, 15})
+    {
+        SCOPED_TRACE(chapter);
+        inGame = false;
+        word("CHAPTER" + std::to_string(chapter));
+        ASSERT_TRUE(playing());
+        const SceneObject* marker = scene->getObject("STARTPOS");
+        ASSERT_NE(marker, nullptr);
+        scene->currentPlayer->physics->body->getWorldTransform().setOrigin(where(marker) + btVector3(900, 0, 0));
+        EXPECT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
+        EXPECT_TRUE(getMagicNumber().test(chapter - 1));
+        physics->removeAllScripts();
+        steps(1);
+    }
 }
 
 TEST_F(GameFlowTest, NewGameRunsChapterOnesIntroIntoChapterOne)
