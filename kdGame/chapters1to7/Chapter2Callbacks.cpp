@@ -1,8 +1,13 @@
 #include "chapters1to7/Chapter2Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER2TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER2TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(2);
+}
 
 void onCH2MOVE1(SceneObject*, So_Addition*) {}
 

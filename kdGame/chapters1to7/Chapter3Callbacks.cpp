@@ -1,8 +1,13 @@
 #include "chapters1to7/Chapter3Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER3TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER3TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(3);
+}
 
 void onCH3SPAWN(SceneObject*, So_Addition*) {}
 

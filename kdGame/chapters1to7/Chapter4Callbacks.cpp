@@ -1,8 +1,13 @@
 #include "chapters1to7/Chapter4Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER4TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER4TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(4);
+}
 
 void onCH4PLAT(SceneObject*, So_Addition*) {}
 

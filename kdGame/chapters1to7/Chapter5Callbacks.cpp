@@ -1,5 +1,7 @@
 #include "chapters1to7/Chapter5Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 #include "graphicsModule/GraphicsObject.h"
 #include "sceneManager/SceneObject.h"
 
@@ -10,7 +12,10 @@ constexpr float kInvisibleStep = 0.0166f;
 
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER5TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER5TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(5);
+}
 
 void onCH5RUR(SceneObject*, So_Addition*) {}
 

@@ -1,8 +1,13 @@
 #include "chapters8to15/Chapter10Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER10TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER10TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(10);
+}
 
 void onCH10SKALY(SceneObject*, So_Addition*) {}
 

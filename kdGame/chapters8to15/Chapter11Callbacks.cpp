@@ -1,8 +1,13 @@
 #include "chapters8to15/Chapter11Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER11TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER11TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(11);
+}
 
 void onCH11KOLO(SceneObject*, So_Addition*) {}
 

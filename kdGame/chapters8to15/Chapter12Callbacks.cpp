@@ -1,8 +1,13 @@
 #include "chapters8to15/Chapter12Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER12TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER12TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(12);
+}
 
 void onCH12FLASH(SceneObject*, So_Addition*) {}
 

@@ -1,8 +1,13 @@
 #include "chapters8to15/Chapter13Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER13TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER13TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(13);
+}
 
 void onCH13GHOSTSPAWNENEMY(SceneObject*, So_Addition*) {}
 

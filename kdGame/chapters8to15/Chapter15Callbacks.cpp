@@ -1,8 +1,13 @@
 #include "chapters8to15/Chapter15Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER15TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER15TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(15);
+}
 
 void onCH15CHECKSECRET(SceneObject*, So_Addition*) {}
 

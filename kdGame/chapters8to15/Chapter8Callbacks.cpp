@@ -1,8 +1,13 @@
 #include "chapters8to15/Chapter8Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER8TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER8TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(8);
+}
 
 void onCH8BUUNREL(SceneObject*, So_Addition*) {}
 

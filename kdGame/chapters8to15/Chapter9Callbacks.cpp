@@ -1,8 +1,13 @@
 #include "chapters8to15/Chapter9Callbacks.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 // Words whose bodies come with the level logic are registered now and do nothing until then.
 
-void onCHAPTER9TEXT(SceneObject*, So_Addition*) {}
+void onCHAPTER9TEXT(SceneObject*, So_Addition*)
+{
+    showTimedChapterTitle(9);
+}
 
 void onCH9STER(SceneObject*, So_Addition*) {}
 

@@ -1,0 +1,293 @@
+#pragma once
+#include "callbacks/CallbackTable.h"
+#include "chapters1to7/LevelToolkit.h"
+#include "core/Config.h"
+#include "core/Engine.h"
+#include "core/EngineError.h"
+#include "core/Files.h"
+#include "core/Language.h"
+#include "flow/GameFlags.h"
+#include "flow/GameInput.h"
+#include "graphicsModule/GraphicsModule.h"
+#include "graphicsModule/LockedCamera.h"
+#include "graphicsModule/Text.h"
+#include "graphicsModule/TextureManager.h"
+#include "input/InputFrame.h"
+#include "input/InputModule.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/PhysicsObject.h"
+#include "sceneManager/Player.h"
+#include "sceneManager/SceneFile.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/CallbackAdd.h"
+#include "sceneManager/So_Addons/CallbackRegistry.h"
+#include "sceneManager/So_Addons/CustomCallbackAdd.h"
+#include "sceneManager/So_Addons/ScriptWords.h"
+#include "sceneManager/TestPlayer.h"
+#include "sound/SoundManager.h"
+#include "support/TestEnvironment.h"
+
+#include "../graphicsModule/TestGlWindow.h"
+
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// A chapter in play for walk-through tests: the engine's modules over the test window, the shipped
+// data and English texts, the real callback table, and the chapter started the way the game starts
+// it. Tests then find objects, put the player or bodies where a stage begins, step the physics and
+// read what was heard, shown and said, and which watched words fired.
+class ChapterTest : public testing::Test
+{
+protected:
+    // Where the new game puts the person's character in chapter 1's map.
+    static constexpr float kChapterOneStartX = 1050.0f;
+    static constexpr float kChapterOneStartY = 150.0f;
+
+    void SetUp() override
+    {
+        TestEnvironment::reset(kDefaultConfigText);
+        if (!openTestWindow())
+            GTEST_SKIP() << "no window";
+        simulationEnabled = true;
+        movementLocked = false;
+        cutSceneFlag = 1;
+        chapterTitleFrame = nullptr;
+        std::fill(levelState, levelState + kLevelStateCells, 0);
+        installCallbackTable();
+        dataPath = TestEnvironment::gameFolder();
+        languageTexts = parseLanguageText(readWholeFile(dataPath + "lang_eng.txt"));
+        TextureManager::getInstance()->loadAll();
+        Engine* engine = Engine::getInstance();
+        input = InputModule::getInstance();
+        engine->addModule(input);
+        physics = PhysicsModule::getInstance();
+        engine->addModule(physics);
+        graphics = GraphicsModule::getInstance();
+        engine->addModule(graphics);
+        SceneManager::getInstance();
+        SoundManager::getInstance();
+        SoundManager::recorder = [this](const SoundEvent& event) {
+            if (event.kind == SoundEvent::Play)
+                played.push_back(event.name);
+        };
+    }
+
+    void TearDown() override
+    {
+        SceneManager::destroy();
+        Engine::destroy();
+        SoundManager::destroy();
+        TextureManager::destroy();
+        SoundManager::recorder = nullptr;
+        SoundManager::listenerPosition = nullptr;
+        simulationEnabled = true;
+        movementLocked = false;
+        chapterTitleFrame = nullptr;
+        languageTexts.clear();
+        dataPath = "";
+        unwatchAll();
+    }
+
+    // Chapter n as the game starts it. Chapter 1 is the new game's map with the character put in
+    // and the opening script that runs CHAPTER1 99 steps later; the others run their set-up word.
+    // False, with the failure recorded, when the map cannot be read or the word is missing.
+    bool startChapter(int chapter)
+    {
+        if (chapter == 1)
+            return startChapterOne();
+        const std::string word = "CHAPTER" + std::to_string(chapter);
+        auto found = callbackRegistry.find(word);
+        if (found == callbackRegistry.end())
+        {
+            ADD_FAILURE() << "no set-up word " << word;
+            return false;
+        }
+        found->second(nullptr, nullptr);
+        if (!SceneManager::getInstance()->currentPlayer)
+        {
+            ADD_FAILURE() << word << " left no player in the scene";
+            return false;
+        }
+        return true;
+    }
+
+    SceneObject* player() const { return SceneManager::getInstance()->currentPlayer; }
+    Player* character() const { return player() ? player()->asPlayer() : nullptr; }
+
+    // The object that bears the name; a missing one fails the test by name.
+    SceneObject* named(const std::string& name) const
+    {
+        SceneObject* object = SceneManager::getInstance()->getObject(name);
+        if (!object)
+            ADD_FAILURE() << "no object named " << name << " in the scene";
+        return object;
+    }
+
+    // The first object one of whose scripts holds the word; a missing one fails the test by word.
+    SceneObject* holdingWord(const std::string& word) const
+    {
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+            for (So_Addition* addition : object->additions)
+                if (scriptHoldsWord(addition, word))
+                    return object;
+        ADD_FAILURE() << "no object whose script holds " << word;
+        return nullptr;
+    }
+
+    static btVector3 positionOf(const SceneObject* object)
+    {
+        return object->physics->body->getWorldTransform().getOrigin();
+    }
+
+    // Sets the body there at rest, as a test that skips a walk would.
+    void putAt(SceneObject* object, float x, float y) const
+    {
+        btRigidBody* body = object->physics->body;
+        body->getWorldTransform().setOrigin(btVector3(x, y, 0));
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        object->physics->previousTransform = body->getWorldTransform();
+        physics->refreshBounds(object->physics);
+    }
+
+    void putPlayerAt(float x, float y) const { putAt(player(), x, y); }
+
+    // The player onto the centre of the object, as when it walks into a trigger.
+    void putPlayerOn(const SceneObject* object) const
+    {
+        const btVector3 at = positionOf(object);
+        putPlayerAt(at.x(), at.y());
+    }
+
+    void steps(int count) const
+    {
+        for (int i = 0; i < count; ++i)
+            physics->update();
+    }
+
+    // Steps until the condition holds, at most the given number; whether it came to hold.
+    bool stepUntil(const std::function<bool()>& done, int most) const
+    {
+        for (int i = 0; i < most; ++i)
+        {
+            if (done())
+                return true;
+            physics->update();
+        }
+        return done();
+    }
+
+    bool hasPlayed(const std::string& sound) const
+    {
+        return std::find(played.begin(), played.end(), sound) != played.end();
+    }
+
+    // The words of a frame, joined by single blanks; empty for none.
+    static std::string wordsOf(const InputFrame* frame)
+    {
+        std::string out;
+        if (!frame)
+            return out;
+        for (const InputObject* child : frame->children)
+            if (auto* text = dynamic_cast<const Text*>(child->graphics))
+                out += text->text;
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        return out;
+    }
+
+    std::string tipShown() const { return wordsOf(input->tipFrame); }
+    std::string titleShown() const
+    {
+        return chapterTitleFrame && input->hasFrame(chapterTitleFrame) ? wordsOf(chapterTitleFrame) : std::string();
+    }
+
+    // What the character says now and what it has queued, in order; blanks are pauses.
+    static std::vector<std::string> speechOf(const Player* who)
+    {
+        std::vector<std::string> out;
+        if (!who)
+            return out;
+        if (who->speechText)
+            out.push_back(who->speechText->text);
+        for (const auto& line : who->lines)
+            out.push_back(line.first);
+        return out;
+    }
+
+    // From now on every firing of the word is logged in `fired` before its own callable runs; a word
+    // nobody registered is only logged. Scripts built before the call keep the callable they copied.
+    void watch(const std::string& word)
+    {
+        auto found = callbackRegistry.find(word);
+        ScriptCallback original = found != callbackRegistry.end() ? found->second : ScriptCallback();
+        if (!watched.count(word))
+            watched[word] = {found != callbackRegistry.end(), original};
+        callbackRegistry[word] = [this, word, original](SceneObject* owner, So_Addition* element) {
+            fired.push_back(word);
+            if (original)
+                original(owner, element);
+        };
+    }
+
+    int timesFired(const std::string& word) const
+    {
+        return static_cast<int>(std::count(fired.begin(), fired.end(), word));
+    }
+
+    InputModule* input = nullptr;
+    PhysicsModule* physics = nullptr;
+    GraphicsModule* graphics = nullptr;
+    std::vector<std::string> played;
+    std::vector<std::string> fired;
+
+private:
+    struct Watched
+    {
+        bool existed;
+        ScriptCallback original;
+    };
+    std::map<std::string, Watched> watched;
+
+    void unwatchAll()
+    {
+        for (auto& [word, was] : watched)
+        {
+            if (was.existed)
+                callbackRegistry[word] = was.original;
+            else
+                callbackRegistry.erase(word);
+        }
+        watched.clear();
+    }
+
+    bool startChapterOne()
+    {
+        SceneData data;
+        try
+        {
+            data = loadSceneFile(dataPath + "maps\\CHAPTER1.kdm", true);
+        }
+        catch (const EngineError& error)
+        {
+            ADD_FAILURE() << "chapter 1's map: " << error.what();
+            return false;
+        }
+        SceneManager* scene = SceneManager::getInstance();
+        scene->addObjects(data);
+        auto* person = new TestPlayer();
+        scene->addObject(person);
+        putAt(person, kChapterOneStartX, kChapterOneStartY);
+        scene->currentPlayer = person;
+        graphics->setCamera(new LockedCamera(person, 1.0f));
+        physics->addScript(parseScript("LOCK LOCKMOVEMENT DELAY 100 CHAPTER1 REMOVESCRIPT"));
+        return true;
+    }
+};
