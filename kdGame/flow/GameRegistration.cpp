@@ -1,6 +1,8 @@
 #include "flow/GameRegistration.h"
 
 #include "core/Language.h"
+#include "flow/ChapterSequence.h"
+#include "flow/GameFlow.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "input/FrameBuilders.h"
@@ -82,8 +84,16 @@ void registerGameCallbacks()
     SoundManager::getInstance()->playMusic("cambience1.ogg");
     showStartText();
     setFullScreenFade(nullptr, kClear);
+    registerFlowCallbacks();
     registerCallback("INTRO", intro);
     registerCallback("INTRO1", intro1);
     installMenus();
+    registerChapterOneEnd();
+    for (void (*registerChapter)() :
+         {registerChapter2Callbacks, registerChapter3Callbacks, registerChapter4Callbacks, registerChapter5Callbacks,
+          registerChapter6Callbacks, registerChapter7Callbacks, registerChapter8Callbacks, registerChapter9Callbacks,
+          registerChapter10Callbacks, registerChapter11Callbacks, registerChapter12Callbacks,
+          registerChapter13Callbacks, registerChapter14Callbacks, registerChapter15Callbacks})
+        registerChapter();
     PhysicsModule::getInstance()->addScript(parseScript(kIntroScript));
 }

@@ -3,6 +3,7 @@
 #include "core/Engine.h"
 #include "core/EngineError.h"
 #include "core/Files.h"
+#include "flow/GameFlow.h"
 #include "flow/GameInput.h"
 #include "graphicsModule/FreeCamera.h"
 #include "graphicsModule/GraphicsModule.h"
@@ -91,6 +92,7 @@ void addLogo()
 void createMenu()
 {
     menuLock = false;
+    releaseGameLocks();
     addMenuMap();
     GraphicsModule* graphics = GraphicsModule::getInstance();
     graphics->setCamera(new FreeCamera(0.0f, 0.0f, 1.0f));

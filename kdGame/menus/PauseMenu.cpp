@@ -12,17 +12,12 @@
 #include "physicsModule/PhysicsModule.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
-#include "sound/SoundManager.h"
-
-#include <SDL/SDL_mixer.h>
 
 namespace {
 constexpr float kSize = 300.0f;
 constexpr float kLetterSize = 20.0f;
 constexpr float kTitleLetterSize = 30.0f;
 constexpr float kVeilAlpha = 0.5f;
-constexpr int kMixerChannels = 64;
-constexpr int kSoundFadeMs = 4000;
 constexpr unsigned kTitleText = 70;
 constexpr unsigned kResumeText = 71;
 constexpr unsigned kBackText = 73;
@@ -72,14 +67,10 @@ void backToMenu()
 {
     SceneManager::getInstance()->removeAllObjects();
     PhysicsModule::getInstance()->removeAllScripts();
-    if (SoundManager::exists())
-        for (int channel = 0; channel < kMixerChannels; ++channel)
-            Mix_FadeOutChannel(channel, kSoundFadeMs);
+    fadeOutAllSounds();
     InputModule::getInstance()->removeAllFrames();
     resumeGame();
     inGame = false;
-    // A lock left by a script that was cut off must not freeze the menu's world or the next game.
-    simulationEnabled = true;
-    movementLocked = 0;
+    releaseGameLocks();
     PhysicsModule::getInstance()->addScript(parseScript(kBackToMenuScript));
 }

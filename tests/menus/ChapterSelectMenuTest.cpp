@@ -54,11 +54,16 @@ TEST_F(MenuTest, ChapterRowStartsItsChapterAndGreyRowsDoNothing)
 {
     start("MAGIC_NUMBER 000000000000011\r\n");
     buildChapterSelectMenu();
-    testing::internal::CaptureStdout();
-    clickText(subMenuFrame, "T113");
     click(findText(subMenuFrame, "T103").object);
+    EXPECT_FALSE(menuLock);
+    EXPECT_EQ(PhysicsModule::getInstance()->globalScripts.size(), 0u);
+    clickText(subMenuFrame, "T113");
+    EXPECT_TRUE(menuLock);
+    EXPECT_TRUE(running("CHAPTER3INTRO"));
+    EXPECT_TRUE(running("CHECKINGFORPLAYERDEATH"));
+    // Started once: chapter 1's row now does nothing.
     clickText(subMenuFrame, "T9");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "chapter 3: the chapters are not playable yet\nnew game: the chapters are not playable yet\n");
+    EXPECT_FALSE(running("CH1REF"));
+    EXPECT_EQ(PhysicsModule::getInstance()->globalScripts.size(), 2u);
 }
 } // namespace

@@ -171,13 +171,15 @@ TEST_F(MainMenuTest, StartActionsRunOnceUntilTheMenuIsBuiltAgain)
     }
 }
 
-TEST_F(MainMenuTest, NewGameSaysItIsNotPlayableAndLeavesTheMenuUp)
+TEST_F(MainMenuTest, NewGameStartsChapterOnesIntroOnceAndLeavesTheMenuUpUntilItsFade)
 {
     buildMainMenu();
-    testing::internal::CaptureStdout();
     clickText(mainMenuFrame, "T1");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "new game: the chapters are not playable yet\n");
-    EXPECT_FALSE(menuLock);
+    EXPECT_TRUE(menuLock);
+    EXPECT_TRUE(running("CH1REF"));
     EXPECT_TRUE(input->hasFrame(mainMenuFrame));
+    const size_t scripts = PhysicsModule::getInstance()->globalScripts.size();
+    clickText(mainMenuFrame, "T1");
+    EXPECT_EQ(PhysicsModule::getInstance()->globalScripts.size(), scripts);
 }
 } // namespace

@@ -183,18 +183,36 @@ TEST_F(MenuSceneTest, BackToMenuClearsTheGameAndBuildsTheMenuAHundredStepsLater)
     EXPECT_TRUE(simulationEnabled) << "a lock left by a cut-off script must not freeze the menu";
     EXPECT_EQ(movementLocked, 0);
 
+    auto fullScreenAlpha = [&] {
+        float r, g, b, a;
+        graphics->fullScreenOverlay->getColor(r, g, b, a);
+        return a;
+    };
     int builtAt = 0;
+    float alphaWhenBuilt = 0;
     for (int step = 1; step <= 110 && !builtAt; ++step)
     {
         physics->update();
         if (step == 1)
             EXPECT_EQ(physics->globalScripts.size(), 1u) << "only the way back runs";
         if (mainMenuFrame)
+        {
             builtAt = step;
+            alphaWhenBuilt = fullScreenAlpha();
+        }
     }
     EXPECT_GE(builtAt, 99);
     EXPECT_LE(builtAt, 101);
     EXPECT_EQ(SceneManager::getInstance()->sceneObjects.size(), menuObjects);
+    // The menu is built under a black screen, which clears over the next hundred steps.
+    EXPECT_GT(alphaWhenBuilt, 0.95f);
+    for (int step = 0; step < 50; ++step)
+        physics->update();
+    EXPECT_GT(fullScreenAlpha(), 0.0f);
+    EXPECT_LT(fullScreenAlpha(), alphaWhenBuilt);
+    for (int step = 0; step < 60; ++step)
+        physics->update();
+    EXPECT_EQ(fullScreenAlpha(), 0.0f);
 }
 } // namespace
 

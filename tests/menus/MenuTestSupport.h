@@ -9,11 +9,14 @@
 #include "input/InputModule.h"
 #include "input/LambdaButton.h"
 #include "menus/MenuPanel.h"
+#include "physicsModule/PhysicsModule.h"
 #include "platform/FakeGlfwLayer.h"
+#include "sceneManager/So_Addition.h"
 #include "support/TestEnvironment.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +142,16 @@ protected:
         ASSERT_NE(shown.button, nullptr) << "no button " << text;
         click(shown.button);
     }
+
+    // The running global scripts as a save stores them, one after the other: what a start began.
+    static std::string runningScripts()
+    {
+        std::ostringstream out;
+        for (So_Addition* script : PhysicsModule::getInstance()->globalScripts)
+            script->save(out);
+        return out.str();
+    }
+    static bool running(const std::string& word) { return runningScripts().find(word) != std::string::npos; }
 
     static std::string savedConfig() { return TestEnvironment::readFile("config.txt"); }
     // Whether config.txt on disk has the line (the last line has no line end).

@@ -98,7 +98,10 @@ std::string getText(unsigned n)
     if ((n == 18 || n == 29) && glfw().getJoystickParam(GLFW2_JOYSTICK_1, GLFW2_PRESENT))
     {
         unsigned pad = n == 18 ? 393 : 394;
-        return pad <= languageTexts.size() ? languageTexts[pad - 1] : " ";
+        n = pad <= languageTexts.size() ? pad : 0;
     }
+    // An empty line reads as one blank, like a missing text: the text frames need a word.
+    if (n == 0 || languageTexts[n - 1].empty())
+        return " ";
     return languageTexts[n - 1];
 }
