@@ -28,8 +28,7 @@
 // player, and the chapter's devices (the pushed body, the roller, the blinking lamps, the growls).
 // The ghost's name is its state: each walk is a table of states, and arriving renames the ghost.
 
-namespace
-{
+namespace {
 // The growl clock: when the walk began or last growled (0: no growls).
 int32_t& growlClock = levelState[0];
 constexpr int kGrowlInterval = 400;
@@ -127,8 +126,8 @@ constexpr WaypointLeg kSecondWalk[] = {
     {"GHOST14", "W16", 1.5f, Arrival::None, "GHOST15"},
 };
 
-constexpr SpokenLine kScenePlayerFirst[] = {{0, 90}, {152, 180}, {0, 30}, {153, 180}, {0, 30}, {154, 180}, {0, 90},
-                                            {155, 180}};
+constexpr SpokenLine kScenePlayerFirst[] = {{0, 90}, {152, 180}, {0, 30}, {153, 180},
+                                            {0, 30}, {154, 180}, {0, 90}, {155, 180}};
 constexpr SpokenLine kSceneGhostFirst[] = {{0, 1030}, {156, 180}, {0, 60}, {157, 180}};
 constexpr SpokenLine kScenePlayerSecond[] = {{0, 500}, {158, 180}};
 constexpr SpokenLine kSceneGhostSecond[] = {{0, 300}, {159, 180}, {0, 60}, {160, 180}, {0, 60}, {161, 180}};
@@ -250,6 +249,47 @@ ObjectNameAdd* walkPrelude(SceneObject* ghost, LightAdd*& light, const char* lur
     return name;
 }
 
+// Where a leg heads; false while its waypoint is missing, which holds the ghost where it is.
+bool targetOf(const FixedLeg& leg, btVector3& target)
+{
+    if (leg.dimsDarkl)
+        decreaseLights(sceneObjectNamed("DARKL"));
+    target = btVector3(leg.x, leg.y, 0);
+    return true;
+}
+
+bool targetOf(const WaypointLeg& leg, btVector3& target)
+{
+    target = btVector3(kSecondStartX, kSecondStartY, 0);
+    if (!leg.waypoint)
+        return true;
+    btRigidBody* waypoint = bodyOf(sceneObjectNamed(leg.waypoint));
+    if (!waypoint)
+        return false;
+    target = waypoint->getWorldTransform().getOrigin();
+    return true;
+}
+
+// One step of a walk: the state that the ghost's name matches moves it, and arriving renames it.
+template <typename Leg, size_t N>
+void walkStep(SceneObject* ghost, So_Addition* element, const char* lurker, const Leg (&legs)[N])
+{
+    LightAdd* light = nullptr;
+    ObjectNameAdd* name = walkPrelude(ghost, light, lurker);
+    if (!name)
+        return;
+    const std::string state = name->getName();
+    const Leg* leg = std::find_if(std::begin(legs), std::end(legs), [&](const Leg& l) { return state == l.state; });
+    btVector3 target;
+    if (leg == std::end(legs) || !targetOf(*leg, target))
+        return;
+    if (slideToward(ghost, target.x(), target.y(), leg->step))
+    {
+        name->setName(leg->next);
+        arrive(leg->arrival, ghost, light, element);
+    }
+}
+
 // Appends the walk's one-word script unless the ghost carries it already: a second copy would
 // double its pace and outlive the walk.
 void startWalk(const char* word)
@@ -286,54 +326,12 @@ void onCH6CGHOST(SceneObject*, So_Addition*)
 
 void onCH6WALK(SceneObject* ghost, So_Addition* element)
 {
-    LightAdd* light = nullptr;
-    ObjectNameAdd* name = walkPrelude(ghost, light, "ENE");
-    if (!name)
-        return;
-    const std::string state = name->getName();
-    for (const FixedLeg& leg : kFirstWalk)
-    {
-        if (state != leg.state)
-            continue;
-        if (leg.dimsDarkl)
-            decreaseLights(sceneObjectNamed("DARKL"));
-        if (slideToward(ghost, leg.x, leg.y, leg.step))
-        {
-            name->setName(leg.next);
-            arrive(leg.arrival, ghost, light, element);
-        }
-        return;
-    }
+    walkStep(ghost, element, "ENE", kFirstWalk);
 }
 
 void onCH6WALK2(SceneObject* ghost, So_Addition* element)
 {
-    LightAdd* light = nullptr;
-    ObjectNameAdd* name = walkPrelude(ghost, light, "ENE2");
-    if (!name)
-        return;
-    const std::string state = name->getName();
-    for (const WaypointLeg& leg : kSecondWalk)
-    {
-        if (state != leg.state)
-            continue;
-        float x = kSecondStartX;
-        float y = kSecondStartY;
-        if (leg.waypoint)
-        {
-            btRigidBody* waypoint = bodyOf(sceneObjectNamed(leg.waypoint));
-            if (!waypoint)
-                return;
-            x = waypoint->getWorldTransform().getOrigin().x();
-            y = waypoint->getWorldTransform().getOrigin().y();
-        }
-        if (slideToward(ghost, x, y, leg.step))
-        {
-            name->setName(leg.next);
-            arrive(leg.arrival, ghost, light, element);
-        }
-        return;
-    }
+    walkStep(ghost, element, "ENE2", kSecondWalk);
 }
 
 void onCH6DOWN(SceneObject*, So_Addition*)
@@ -467,8 +465,7 @@ void onCH6UNTOCZE(SceneObject* owner, So_Addition*)
     owner->clearAdditions();
 }
 
-namespace
-{
+namespace {
 // A lamp's rhythm: at these ticks of its period each of its lights goes on or off, crackling.
 struct BlinkRow
 {
@@ -484,8 +481,8 @@ template <size_t N> void blink(SceneObject* lamp, int period, const BlinkRow (&r
     if (!lamp)
         return;
     const int at = tick() % period;
-    const BlinkRow* row = std::find_if(std::begin(rhythm), std::end(rhythm),
-                                       [at](const BlinkRow& r) { return r.tickInPeriod == at; });
+    const BlinkRow* row =
+        std::find_if(std::begin(rhythm), std::end(rhythm), [at](const BlinkRow& r) { return r.tickInPeriod == at; });
     if (row == std::end(rhythm))
         return;
     for (So_Addition* addition : lamp->additions)

@@ -15,8 +15,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
-namespace
-{
+namespace {
 // The bite clock: the tick of the last bite.
 int32_t& lastBite = levelState[5];
 

@@ -27,8 +27,7 @@
 // Chapter 7: the teleporters, the lock of four pieces on their switches, the second switch, the
 // lift, the enemies, the trap and the ghost that leads the player out of it.
 
-namespace
-{
+namespace {
 // The lift's target: 0 the low position, 1 the high one.
 int32_t& liftHigh = levelState[0];
 

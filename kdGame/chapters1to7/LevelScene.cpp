@@ -56,8 +56,7 @@ bool slideToward(SceneObject* object, float x, float y, float step)
     return object->physics->moveTowards(x, y, step);
 }
 
-namespace
-{
+namespace {
 template <typename Visit> void forEachElement(const SceneObject* object, Visit visit)
 {
     if (!object)

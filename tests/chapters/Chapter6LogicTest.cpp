@@ -5,8 +5,7 @@
 // Chapter 6's words one at a time, on hand-built objects: the talk scene, the ghost's walks, the
 // lurker and the devices.
 
-namespace
-{
+namespace {
 constexpr float kNear = 0.01f;
 } // namespace
 
@@ -341,9 +340,9 @@ TEST_F(Chapter6LogicTest, LampsBlinkInTheirRhythmsAndCrackleForEachLight)
         int tick;
         int on; // -1: unchanged
     } cases[] = {
-        {"CH6EDLIG2", 700 * 3 + 0, 0},  {"CH6EDLIG2", 70, 1},  {"CH6EDLIG2", 135, 0},  {"CH6EDLIG2", 170, 1},
-        {"CH6EDLIG2", 200, 0},          {"CH6EDLIG2", 350, 1}, {"CH6EDLIG2", 351, -1}, {"CH6EDLIG", 400, 1},
-        {"CH6EDLIG", 200, 0},           {"CH6EDLIG", 100, -1},
+        {"CH6EDLIG2", 700 * 3 + 0, 0}, {"CH6EDLIG2", 70, 1},  {"CH6EDLIG2", 135, 0},  {"CH6EDLIG2", 170, 1},
+        {"CH6EDLIG2", 200, 0},         {"CH6EDLIG2", 350, 1}, {"CH6EDLIG2", 351, -1}, {"CH6EDLIG", 400, 1},
+        {"CH6EDLIG", 200, 0},          {"CH6EDLIG", 100, -1},
     };
     SceneObject* lamp = box("", 0, 0);
     LightProperties props;

@@ -7,8 +7,7 @@
 // descent, both walks, the devices, the secret and the end. The player is put where each stage
 // begins; without drawing, the light reader never reads total darkness, so the lurker does not bite.
 
-namespace
-{
+namespace {
 std::string magicNumber()
 {
     try
@@ -60,8 +59,8 @@ TEST_F(Chapter6WalkThroughTest, FromTheTalkToTheEnd)
     ASSERT_NE(start, nullptr);
     EXPECT_LT(positionOf(player()).distance(positionOf(start)), 1.0f);
     EXPECT_EQ(start->physics->kind, 0) << "a marker collides with nothing";
-    for (const char* name : {"GHOST", "TRI1", "TRI2", "TRI3", "DAM", "DEAD", "DARKL", "ENDLIG", "STR", "KULW", "TOCZ",
-                             "SECRETSPAWN"})
+    for (const char* name :
+         {"GHOST", "TRI1", "TRI2", "TRI3", "DAM", "DEAD", "DARKL", "ENDLIG", "STR", "KULW", "TOCZ", "SECRETSPAWN"})
         EXPECT_NE(named(name), nullptr) << name;
     for (int i = 1; i <= 16; ++i)
         EXPECT_NE(named("W" + std::to_string(i)), nullptr);

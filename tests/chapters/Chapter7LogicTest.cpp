@@ -1,11 +1,9 @@
 #include "chapters/ChapterObjects.h"
 
-
 // Chapter 7's words one at a time, on hand-built objects: the lock of four pieces, the teleporters,
 // the second switch, the lift, the trap and the ghost that leads out of it.
 
-namespace
-{
+namespace {
 constexpr float kNear = 0.01f;
 
 ParticleProperties padGlow()
@@ -134,6 +132,9 @@ TEST_F(Chapter7LogicTest, ABoxOnAPadArrivesAtTheEndWithItsVelocitySilently)
     EXPECT_TRUE(crate->physics->previousTransform.getOrigin().distance(btVector3(2000, 500, 0)) < 1.0f);
     EXPECT_TRUE(padEmitter->randomSpeed);
     EXPECT_TRUE(endEmitter->randomSpeed);
+    // Twenty more from each end: still waiting in the accumulator or already out.
+    for (const ParticleEmiter* emitter : {padEmitter, endEmitter})
+        EXPECT_NEAR(emitter->accumulator + static_cast<float>(emitter->particles.size()), 20.0f, 1.0f);
     const float blue[4] = {0.5f, 0.5f, 1.0f, 0.0f};
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(padEmitter->properties.startColor[i], blue[i]);

@@ -9,8 +9,7 @@
 // teleporter, the bridge and its save, the lift, the corridor, the enemies' hall, the trap, the
 // ghost's way out and the end. The player is put where each stage begins.
 
-namespace
-{
+namespace {
 std::string modifier(const std::string& key)
 {
     try

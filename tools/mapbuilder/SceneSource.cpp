@@ -354,9 +354,8 @@ void SceneSource::addCharacter(const std::vector<std::string>& words)
     if (body.decor)
         throw std::runtime_error("a character needs a body");
     const float mass = body.fixed ? 0.0f : (body.mass > 0 ? body.mass : 1);
-    ObjectDesc desc(true, body.friction, body.restitution, mass, style.textureMode,
-                    style.parallax, style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2],
-                    style.colour[3]);
+    ObjectDesc desc(true, body.friction, body.restitution, mass, style.textureMode, style.parallax, style.textureId,
+                    style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
     ObjectParts parts = makeCircleObject(desc, number(words, 1), number(words, 2), number(words, 3));
     applyBody(parts.physics, body);
     place(new Player(parts.physics, parts.graphics, SceneObject::kKindPlayer), body.label);
