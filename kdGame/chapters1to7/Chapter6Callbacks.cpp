@@ -490,7 +490,11 @@ template <size_t N> void blink(SceneObject* lamp, int period, const BlinkRow (&r
         if (addition->type != LightAdd::kType)
             continue;
         static_cast<LightAdd*>(addition)->on = row->on;
-        playElectroSound(lamp);
+        // A lamp without a body is not heard, but its crackle's draw is taken all the same.
+        if (bodyOf(lamp))
+            playElectroSound(lamp);
+        else
+            engineRandom();
     }
 }
 } // namespace

@@ -1,16 +1,19 @@
 #include "chapters1to7/LevelScene.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 #include "core/Language.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
-#include "sceneManager/So_Addons/CustomCallbackAdd.h"
 #include "sceneManager/So_Addons/LockAdd.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
 
 void startGlobalScript(const std::string& text)
 {
@@ -56,37 +59,21 @@ bool slideToward(SceneObject* object, float x, float y, float step)
     return object->physics->moveTowards(x, y, step);
 }
 
-namespace {
-template <typename Visit> void forEachElement(const SceneObject* object, Visit visit)
-{
-    if (!object)
-        return;
-    for (So_Addition* addition : object->additions)
-        for (auto* element = dynamic_cast<CallbackAdd*>(addition); element; element = element->getNext())
-            if (visit(addition, element))
-                return;
-}
-} // namespace
-
 LockAdd* firstLockOf(const SceneObject* object)
 {
-    LockAdd* found = nullptr;
-    forEachElement(object, [&](So_Addition*, CallbackAdd* element) {
-        found = dynamic_cast<LockAdd*>(element);
-        return found != nullptr;
-    });
-    return found;
+    if (!object)
+        return nullptr;
+    for (So_Addition* addition : object->additions)
+        for (auto* element = dynamic_cast<CallbackAdd*>(addition); element; element = element->getNext())
+            if (auto* lock = dynamic_cast<LockAdd*>(element))
+                return lock;
+    return nullptr;
 }
 
 bool carriesWord(const SceneObject* object, const std::string& word)
 {
-    bool found = false;
-    forEachElement(object, [&](So_Addition*, CallbackAdd* element) {
-        auto* call = dynamic_cast<CustomCallbackAdd*>(element);
-        found = call && call->getName() == word;
-        return found;
-    });
-    return found;
+    return object && std::any_of(object->additions.begin(), object->additions.end(),
+                                 [&](const So_Addition* addition) { return scriptHoldsWord(addition, word); });
 }
 
 void removeScriptOf(SceneObject* object, const So_Addition* element)

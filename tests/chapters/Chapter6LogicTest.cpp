@@ -378,6 +378,17 @@ TEST_F(Chapter6LogicTest, TheGrowlingObjectGrowlsAtTicksDivisibleBy400EvenWhenUn
     fire("CH6CREEP", far);
     EXPECT_NE(engineRandomState, before) << "the draw is taken though nothing is heard";
     EXPECT_TRUE(sounds.empty());
+
+    // A lamp without a body crackles unheard, but still draws once per light.
+    SceneObject bodiless(nullptr, nullptr, SceneObject::kKindPlain);
+    LightProperties props;
+    props.size = 10;
+    bodiless.addAddition(new LightAdd(props));
+    physics->stepCount = 400;
+    const uint32_t beforeLamp = engineRandomState;
+    fire("CH6EDLIG", &bodiless);
+    EXPECT_NE(engineRandomState, beforeLamp);
+    EXPECT_TRUE(sounds.empty());
 }
 
 TEST_F(Chapter6LogicTest, TheBallReleasesTheRollerAndTheRollerDisarmsItself)

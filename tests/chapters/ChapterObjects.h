@@ -130,12 +130,8 @@ protected:
 
     static int scriptsHolding(const SceneObject* object, const std::string& word)
     {
-        int count = 0;
-        for (So_Addition* addition : object->additions)
-            for (auto* link = dynamic_cast<const CallbackAdd*>(addition); link; link = link->getNext())
-                if (auto* call = dynamic_cast<const CustomCallbackAdd*>(link); call && call->getName() == word)
-                    ++count;
-        return count;
+        return static_cast<int>(std::count_if(object->additions.begin(), object->additions.end(),
+                                              [&](const So_Addition* a) { return scriptHoldsWord(a, word); }));
     }
 
     static LockAdd* lockOf(const SceneObject* object)
