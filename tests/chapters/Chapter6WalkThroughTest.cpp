@@ -92,6 +92,12 @@ TEST_F(Chapter6WalkThroughTest, FromTheTalkToTheEnd)
     ASSERT_TRUE(stepUntilGhostIs("GHOST23", 12000));
     EXPECT_NEAR(distance(walker, 5797, -800), 0, 0.71f) << "the glide starts in the arrival's own step";
     EXPECT_FALSE(lockOf(named("DEAD"))->latch);
+    // Arriving at the second walk's start before the ghost does strands nobody: the trigger
+    // passes again on the next touch.
+    touch(holdingWord("CH6PUTMOVE2"));
+    EXPECT_EQ(scriptsHolding(walker, "CH6WALK2"), 0);
+    putPlayerOn(start);
+    steps(2);
     ASSERT_TRUE(stepUntilGhostIs("GHOST", 2000));
     EXPECT_NEAR(distance(walker, 6888, -500), 0, 0.01f);
 
@@ -102,6 +108,10 @@ TEST_F(Chapter6WalkThroughTest, FromTheTalkToTheEnd)
     touch(holdingWord("CH6PUTMOVE2"));
     ASSERT_TRUE(stepUntilGhostIs("GHOST1", 5));
     EXPECT_NE(named("ENE2"), nullptr);
+    // Likewise on top of the wall before the ghost waits there.
+    touch(holdingWord("CH6CONTI"));
+    putPlayerOn(start);
+    steps(2);
     ASSERT_TRUE(stepUntilGhostIs("GHOST100", 3000));
 
     // The block that lifts the player onto the wall: pushed up, then steered by the wheel.
