@@ -51,7 +51,6 @@ const char* const kBadEndingScript =
 const char* const kSecondChapterScript = "LOCK CHAPTER2INTRO REMOVESCRIPT";
 
 bool chapterOneRegistered = false;
-bool chapterOneEndingClaimed = false;
 bool chapterOneKnockedOut = false;
 
 void addScript(const std::string& text)
@@ -59,9 +58,9 @@ void addScript(const std::string& text)
     PhysicsModule::getInstance()->addScript(parseScript(text));
 }
 
+// Chapter 1's end leads into chapter 2 once per start of the chapter, however often it fires.
 void newChapterOneRun()
 {
-    chapterOneEndingClaimed = false;
     chapterOneKnockedOut = false;
 }
 
@@ -129,8 +128,18 @@ void loadLastSave(SceneObject*, So_Addition*)
     }
     const std::string path = userPath + "save\\" + name;
     std::stringstream* text = scene->cachedScene(path);
-    if (!text && scene->cacheSceneFile(path))
-        text = scene->cachedScene(path);
+    if (!text)
+    {
+        try
+        {
+            scene->cacheSceneFile(path);
+            text = scene->cachedScene(path);
+        }
+        catch (const EngineError& error)
+        {
+            std::printf("%s\n", error.what());
+        }
+    }
     if (!text)
     {
         abandonGame("bug with save :(");
@@ -267,6 +276,7 @@ bool startChapter(int chapter)
 
 void registerFlowCallbacks()
 {
+    trackIntroObjects();
     registerCallback("LOADLASTSAVE", loadLastSave);
     registerCallback("BADENDING1", badEnding);
     registerCallback("CHECKINGFORPLAYERDEATH", checkForPlayerDeath);
@@ -295,12 +305,4 @@ void fadeOutAllSounds()
         return;
     for (int channel = 0; channel < kMixerChannels; ++channel)
         Mix_FadeOutChannel(channel, kSoundFadeMs);
-}
-
-bool claimChapterOneEnding()
-{
-    if (chapterOneEndingClaimed)
-        return false;
-    chapterOneEndingClaimed = true;
-    return true;
 }

@@ -27,8 +27,3 @@ void abandonGame(const std::string& error);
 void releaseGameLocks();
 // Every sound channel dies away over four seconds.
 void fadeOutAllSounds();
-
-// Chapter 1's ending runs once per start of the chapter (a new game or a reloaded save): the first
-// call after a start returns true, every later one false, so a second firing of CH1END starts no
-// second ending. CH1KO keeps a guard of its own: it leads into chapter 2 once per start.
-bool claimChapterOneEnding();

@@ -1,5 +1,6 @@
 #include "flow/IntroScene.h"
 
+#include "chapters1to7/LevelToolkit.h"
 #include "core/Language.h"
 #include "graphicsModule/FreeCamera.h"
 #include "graphicsModule/GraphicsModule.h"
@@ -24,7 +25,6 @@ SceneObject* introObject2 = nullptr;
 ParticleEmiter* introEmitter2 = nullptr;
 
 namespace {
-constexpr float kGhostRadius = 20.0f;
 constexpr float kTipDown = -500.0f;
 
 int textureId(const char* name)
@@ -38,29 +38,27 @@ void withoutContactResponse(SceneObject* object)
     body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
 }
 
-ParticleProperties ghostGlow(float rate)
-{
-    ParticleProperties glow;
-    glow.startSize = 10.0f;
-    glow.depth = 1.6f;
-    glow.texture = textureId("particle14.tga");
-    glow.lifetime = 100.0f;
-    const float start[4] = {0.3f, 0.3f, 1.0f, 0.0f};
-    const float end[4] = {0.3f, 0.3f, 5.0f, 0.0f};
-    std::copy(start, start + 4, glow.startColor);
-    glow.fadeTime = 100.0f;
-    std::copy(end, end + 4, glow.endColor);
-    glow.spinRange = 14.0f;
-    glow.spread = 3.14f;
-    glow.rate = rate;
-    glow.additive = 1;
-    return glow;
-}
 } // namespace
 
 bool introUsable(const SceneObject* object)
 {
     return object && SceneManager::exists() && SceneManager::getInstance()->hasObject(object);
+}
+
+void trackIntroObjects()
+{
+    SceneManager::objectRemoved = [](SceneObject* object) {
+        if (object == introObject)
+        {
+            introObject = nullptr;
+            introEmitter = nullptr;
+        }
+        if (object == introObject2)
+        {
+            introObject2 = nullptr;
+            introEmitter2 = nullptr;
+        }
+    };
 }
 
 ParticleProperties firstIntroGlow()
@@ -101,13 +99,15 @@ ParticleEmiter* addGlow(SceneObject* object, const ParticleProperties& propertie
 
 SceneObject* addIntroGhost(float x, float y, float rate)
 {
-    const ObjectDesc desc(true, 1.0f, 1.0f, 0.0f, 1, 1.0f, textureId("null.tga"), 1.6f, 0, 0, 0, 0);
-    const ObjectParts parts = makeCircleObject(desc, 0.0f, 0.0f, kGhostRadius);
-    auto* ghost = new Player(parts.physics, parts.graphics, SceneObject::kKindPlayer);
-    ghost->contactSounds = false;
-    withoutContactResponse(ghost);
+    SceneObject* ghost = createGhost();
     ghost->physics->body->getWorldTransform().setOrigin(btVector3(x, y, 0));
-    introEmitter2 = addGlow(ghost, ghostGlow(rate));
+    introEmitter2 = static_cast<ParticleEmiter*>(ghost->getAddition(ParticleEmiter::kType));
+    if (introEmitter2)
+    {
+        ParticleProperties glow = introEmitter2->properties;
+        glow.rate = rate;
+        introEmitter2->setProperties(glow);
+    }
     introObject2 = ghost;
     SceneManager::getInstance()->addObject(ghost);
     return ghost;

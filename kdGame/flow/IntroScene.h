@@ -17,6 +17,8 @@ extern ParticleEmiter* introEmitter2;
 
 // Whether the reference still names an object of the scene.
 bool introUsable(const SceneObject* object);
+// Makes the references forget each object as the scene lets it go; once at start-up.
+void trackIntroObjects();
 
 // The glow of chapter 1's intro, which chapter 15's repeats.
 ParticleProperties firstIntroGlow();

@@ -1,5 +1,6 @@
 #include "flow/PlayerSetup.h"
 
+#include "chapters1to7/LevelToolkit.h"
 #include "core/Config.h"
 #include "flow/GameFlow.h"
 #include "flow/GameInput.h"
@@ -12,14 +13,7 @@
 #include "sceneManager/SceneManager.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <btBulletDynamicsCommon.h>
-
-// The level state belongs to the chapters' toolkit; this weak stand-in holds it until the
-// toolkit's own definition is linked in.
-constexpr int kLevelStateCells = 10;
-extern int32_t levelState[kLevelStateCells];
-__attribute__((weak)) int32_t levelState[kLevelStateCells] = {};
 
 namespace {
 const char* const kProgressKey = "MAGIC_NUMBER";

@@ -1,4 +1,5 @@
 #pragma once
+#include "callbacks/BuiltinCallbacks.h"
 #include "callbacks/CallbackTable.h"
 #include "chapters1to7/LevelToolkit.h"
 #include "core/Config.h"
@@ -7,13 +8,16 @@
 #include "core/Files.h"
 #include "core/Language.h"
 #include "flow/GameFlags.h"
+#include "flow/GameFlow.h"
 #include "flow/GameInput.h"
+#include "flow/GameRegistration.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/LockedCamera.h"
 #include "graphicsModule/Text.h"
 #include "graphicsModule/TextureManager.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
+#include "menus/MenuPanel.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/Player.h"
@@ -48,7 +52,6 @@ class ChapterTest : public testing::Test
 protected:
     // Where the new game puts the person's character in chapter 1's map.
     static constexpr float kChapterOneStartX = 1050.0f;
-    static constexpr float kChapterOneStartY = 150.0f;
 
     void SetUp() override
     {
@@ -62,6 +65,13 @@ protected:
         std::fill(levelState, levelState + kLevelStateCells, 0);
         installCallbackTable();
         dataPath = TestEnvironment::gameFolder();
+        saveClock = [] {
+            static int saves = 0;
+            std::tm when{};
+            when.tm_year = 2016 - 1900;
+            when.tm_mday = 1 + saves++ % 28;
+            return when;
+        };
         languageTexts = parseLanguageText(readWholeFile(dataPath + "lang_eng.txt"));
         TextureManager::getInstance()->loadAll();
         Engine* engine = Engine::getInstance();
@@ -73,9 +83,26 @@ protected:
         engine->addModule(graphics);
         SceneManager::getInstance();
         SoundManager::getInstance();
+        // The game's own words, as at start-up; the start text and its wait are not the chapters'.
+        testing::internal::CaptureStdout();
+        registerGameCallbacks();
+        testing::internal::GetCapturedStdout();
+        physics->removeAllScripts();
+        input->removeAllFrames();
+        startTextFrame = nullptr;
         SoundManager::recorder = [this](const SoundEvent& event) {
             if (event.kind == SoundEvent::Play)
                 played.push_back(event.name);
+        };
+        // The camera follows the player, so sounds are heard from where the player is.
+        SoundManager::listenerPosition = [](float& x, float& y) {
+            SceneObject* person = SceneManager::exists() ? SceneManager::getInstance()->currentPlayer : nullptr;
+            if (person && person->physics)
+            {
+                const btVector3& at = person->physics->body->getWorldTransform().getOrigin();
+                x = at.x();
+                y = at.y();
+            }
         };
     }
 
@@ -93,10 +120,15 @@ protected:
         languageTexts.clear();
         dataPath = "";
         unwatchAll();
+        saveClock = nullptr;
+        inGame = false;
+        menuLock = false;
+        mainMenuFrame = nullptr;
+        subMenuFrame = nullptr;
     }
 
-    // Chapter n as the game starts it. Chapter 1 is the new game's map with the character put in
-    // and the opening script that runs CHAPTER1 99 steps later; the others run their set-up word.
+    // Chapter n as the game starts it. Chapter 1 through the new game, whose opening script runs
+    // CHAPTER1 99 steps later; the others through their set-up word CHAPTERn.
     // False, with the failure recorded, when the map cannot be read or the word is missing.
     bool startChapter(int chapter)
     {
@@ -170,6 +202,28 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             physics->update();
+    }
+
+    // Steps with a picture drawn every few steps, so that light readers see the lamps (enemies die
+    // in bright light, the player fears the dark). Slower than steps().
+    void stepsInLight(int count, int stepsPerPicture = 2) const
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            physics->update();
+            if (i % stepsPerPicture == 0)
+                graphics->update();
+        }
+    }
+
+    // Draws the scene as the player sees it and writes build/screenshots/NAME.png; the path.
+    std::string screenshot(const std::string& name) const
+    {
+        Screenshot shot;
+        graphics->beforeSwap = [&shot] { shot = Screenshot::capture(); };
+        graphics->update();
+        graphics->beforeSwap = nullptr;
+        return shot.save(name);
     }
 
     // Steps until the condition holds, at most the given number; whether it came to hold.
@@ -268,26 +322,33 @@ private:
         watched.clear();
     }
 
+    // The new game's own way into chapter 1, past its intro (the intro's texts are the flow's):
+    // INEWGAME1 loads the map, puts the character in and adds the opening script; the death check
+    // that every start adds runs as in the game.
     bool startChapterOne()
     {
-        SceneData data;
-        try
+        if (!startNewGame())
         {
-            data = loadSceneFile(dataPath + "maps\\CHAPTER1.kdm", true);
-        }
-        catch (const EngineError& error)
-        {
-            ADD_FAILURE() << "chapter 1's map: " << error.what();
+            ADD_FAILURE() << "the new game did not start";
             return false;
         }
-        SceneManager* scene = SceneManager::getInstance();
-        scene->addObjects(data);
-        auto* person = new TestPlayer();
-        scene->addObject(person);
-        putAt(person, kChapterOneStartX, kChapterOneStartY);
-        scene->currentPlayer = person;
-        graphics->setCamera(new LockedCamera(person, 1.0f));
-        physics->addScript(parseScript("LOCK LOCKMOVEMENT DELAY 100 CHAPTER1 REMOVESCRIPT"));
+        physics->removeAllScripts();
+        // The intro's scene fade has cleared and its screen gone white when INEWGAME1 runs.
+        for (const char* word : {"FADENORMAL", "FADEALLTOWHITE"})
+            callbackRegistry.at(word)(nullptr, nullptr);
+        auto found = callbackRegistry.find("INEWGAME1");
+        if (found == callbackRegistry.end())
+        {
+            ADD_FAILURE() << "no INEWGAME1 after a new game";
+            return false;
+        }
+        found->second(nullptr, nullptr);
+        physics->addScript(parseScript("CHECKINGFORPLAYERDEATH"));
+        if (!player())
+        {
+            ADD_FAILURE() << "chapter 1's map left no player in the scene";
+            return false;
+        }
         return true;
     }
 };

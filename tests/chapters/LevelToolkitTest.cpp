@@ -104,10 +104,11 @@ TEST_F(LevelToolkitTest, WithoutAPlayerNoTitleAndNoScript)
 {
     SceneManager::getInstance()->currentPlayer = nullptr;
     const size_t framesBefore = input->frames.size();
+    const size_t scriptsBefore = physics->globalScripts.size();
     fire("CHAPTER5TEXT");
     EXPECT_EQ(chapterTitleFrame, nullptr);
     EXPECT_EQ(input->frames.size(), framesBefore);
-    EXPECT_TRUE(physics->globalScripts.empty());
+    EXPECT_EQ(physics->globalScripts.size(), scriptsBefore);
 }
 
 TEST_F(LevelToolkitTest, ALongTitleWrapsAndIsCentredOnItsPanel)

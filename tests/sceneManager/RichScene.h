@@ -20,6 +20,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <limits>
 #include <sstream>
 
 // A scene with a record of every kind the scene files hold: each graphics tag of polygons and
@@ -144,6 +145,15 @@ inline SceneTail richTail()
 inline std::string sceneText(const SceneData& data, const SceneTail& tail)
 {
     std::ostringstream out;
+    writeScene(out, data.objects, data.joints, tail);
+    return out.str();
+}
+
+// A scene's every value, floats with all the digits that tell one float from the next.
+inline std::string exactSceneText(const SceneData& data, const SceneTail& tail)
+{
+    std::ostringstream out;
+    out.precision(std::numeric_limits<float>::max_digits10);
     writeScene(out, data.objects, data.joints, tail);
     return out.str();
 }

@@ -2,6 +2,7 @@
 #include "sceneManager/SceneTestSupport.h"
 
 #include "core/EngineError.h"
+#include "sceneManager/SceneInput.h"
 
 #include <filesystem>
 
@@ -134,6 +135,37 @@ void replayBlocks(const std::vector<std::string>& seeds, int mutations, uint32_t
     }
 }
 
+// Reads a text through the in-place reader or the standard extractors: its values in full, or
+// "refused".
+std::string exactReading(const std::string& text, bool inPlace)
+{
+    SceneTail tail;
+    try
+    {
+        SceneInput fast(text);
+        std::istringstream extracted(text);
+        SceneData data = inPlace ? readSceneWithTail(fast, tail) : readSceneWithTailByExtractors(extracted, tail);
+        std::string exact = exactSceneText(data, tail);
+        data.discard();
+        return exact;
+    }
+    catch (const EngineError&)
+    {
+        return "refused";
+    }
+}
+
+// Both readers read each mutation, or both refuse it, and what they read is the same to the bit.
+void replayThroughBoth(const std::vector<std::string>& seeds, int mutations, uint32_t seed)
+{
+    Mutator mutator(seed);
+    for (int i = 0; i < mutations; ++i)
+    {
+        std::string text = mutator.mutate(seeds[static_cast<size_t>(i) % seeds.size()]);
+        ASSERT_EQ(exactReading(text, true), exactReading(text, false)) << "mutation " << i;
+    }
+}
+
 constexpr int kTextMutations = 3000;
 constexpr int kBlockMutations = 500;
 } // namespace
@@ -147,13 +179,28 @@ TEST_F(SceneReaderReplayTest, MutatedScenesReadOrFailCleanly)
     replayBlocks({richText()}, kBlockMutations, 1812);
 }
 
+TEST_F(SceneReaderReplayTest, MutatedScenesReadAlikeInPlaceAndThroughTheExtractors)
+{
+    replayThroughBoth({richText()}, kTextMutations, 777);
+}
+
+// The built maps that seed the mutations; a map that goes missing from the build fails here.
+constexpr size_t kBuiltMapSeeds = 5;
+
 // The built maps hold the game's own records (script chains among them), read by the game's readers.
 TEST_F(SceneTest, MutatedBuiltMapsReadOrFailCleanly)
 {
     std::vector<std::string> seeds = builtMapTexts();
-    ASSERT_EQ(seeds.size(), 5u);
+    ASSERT_EQ(seeds.size(), kBuiltMapSeeds);
     int read = 0, refused = 0;
     replay(seeds, kTextMutations, 42, read, refused);
     EXPECT_GT(refused, kTextMutations / 2);
     replayBlocks(seeds, kBlockMutations, 4242);
+}
+
+TEST_F(SceneTest, MutatedBuiltMapsReadAlikeInPlaceAndThroughTheExtractors)
+{
+    std::vector<std::string> seeds = builtMapTexts();
+    ASSERT_EQ(seeds.size(), kBuiltMapSeeds);
+    replayThroughBoth(seeds, kTextMutations, 4343);
 }

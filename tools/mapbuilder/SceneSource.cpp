@@ -167,6 +167,8 @@ SceneSource::Body SceneSource::options(const std::vector<std::string>& words, si
             body.ghost = true;
         else if (key == "static")
             body.fixed = true;
+        else if (key == "noshadow")
+            body.noShadow = true;
         else if (key == "buoyancy")
             body.buoyancy = number(words, ++i);
         else if (key == "mass")
@@ -190,8 +192,10 @@ SceneSource::Body SceneSource::options(const std::vector<std::string>& words, si
     return body;
 }
 
-void SceneSource::applyBody(PhysicsObject* physics, const Body& body)
+void SceneSource::applyBody(PhysicsObject* physics, GraphicsObject* graphics, const Body& body)
 {
+    if (graphics && body.noShadow)
+        graphics->setCastsShadow(0);
     if (!physics)
         return;
     physics->kind = body.kind;
@@ -296,7 +300,7 @@ void SceneSource::addBox(const std::vector<std::string>& words)
     ObjectDesc desc(!body.decor, body.friction, body.restitution, body.mass, style.textureMode, style.parallax,
                     style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
     ObjectParts parts = makeBoxObject(desc, number(words, 1), number(words, 2), number(words, 3), number(words, 4));
-    applyBody(parts.physics, body);
+    applyBody(parts.physics, parts.graphics, body);
     place(new SceneObject(parts.physics, parts.graphics, parts.kind), body.label);
 }
 
@@ -306,7 +310,7 @@ void SceneSource::addCircle(const std::vector<std::string>& words)
     ObjectDesc desc(!body.decor, body.friction, body.restitution, body.mass, style.textureMode, style.parallax,
                     style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
     ObjectParts parts = makeCircleObject(desc, number(words, 1), number(words, 2), number(words, 3));
-    applyBody(parts.physics, body);
+    applyBody(parts.physics, parts.graphics, body);
     place(new SceneObject(parts.physics, parts.graphics, parts.kind), body.label);
 }
 
@@ -331,8 +335,8 @@ void SceneSource::addPolygon(const std::vector<std::string>& words)
     else
     {
         physics = PhysicsObject::makePolygonBody(points, x, y, body.restitution, body.friction, body.mass);
-        applyBody(physics, body);
         graphics = new PhysicsGraphicsObject(data, physics);
+        applyBody(physics, graphics, body);
     }
     graphics->updateTexcoords();
     place(new SceneObject(physics, graphics, body.decor ? SceneObject::kKindBodyless : SceneObject::kKindPlain),
@@ -357,7 +361,7 @@ void SceneSource::addCharacter(const std::vector<std::string>& words)
     ObjectDesc desc(true, body.friction, body.restitution, mass, style.textureMode, style.parallax, style.textureId,
                     style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
     ObjectParts parts = makeCircleObject(desc, number(words, 1), number(words, 2), number(words, 3));
-    applyBody(parts.physics, body);
+    applyBody(parts.physics, parts.graphics, body);
     place(new Player(parts.physics, parts.graphics, SceneObject::kKindPlayer), body.label);
 }
 

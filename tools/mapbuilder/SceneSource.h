@@ -57,6 +57,8 @@ private:
         bool ghost = false;
         // A character that only scripts move: a static body whatever its mass.
         bool fixed = false;
+        // Casts no shadow: for the invisible things (triggers, veils) that a lamp must not outline.
+        bool noShadow = false;
         // Water lifts a body by this share of its weight: above 1 it floats.
         float buoyancy = 0.7f;
         std::string label;
@@ -77,7 +79,7 @@ private:
     void addPool(const std::vector<std::string>& words);
     void addEnemy(const std::vector<std::string>& words);
     // The physics kind and contact response the options ask for.
-    static void applyBody(class PhysicsObject* physics, const Body& body);
+    static void applyBody(class PhysicsObject* physics, class GraphicsObject* graphics, const Body& body);
     void addCharacter(const std::vector<std::string>& words);
     void addDecorPolygon(float x, float y, const std::vector<float>& points);
     // The polygon of these points in the current texture, colour, depth and parallax.

@@ -15,7 +15,7 @@ std::map<int, Gr_Modifier::Reader>& modifierReaders()
 
 void Gr_Modifier::save(std::ostream& out)
 {
-    out << type() << ' ';
+    sceneStream::write(out, type());
 }
 
 void Gr_Modifier::registerReader(int code, Reader reader)

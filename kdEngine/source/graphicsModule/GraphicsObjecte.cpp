@@ -5,6 +5,7 @@
 #include "graphicsModule/RenderContext.h"
 #include "graphicsModule/ShadowLight.h"
 #include "graphicsModule/TextureManager.h"
+#include "sceneManager/SceneStream.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -300,17 +301,21 @@ float GraphicsObjecte::parallax()
 void GraphicsObjecte::savePolygonRecord(std::ostream& out)
 {
     const size_t entries = polygon.positions.size() & ~size_t(1);
-    out << type << ' ' << entries << ' ';
+    sceneStream::write(out, type);
+    sceneStream::write(out, entries);
     for (size_t k = 0; k < entries / 2; ++k)
     {
-        out << polygon.positions[2 * k] << ' ' << polygon.positions[2 * k + 1] << ' ';
+        sceneStream::write(out, polygon.positions[2 * k]);
+        sceneStream::write(out, polygon.positions[2 * k + 1]);
         for (size_t c = 0; c < 4; ++c)
-            out << vertexValue(polygon.colors, 4 * k + c, 1.0f) << ' ';
-        out << vertexValue(polygon.texcoords, 2 * k, 0.0f) << ' ' << vertexValue(polygon.texcoords, 2 * k + 1, 0.0f)
-            << ' ';
+            sceneStream::write(out, vertexValue(polygon.colors, 4 * k + c, 1.0f));
+        sceneStream::write(out, vertexValue(polygon.texcoords, 2 * k, 0.0f));
+        sceneStream::write(out, vertexValue(polygon.texcoords, 2 * k + 1, 0.0f));
     }
-    out << textureNameOf(polygon.textureId) << ' ' << parallax() << ' ' << getDepth() << ' ';
-    out << polygon.modifiers.size() << ' ';
+    sceneStream::write(out, textureNameOf(polygon.textureId));
+    sceneStream::write(out, parallax());
+    sceneStream::write(out, getDepth());
+    sceneStream::write(out, polygon.modifiers.size());
     for (Gr_Modifier* modifier : polygon.modifiers)
         modifier->save(out);
 }

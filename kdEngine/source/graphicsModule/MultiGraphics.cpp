@@ -143,7 +143,8 @@ void MultiGraphics::setPhysicsObject(PhysicsObject* body)
 
 void MultiGraphics::save(std::ostream& out)
 {
-    out << type << ' ' << children.size() << ' ';
+    sceneStream::write(out, type);
+    sceneStream::write(out, children.size());
     for (GraphicsObject* child : children)
         child->save(out);
 }

@@ -47,7 +47,7 @@ void PhysicsGraphicsObject::setPhysicsObject(PhysicsObject* newBody)
 void PhysicsGraphicsObject::save(std::ostream& out)
 {
     savePolygonRecord(out);
-    out << castsShadow << ' ';
+    sceneStream::write(out, castsShadow);
 }
 
 void PhysicsGraphicsObject::syncWithBody()

@@ -48,8 +48,9 @@ void TransformGraphicsObject::save(std::ostream& out)
 {
     savePolygonRecord(out);
     const btMatrix3x3& b = ownTransform.getBasis();
-    out << ownTransform.getOrigin().x() << ' ' << ownTransform.getOrigin().y() << ' ' << b[0][0] << ' ' << b[0][1]
-        << ' ' << b[1][0] << ' ' << b[1][1] << ' ' << castsShadow << ' ';
+    for (float value : {ownTransform.getOrigin().x(), ownTransform.getOrigin().y(), b[0][0], b[0][1], b[1][0], b[1][1]})
+        sceneStream::write(out, value);
+    sceneStream::write(out, castsShadow);
 }
 
 GraphicsObject* TransformGraphicsObject::readRecord(std::istream& in, int)

@@ -8,8 +8,10 @@
 #include "physicsModule/SpringSettings.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
 #include "sceneManager/SceneGraphics.h"
+#include "sceneManager/SceneInput.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
+#include "sceneManager/SceneOutput.h"
 #include "sceneManager/SceneStream.h"
 #include "sound/SoundManager.h"
 
@@ -67,12 +69,34 @@ void writeXY(std::ostream& out, const btVector3& v)
     write(out, v.y());
 }
 
-bool writeHinge(std::ostream& out, btHingeConstraint& hinge, const std::vector<SceneObject*>& objects)
+// Where a joint's two bodies stand in the list being written. Both ends are looked up once per
+// joint, the second as a second body, so each joint prints its messages once.
+struct JointEnds
 {
-    int a = indexOfBody(hinge.getRigidBodyA(), objects);
-    int b = indexOfBody(hinge.getRigidBodyB(), objects, true);
-    if (a < 0 || b < kWorldIndex)
-        return false;
+    int a;
+    int b;
+};
+
+JointEnds jointEnds(const btTypedConstraint& joint, const std::vector<SceneObject*>& objects)
+{
+    int a = indexOfBody(joint.getRigidBodyA(), objects);
+    int b = indexOfBody(joint.getRigidBodyB(), objects, true);
+    return {a, b};
+}
+
+// Whether a joint's ends can be written: a hinge hangs from an object, a spring joins an object to
+// another or to the world, and an end on an object that is not being written cannot be stored.
+bool isStorable(int type, JointEnds ends)
+{
+    if (type == HINGE_CONSTRAINT_TYPE)
+        return ends.a >= 0 && ends.b >= kWorldIndex;
+    return ends.a >= kWorldIndex && ends.b >= kWorldIndex && !(ends.a == kWorldIndex && ends.b == kWorldIndex);
+}
+
+void writeHinge(std::ostream& out, btHingeConstraint& hinge, JointEnds ends)
+{
+    const int a = ends.a;
+    const int b = ends.b;
     write(out, kHingeType);
     write(out, a);
     writeXY(out, hinge.getAFrame().getOrigin());
@@ -87,15 +111,12 @@ bool writeHinge(std::ostream& out, btHingeConstraint& hinge, const std::vector<S
     write(out, b);
     if (b != kWorldIndex)
         writeXY(out, hinge.getBFrame().getOrigin());
-    return true;
 }
 
-bool writeSpring(std::ostream& out, btGeneric6DofSpringConstraint& spring, const std::vector<SceneObject*>& objects)
+void writeSpring(std::ostream& out, btGeneric6DofSpringConstraint& spring, JointEnds ends)
 {
-    int a = indexOfBody(spring.getRigidBodyA(), objects);
-    int b = indexOfBody(spring.getRigidBodyB(), objects, true);
-    if (a < kWorldIndex || b < kWorldIndex || (a == kWorldIndex && b == kWorldIndex))
-        return false;
+    const int a = ends.a;
+    const int b = ends.b;
     write(out, kSpringType);
     write(out, a);
     writeXY(out, spring.getFrameOffsetA().getOrigin());
@@ -128,7 +149,6 @@ bool writeSpring(std::ostream& out, btGeneric6DofSpringConstraint& spring, const
     if (spring.isSpringEnabled(0))
         for (int axis : kSpringAxes)
             write(out, spring.getEquilibriumPoint(axis));
-    return true;
 }
 
 btRigidBody& bodyAt(int index, const std::vector<SceneObject*>& objects)
@@ -294,6 +314,33 @@ SceneTail readTail(std::istream& in)
     return tail;
 }
 
+SceneData readObjectsJointsAndTail(std::istream& in, SceneTail& tail)
+{
+    SceneData data = readObjectsAndJoints(in);
+    try
+    {
+        tail = readTail(in);
+    }
+    catch (...)
+    {
+        data.discard();
+        throw;
+    }
+    return data;
+}
+
+// Runs `read` on `in` itself when it reads in place, else on the rest of `in` taken in whole.
+template <typename Read> SceneData readInPlace(std::istream& in, Read read)
+{
+    if (SceneInput::cursorOf(in))
+        return read(in);
+    // A stream the extractors could not read from fails at once, as it always did.
+    if (!in.good())
+        throw fileCorrupted();
+    SceneInput text(SceneInput::takeRest(in));
+    return read(text);
+}
+
 void applyTail(const SceneTail& tail)
 {
     sceneGraphics::setAmbient(tail.r, tail.g, tail.b);
@@ -327,26 +374,30 @@ void writeScene(std::ostream& out, const std::vector<SceneObject*>& objects,
     for (const SceneObject* object : drawn)
         object->save(out);
 
-    std::ostringstream records;
-    int written = 0;
+    // The count comes before the records, so the joints that cannot be stored are known first.
+    std::vector<std::pair<btTypedConstraint*, JointEnds>> kept;
     for (btTypedConstraint* joint : joints)
     {
-        std::ostringstream record;
-        bool kept = true;
-        if (joint->getConstraintType() == HINGE_CONSTRAINT_TYPE)
-            kept = writeHinge(record, *static_cast<btHingeConstraint*>(joint), drawn);
-        else if (joint->getConstraintType() == D6_SPRING_CONSTRAINT_TYPE)
-            kept = writeSpring(record, *static_cast<btGeneric6DofSpringConstraint*>(joint), drawn);
-        else
-            write(record, static_cast<int>(joint->getConstraintType()));
-        if (kept)
+        const int type = joint->getConstraintType();
+        if (type != HINGE_CONSTRAINT_TYPE && type != D6_SPRING_CONSTRAINT_TYPE)
         {
-            records << record.str();
-            ++written;
+            kept.push_back({joint, {kWorldIndex, kWorldIndex}});
+            continue;
         }
+        JointEnds ends = jointEnds(*joint, drawn);
+        if (isStorable(type, ends))
+            kept.push_back({joint, ends});
     }
-    write(out, written);
-    out << records.str();
+    write(out, static_cast<int>(kept.size()));
+    for (auto& [joint, ends] : kept)
+    {
+        if (joint->getConstraintType() == HINGE_CONSTRAINT_TYPE)
+            writeHinge(out, *static_cast<btHingeConstraint*>(joint), ends);
+        else if (joint->getConstraintType() == D6_SPRING_CONSTRAINT_TYPE)
+            writeSpring(out, *static_cast<btGeneric6DofSpringConstraint*>(joint), ends);
+        else
+            write(out, static_cast<int>(joint->getConstraintType()));
+    }
 
     write(out, tail.r);
     write(out, tail.g);
@@ -354,25 +405,31 @@ void writeScene(std::ostream& out, const std::vector<SceneObject*>& objects,
     sceneStream::writeCounted(out, tail.music);
 }
 
+bool writeSceneFile(const std::string& path, const std::vector<SceneObject*>& objects,
+                    const std::vector<btTypedConstraint*>& joints, const SceneTail& tail)
+{
+    SceneOutput text;
+    writeScene(text, objects, joints, tail);
+    return writeWholeFile(compressScene(text.text()), path);
+}
+
 SceneData readSceneWithTail(std::istream& in, SceneTail& tail)
 {
-    SceneData data = readObjectsAndJoints(in);
-    try
-    {
-        tail = readTail(in);
-    }
-    catch (...)
-    {
-        data.discard();
-        throw;
-    }
-    return data;
+    return readInPlace(in, [&](std::istream& text) { return readObjectsJointsAndTail(text, tail); });
+}
+
+SceneData readSceneWithTailByExtractors(std::istream& in, SceneTail& tail)
+{
+    if (!SceneInput::cursorOf(in))
+        return readObjectsJointsAndTail(in, tail);
+    std::istringstream copy(SceneInput::takeRest(in));
+    return readObjectsJointsAndTail(copy, tail);
 }
 
 SceneData readScene(std::istream& in, bool withTail)
 {
     if (!withTail)
-        return readObjectsAndJoints(in);
+        return readInPlace(in, [](std::istream& text) { return readObjectsAndJoints(text); });
     SceneTail tail;
     SceneData data = readSceneWithTail(in, tail);
     applyTail(tail);
@@ -381,7 +438,7 @@ SceneData readScene(std::istream& in, bool withTail)
 
 SceneData loadSceneFile(const std::string& path, bool withTail)
 {
-    std::istringstream in(uncompressScene(readWholeFile(path)));
+    SceneInput in(uncompressScene(readWholeFile(path)));
     return readScene(in, withTail);
 }
 
@@ -392,7 +449,7 @@ SceneData readCachedScene(std::istream& in)
     return readScene(in, true);
 }
 
-std::string compressScene(const std::string& text)
+std::string compressScene(std::string_view text)
 {
     std::string block;
     snappy::Compress(text.data(), text.size(), &block);

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 SceneManager* SceneManager::instance = nullptr;
+std::function<void(SceneObject*)> SceneManager::objectRemoved;
 std::function<void()> SceneManager::registerCallbacks;
 
 namespace {
@@ -103,6 +104,8 @@ void SceneManager::removeObject(SceneObject* object)
         std::printf("niema takiego obiektu SceneObject\n");
         return;
     }
+    if (objectRemoved)
+        objectRemoved(object);
     sceneGraphics::releaseCamera(object);
     // Whatever its body is now: one made static after it was added is still listed.
     eraseFrom(movingObjects, object);
@@ -203,16 +206,14 @@ bool SceneManager::saveSceneFile(const std::string& path)
     sceneGraphics::getAmbientTarget(tail.r, tail.g, tail.b);
     if (SoundManager::exists())
         tail.music = SoundManager::getInstance()->currentPendingMusic();
-    std::ostringstream text;
-    writeScene(text, sceneObjects, physicsModule ? physicsModule->joints : std::vector<btTypedConstraint*>(), tail);
-
     std::error_code ignored;
     std::filesystem::path folder = std::filesystem::path(toNativePath(path)).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder, ignored);
     try
     {
-        return writeWholeFile(compressScene(text.str()), path);
+        return writeSceneFile(path, sceneObjects,
+                              physicsModule ? physicsModule->joints : std::vector<btTypedConstraint*>(), tail);
     }
     catch (const EngineError& error)
     {

@@ -61,6 +61,10 @@ public:
         return end;
     }
 
+    // Told of every object as it leaves the scene, before it is deleted, so that references kept
+    // elsewhere (the game's intro objects) can be forgotten.
+    static std::function<void(SceneObject*)> objectRemoved;
+
     // Fills the table of named callbacks; the game installs it before the manager is first used.
     static std::function<void()> registerCallbacks;
 
