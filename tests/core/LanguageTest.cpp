@@ -57,6 +57,16 @@ TEST(Language, LookupsOutOfRangeGiveABlankAndPadsSwapTheHints)
     EXPECT_EQ(getText(18), " "); // no text 393 to swap in
 }
 
+TEST(Language, AnEmptyLineReadsAsOneBlank)
+{
+    TestEnvironment::reset("LANGUAGE_FILE lang.txt");
+    TestEnvironment::writeFile("lang.txt", "first\r\n\r\nthird\r\n");
+    Engine::getInstance()->loadLanguageFile();
+    EXPECT_EQ(getText(1), "first");
+    EXPECT_EQ(getText(2), " ");
+    EXPECT_EQ(getText(3), "third");
+}
+
 TEST(Language, MissingFileGivesNoTextsAndMissingKeyKeepsThePrevious)
 {
     FakeGlfwLayer layer;

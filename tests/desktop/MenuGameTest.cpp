@@ -535,3 +535,179 @@ TEST_F(MenuGameTest, EscapePausesAGameAndTheWayBackLeadsToTheMainMenu)
     game.stop();
 }
 } // namespace
+
+namespace {
+// How far the picture moved between two shots, in pixels along x (or y): the shift that best lines
+// up the two brightness profiles, each taken relative to its own mean so that a flickering lamp
+// does not count. The profile runs across the whole window.
+int shiftBetween(const Picture& a, const Picture& b, bool vertical)
+{
+    auto profile = [vertical](const Picture& shot) {
+        const int length = vertical ? shot.height : shot.width;
+        std::vector<double> values(length, 0.0);
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+            {
+                const unsigned char* p = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+                values[vertical ? y : x] += p[0] + p[1] + p[2];
+            }
+        double mean = 0;
+        for (double v : values)
+            mean += v / length;
+        for (double& v : values)
+            v = v / mean - 1.0;
+        return values;
+    };
+    if (a.rgb.empty() || b.rgb.empty() || a.width != b.width || a.height != b.height)
+        return 0;
+    const std::vector<double> first = profile(a);
+    const std::vector<double> second = profile(b);
+    const int length = static_cast<int>(first.size());
+    int best = 0;
+    double bestError = 1e300;
+    for (int shift = -length / 3; shift <= length / 3; ++shift)
+    {
+        double error = 0;
+        int used = 0;
+        for (int i = 0; i < length; ++i)
+            if (i + shift >= 0 && i + shift < length)
+            {
+                const double d = first[i] - second[i + shift];
+                error += d * d;
+                ++used;
+            }
+        if (used && error / used < bestError)
+        {
+            bestError = error / used;
+            best = shift;
+        }
+    }
+    return best;
+}
+
+int redOf(const Picture& shot, const Area& area)
+{
+    return shot.count(area, [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; });
+}
+
+// Waits until the test holds for a picture, at most the given time; the last picture taken.
+Picture waitFor(GameRun& game, int milliseconds, const std::function<bool(const Picture&)>& holds)
+{
+    Picture shot;
+    for (int waited = 0; waited <= milliseconds; waited += 250)
+    {
+        shot = game.picture();
+        if (holds(shot))
+            return shot;
+        pause(250);
+    }
+    return shot;
+}
+} // namespace
+
+// A newcomer's first minutes: the black start, the start text, the menu, New game, chapter 1's
+// intro and the chapter itself with its title, walking and jumping, and Quit from the pause panel.
+TEST_F(MenuGameTest, ANewGameRunsFromTheStartTextThroughTheIntroIntoChapterOne)
+{
+    if (!fs::exists(TestEnvironment::gameFolder() + "maps/CHAPTER1.kdm"))
+        GTEST_SKIP() << "no chapter 1 map";
+    GameRun game(kDefaultConfigText);
+    ASSERT_TRUE(game.start());
+    const Area screen = {0, 0, 1280, 800, true};
+    const Picture first = game.picture("newgame_0_black_start");
+    EXPECT_LT(brightnessOf(first, screen), 30.0f) << "the game starts on black";
+
+    const Area startText = {100, 390, 1180, 440, true};
+    const Picture text = waitFor(game, 8000, [&](const Picture& shot) { return shot.white(startText) > 200; });
+    game.picture("newgame_1_start_text");
+    EXPECT_GT(text.white(startText), 200) << "the start text appears";
+    EXPECT_GT(redOf(text, startText), 20) << "its first word is red";
+    ASSERT_TRUE(game.click(640, 400));
+    const Picture menu = waitFor(game, 10000, [&](const Picture& shot) { return shot.white(kMainRows) > 300; });
+    ASSERT_GT(menu.white(kMainRows), 300) << "a click leads to the main menu";
+    // The fades end about 100 steps after the menu is there.
+    pause(2000);
+    game.picture("newgame_2_main_menu");
+
+    {
+        Layout layout(game.config());
+        ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, getText(1))));
+    }
+    // The intro's texts stand below the middle of the screen, white on black.
+    const Area introText = {140, 150, 1140, 320, true};
+    const Picture intro = waitFor(game, 15000, [&](const Picture& shot) {
+        return shot.white(introText) > 200 && shot.white(kMainRows) < 50;
+    });
+    game.picture("newgame_3_intro_text");
+    EXPECT_GT(intro.white(introText), 200) << "chapter 1's intro shows its first text";
+    EXPECT_LT(intro.white(kMainRows), 50) << "the menu is gone";
+    // A click brings the next text sooner; the intro has fifteen.
+    for (int click = 0; click < 22; ++click)
+    {
+        ASSERT_TRUE(game.click(640, 600));
+        pause(350);
+        if (click == 6)
+            game.picture("newgame_4_intro_later");
+    }
+    // The chapter: its scene drawn under the player, its title over it for a while.
+    const Area title = {200, 380, 1080, 460, true};
+    const Picture titled = waitFor(game, 15000, [&](const Picture& shot) { return shot.white(title) > 100; });
+    game.picture("newgame_5_chapter_title");
+    EXPECT_GT(titled.white(title), 100) << "chapter 1's title shows";
+    const Picture untitled = waitFor(game, 10000, [&](const Picture& shot) { return shot.white(title) < 20; });
+    game.picture("newgame_6_chapter_one");
+    EXPECT_LT(untitled.white(title), 20) << "and goes";
+    EXPECT_GT(brightnessOf(untitled, screen), 2.0f) << "the chapter's scene is drawn";
+
+    // The controls are the player's once the opening has been said (about half a minute in, more
+    // when the machine is slow): until then D is tried again and again.
+    int walkShift = 0;
+    for (int attempt = 0; attempt < 40 && walkShift > -20; ++attempt)
+    {
+        const Picture still = game.picture("newgame_7_before_walk");
+        ASSERT_TRUE(game.xdotool("keydown d"));
+        pause(1500);
+        ASSERT_TRUE(game.xdotool("keyup d"));
+        // The camera follows the player to the right, so the world moves left on the screen.
+        walkShift = shiftBetween(still, game.picture("newgame_8_walked"), false);
+    }
+    EXPECT_LT(walkShift, -20) << "D walks";
+    pause(1500);
+    const Picture standing = game.picture();
+    ASSERT_TRUE(game.xdotool("keydown w"));
+    pause(400);
+    const Picture jumped = game.picture("newgame_9_jump");
+    ASSERT_TRUE(game.xdotool("keyup w"));
+    // Rising, the view goes up with the player: the world moves down the screen (rows count down).
+    EXPECT_GT(shiftBetween(standing, jumped, true), 5) << "W jumps";
+
+    ASSERT_TRUE(game.key("Escape"));
+    pause(600);
+    game.picture("newgame_10_pause");
+    // The fourth row of the pause panel: Quit.
+    ASSERT_TRUE(game.click(1070, 250 + 300 - 4 * 36 + 18));
+    EXPECT_EQ(game.waitExit(10000), 0) << "Quit ends the game in order";
+    EXPECT_TRUE(game.config().find("BRIGHTNESS") != std::string::npos);
+}
+
+TEST_F(MenuGameTest, WithoutTheMenuMapTheGameSaysSoAndEndsInOrder)
+{
+    GameRun game(kDefaultConfigText);
+    // The maps without the menu's.
+    fs::remove(game.folder + "maps");
+    fs::create_directories(game.folder + "maps");
+    fs::create_symlink(TestEnvironment::gameFolder() + "maps/CHAPTER2.kdm", game.folder + "maps/CHAPTER2.kdm");
+    ASSERT_TRUE(game.start());
+    int code = -1000;
+    for (int attempt = 0; attempt < 20 && code == -1000; ++attempt)
+    {
+        game.click(640, 400);
+        code = game.waitExit(1000);
+    }
+    EXPECT_EQ(code, 0);
+    std::ifstream in(game.folder + "out.txt", std::ios::binary);
+    std::ostringstream printed;
+    printed << in.rdbuf();
+    EXPECT_NE(printed.str().find("maps\\MENU.kdm - no such file or directory"), std::string::npos) << printed.str();
+    EXPECT_TRUE(game.config().find("BRIGHTNESS") != std::string::npos) << game.config();
+}
