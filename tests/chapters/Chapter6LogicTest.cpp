@@ -50,8 +50,9 @@ TEST_F(Chapter6LogicTest, TheTalkSceneLocksMovementAndLetsTheGhostDownAfterIt)
 TEST_F(Chapter6LogicTest, TheTalkSceneNeedsBothTheGhostAndAPlayer)
 {
     person(0, 0);
+    const size_t scripts = physics->globalScripts.size();
     fire("CH6SCENE");
-    EXPECT_TRUE(physics->globalScripts.empty());
+    EXPECT_EQ(physics->globalScripts.size(), scripts);
     EXPECT_TRUE(speechOf(character()).empty());
 }
 

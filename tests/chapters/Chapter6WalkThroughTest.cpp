@@ -1,7 +1,6 @@
 #include "chapters/ChapterObjects.h"
 
 #include "core/Config.h"
-#include "flow/ChapterSequence.h"
 
 // Chapter 6 played through on its real map, started by its real set-up word: the talk, the
 // descent, both walks, the devices, the secret and the end. The player is put where each stage
@@ -24,14 +23,6 @@ std::string magicNumber()
 class Chapter6WalkThroughTest : public ChapterObjectsTest
 {
 protected:
-    void SetUp() override
-    {
-        ChapterObjectsTest::SetUp();
-        // The game's start-up registers the chapter sequence's words beside the callback table.
-        registerChapter6Callbacks();
-        registerChapter7Callbacks();
-    }
-
     SceneObject* ghost() const { return SceneManager::getInstance()->getObject("GHOST"); }
 
     // The ghost under whichever state name it bears now.

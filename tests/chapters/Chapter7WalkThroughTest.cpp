@@ -1,7 +1,6 @@
 #include "chapters/ChapterObjects.h"
 
 #include "core/Config.h"
-#include "flow/ChapterSequence.h"
 #include "platform/Paths.h"
 #include "sceneManager/SceneData.h"
 
@@ -35,13 +34,6 @@ int enemiesIn(const SceneManager* scene)
 class Chapter7WalkThroughTest : public ChapterObjectsTest
 {
 protected:
-    void SetUp() override
-    {
-        ChapterObjectsTest::SetUp();
-        registerChapter6Callbacks();
-        registerChapter7Callbacks();
-    }
-
     void touch(SceneObject* trigger)
     {
         ASSERT_NE(trigger, nullptr);

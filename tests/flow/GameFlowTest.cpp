@@ -1,12 +1,13 @@
 // The game flow on the real modules, the shipped language and the generated chapter maps: intros,
 // chapter set-ups and ends, deaths and loads, stepped by hand.
+#include "flow/GameFlow.h"
 #include "callbacks/BuiltinCallbacks.h"
 #include "callbacks/CallbackTable.h"
+#include "chapters1to7/LevelToolkit.h"
 #include "core/Config.h"
 #include "core/Engine.h"
 #include "core/Files.h"
 #include "core/Language.h"
-#include "flow/GameFlow.h"
 #include "flow/GameInput.h"
 #include "flow/GameRegistration.h"
 #include "flow/IntroScene.h"
@@ -415,14 +416,26 @@ TEST_F(GameFlowTest, FailedLoadsReturnToTheMenu)
     }
 }
 
-// From chapter 2's intro through every set-up and end, the player put into each stand-in map's
-// way out, to the black screen after chapter 15.
+// From chapter 2's intro through every set-up and end, the player put into each map's way out
+// (the object whose script ends the chapter), to the black screen after chapter 15.
 TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
 {
-    // Where the player starts in the stand-in maps; their way out lies 900 further right.
-    auto start = [](int chapter) {
+    // Where the player starts: fixed up to chapter 5, from then on at the map's STARTPOS.
+    auto start = [this](int chapter) {
         const btVector3 fixed[] = {{-300, 300, 0}, {-600, 0, 0}, {0, 600, 0}, {-500, 90, 0}};
-        return chapter <= 5 ? fixed[chapter - 2] : btVector3(0, 100, 0);
+        if (chapter <= 5)
+            return fixed[chapter - 2];
+        SceneObject* marker = scene->getObject("STARTPOS");
+        return marker ? where(marker) : btVector3(0, 0, 0);
+    };
+    auto wayOut = [this](int chapter) {
+        const std::string word = "CH" + std::to_string(chapter) + "END";
+        for (SceneObject* object : scene->sceneObjects)
+            for (So_Addition* addition : object->additions)
+                if (scriptHoldsWord(addition, word))
+                    return where(object);
+        ADD_FAILURE() << "no way out in chapter " << chapter;
+        return btVector3(0, 0, 0);
     };
     run(kDeathCheckWord);
     run("LOCK CHAPTER2INTRO REMOVESCRIPT");
@@ -440,7 +453,7 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         EXPECT_NE(save, lastSave) << "saved at its start";
         lastSave = save;
 
-        player->physics->body->getWorldTransform().setOrigin(start(chapter) + btVector3(900, 0, 0));
+        player->physics->body->getWorldTransform().setOrigin(wayOut(chapter));
         ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
