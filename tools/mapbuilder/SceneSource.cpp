@@ -165,6 +165,8 @@ SceneSource::Body SceneSource::options(const std::vector<std::string>& words, si
             body.decor = true;
         else if (key == "ghost")
             body.ghost = true;
+        else if (key == "static")
+            body.fixed = true;
         else if (key == "noshadow")
             body.noShadow = true;
         else if (key == "buoyancy")
@@ -355,9 +357,9 @@ void SceneSource::addCharacter(const std::vector<std::string>& words)
     Body body = options(words, 4);
     if (body.decor)
         throw std::runtime_error("a character needs a body");
-    ObjectDesc desc(true, body.friction, body.restitution, body.mass > 0 ? body.mass : 1, style.textureMode,
-                    style.parallax, style.textureId, style.depth, style.colour[0], style.colour[1], style.colour[2],
-                    style.colour[3]);
+    const float mass = body.fixed ? 0.0f : (body.mass > 0 ? body.mass : 1);
+    ObjectDesc desc(true, body.friction, body.restitution, mass, style.textureMode, style.parallax, style.textureId,
+                    style.depth, style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
     ObjectParts parts = makeCircleObject(desc, number(words, 1), number(words, 2), number(words, 3));
     applyBody(parts.physics, parts.graphics, body);
     place(new Player(parts.physics, parts.graphics, SceneObject::kKindPlayer), body.label);

@@ -27,7 +27,8 @@
 //   hinge L X Y [to L2 X Y] [limit LO HI] [motor V I]
 //   spring L|world X Y L|world X Y [turn LO HI] [slide LX LY UX UY] [springs E0 E1 E5]
 // options: mass M (0, static), friction F, restitution R, kind K, as LABEL, decor (no body),
-// ghost (a body without contact response: its touches are listed, it pushes nothing), buoyancy B.
+// ghost (a body without contact response: its touches are listed, it pushes nothing), buoyancy B,
+// static (a character's body that only scripts move).
 class SceneSource
 {
 public:
@@ -54,6 +55,8 @@ private:
         int kind = 1;
         bool decor = false;
         bool ghost = false;
+        // A character that only scripts move: a static body whatever its mass.
+        bool fixed = false;
         // Casts no shadow: for the invisible things (triggers, veils) that a lamp must not outline.
         bool noShadow = false;
         // Water lifts a body by this share of its weight: above 1 it floats.

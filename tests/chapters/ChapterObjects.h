@@ -1,0 +1,147 @@
+#pragma once
+#include "chapters/ChapterHarness.h"
+
+#include "graphicsModule/LightAdd.h"
+#include "graphicsModule/LightReaderAdd.h"
+#include "graphicsModule/ParticleEmiter.h"
+#include "sceneManager/EvilPlayer.h"
+#include "sceneManager/Hands.h"
+#include "sceneManager/ObjectDesc.h"
+#include "sceneManager/So_Addons/DamageAdd.h"
+#include "sceneManager/So_Addons/LockAdd.h"
+#include "sceneManager/So_Addons/ObjectNameAdd.h"
+
+#include "core/EngineRandom.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletDynamics/ConstraintSolver/btHingeConstraint.h>
+
+#include <cmath>
+
+// Hand-built pieces for tests of single chapter words, over the chapter harness's modules: named
+// boxes and characters, a person's character as the current player, and every sound with its volume.
+class ChapterObjectsTest : public ChapterTest
+{
+protected:
+    using ChapterTest::named;
+
+    void SetUp() override
+    {
+        ChapterTest::SetUp();
+        if (IsSkipped())
+            return;
+        SoundManager::recorder = [this](const SoundEvent& event) {
+            if (event.kind == SoundEvent::Play)
+            {
+                played.push_back(event.name);
+                sounds.push_back(event);
+            }
+        };
+    }
+
+    static ObjectDesc plainDesc(float mass)
+    {
+        return ObjectDesc(true, 0.5f, 0.0f, mass, 1, 1.0f, -1, 0.0f, 1, 1, 1, 1);
+    }
+
+    static SceneObject* named(SceneObject* object, const std::string& name)
+    {
+        object->addAddition(new ObjectNameAdd(name));
+        return object;
+    }
+
+    // A box in the scene; mass 0 makes it static, an empty name leaves it unnamed.
+    static SceneObject* box(const std::string& name, float x, float y, float half = 10, float mass = 0,
+                            bool contactResponse = true)
+    {
+        ObjectParts parts = makeBoxObject(plainDesc(mass), x, y, half, half);
+        auto* object = new SceneObject(parts.physics, parts.graphics, SceneObject::kKindPlain);
+        if (!contactResponse)
+            parts.physics->body->setCollisionFlags(parts.physics->body->getCollisionFlags() |
+                                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (!name.empty())
+            named(object, name);
+        SceneManager::getInstance()->addObject(object);
+        return object;
+    }
+
+    // A talking character with a static body (mass 0) or a loose one, and optionally a light.
+    static Player* talker(const std::string& name, float x, float y, float mass = 0, bool lit = true)
+    {
+        ObjectParts parts = makeCircleObject(plainDesc(mass), x, y, 20);
+        auto* who = new Player(parts.physics, parts.graphics, SceneObject::kKindPlayer);
+        parts.physics->body->setCollisionFlags(parts.physics->body->getCollisionFlags() |
+                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        named(who, name);
+        if (lit)
+        {
+            LightProperties light;
+            light.size = 400;
+            light.red = light.green = light.blue = 1;
+            light.flicker = 2;
+            who->addAddition(new LightAdd(light));
+        }
+        SceneManager::getInstance()->addObject(who);
+        return who;
+    }
+
+    // The person's character as the current player, standing still in the air at (x, y).
+    TestPlayer* person(float x, float y)
+    {
+        auto* who = new TestPlayer();
+        SceneManager::getInstance()->addObject(who);
+        putAt(who, x, y);
+        who->physics->body->setGravity(btVector3(0, 0, 0));
+        SceneManager::getInstance()->currentPlayer = who;
+        return who;
+    }
+
+    // A script chain on the object.
+    static void script(SceneObject* object, const std::string& text) { object->addAddition(parseScript(text)); }
+
+    static void fire(const std::string& word, SceneObject* owner = nullptr, So_Addition* element = nullptr)
+    {
+        callbackRegistry.at(word)(owner, element);
+    }
+
+    static std::string nameOf(const SceneObject* object)
+    {
+        const std::string* name = object ? object->name() : nullptr;
+        return name ? *name : std::string();
+    }
+
+    static float distance(const SceneObject* object, float x, float y)
+    {
+        return positionOf(object).distance(btVector3(x, y, 0));
+    }
+
+    int timesPlayed(const std::string& name) const
+    {
+        return static_cast<int>(std::count(played.begin(), played.end(), name));
+    }
+
+    int volumeOf(const std::string& name) const
+    {
+        for (const SoundEvent& event : sounds)
+            if (event.name == name)
+                return event.volume;
+        return -1;
+    }
+
+    static int scriptsHolding(const SceneObject* object, const std::string& word)
+    {
+        return static_cast<int>(std::count_if(object->additions.begin(), object->additions.end(),
+                                              [&](const So_Addition* a) { return scriptHoldsWord(a, word); }));
+    }
+
+    static LockAdd* lockOf(const SceneObject* object)
+    {
+        for (So_Addition* addition : object->additions)
+            for (auto* link = dynamic_cast<CallbackAdd*>(addition); link; link = link->getNext())
+                if (auto* lock = dynamic_cast<LockAdd*>(link))
+                    return lock;
+        return nullptr;
+    }
+
+    std::vector<SoundEvent> sounds;
+};
