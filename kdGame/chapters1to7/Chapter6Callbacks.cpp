@@ -1,7 +1,7 @@
 #include "chapters1to7/Chapter6Callbacks.h"
 
 #include "chapters1to7/Chapter6Lurker.h"
-#include "chapters1to7/LevelScene.h"
+#include "chapters1to7/LevelActions.h"
 #include "chapters1to7/LevelToolkit.h"
 #include "core/EngineRandom.h"
 #include "graphicsModule/GraphicsModule.h"
@@ -176,7 +176,7 @@ void playAtBody(SceneObject* owner, const std::string& sound)
 
 void setLatch(const char* name, bool latched)
 {
-    LockAdd* lock = firstLockOf(sceneObjectNamed(name));
+    LockAdd* lock = firstLockOf(findNamed(name));
     if (!lock)
         return;
     if (latched)
@@ -253,7 +253,7 @@ ObjectNameAdd* walkPrelude(SceneObject* ghost, LightAdd*& light, const char* lur
 bool targetOf(const FixedLeg& leg, btVector3& target)
 {
     if (leg.dimsDarkl)
-        decreaseLights(sceneObjectNamed("DARKL"));
+        decreaseLights(findNamed("DARKL"));
     target = btVector3(leg.x, leg.y, 0);
     return true;
 }
@@ -263,7 +263,7 @@ bool targetOf(const WaypointLeg& leg, btVector3& target)
     target = btVector3(kSecondStartX, kSecondStartY, 0);
     if (!leg.waypoint)
         return true;
-    btRigidBody* waypoint = bodyOf(sceneObjectNamed(leg.waypoint));
+    btRigidBody* waypoint = bodyOf(findNamed(leg.waypoint));
     if (!waypoint)
         return false;
     target = waypoint->getWorldTransform().getOrigin();
@@ -294,7 +294,7 @@ void walkStep(SceneObject* ghost, So_Addition* element, const char* lurker, cons
 // double its pace and outlive the walk.
 void startWalk(const char* word)
 {
-    SceneObject* ghost = sceneObjectNamed("GHOST");
+    SceneObject* ghost = findNamed("GHOST");
     if (!ghost || !currentPlayerObject() || carriesWord(ghost, word))
         return;
     ghost->addAddition(parseScript(word));
@@ -341,8 +341,8 @@ void onCH6DOWN(SceneObject*, So_Addition*)
 
 void onCH6DOWNI(SceneObject*, So_Addition* element)
 {
-    SceneObject* ghost = sceneObjectNamed("GHOST");
-    SceneObject* barriers[] = {sceneObjectNamed("TRI1"), sceneObjectNamed("TRI2"), sceneObjectNamed("TRI3")};
+    SceneObject* ghost = findNamed("GHOST");
+    SceneObject* barriers[] = {findNamed("TRI1"), findNamed("TRI2"), findNamed("TRI3")};
     const bool missing = !bodyOf(ghost) || std::any_of(std::begin(barriers), std::end(barriers),
                                                        [](SceneObject* o) { return !bodyOf(o); });
     if (missing)
@@ -359,7 +359,7 @@ void onCH6DOWNI(SceneObject*, So_Addition* element)
 
 void onCH6SCENE(SceneObject*, So_Addition*)
 {
-    SceneObject* ghost = sceneObjectNamed("GHOST");
+    SceneObject* ghost = findNamed("GHOST");
     Player* player = currentCharacter();
     if (!ghost || !currentPlayerObject())
         return;
@@ -382,7 +382,7 @@ void onCH6WALK2PREP(SceneObject* ghost, So_Addition* element)
 
 void onCH6CONTI(SceneObject*, So_Addition*)
 {
-    if (ObjectNameAdd* name = nameOf(sceneObjectNamed("GHOST100")))
+    if (ObjectNameAdd* name = nameOf(findNamed("GHOST100")))
         name->setName("GHOST10");
 }
 
@@ -390,7 +390,7 @@ void onCH6CONTI(SceneObject*, So_Addition*)
 
 void onCH6UP(SceneObject*, So_Addition*)
 {
-    btRigidBody* body = bodyOf(sceneObjectNamed("STR"));
+    btRigidBody* body = bodyOf(findNamed("STR"));
     if (!body)
         return;
     body->setDamping(0.5f, 0.5f);
@@ -400,7 +400,7 @@ void onCH6UP(SceneObject*, So_Addition*)
 
 void onCH6LR(SceneObject* owner, So_Addition*)
 {
-    btRigidBody* pushed = bodyOf(sceneObjectNamed("STR"));
+    btRigidBody* pushed = bodyOf(findNamed("STR"));
     btRigidBody* steering = bodyOf(owner);
     if (!pushed || !steering)
         return;
@@ -423,7 +423,7 @@ void onCH6KULTR(SceneObject* owner, So_Addition*)
 {
     if (!owner || !owner->isTouching("KULW"))
         return;
-    SceneObject* roller = sceneObjectNamed("TOCZ");
+    SceneObject* roller = findNamed("TOCZ");
     btRigidBody* body = bodyOf(roller);
     if (!body)
         return;
@@ -449,7 +449,7 @@ void onCH6UNTOCZ(SceneObject* owner, So_Addition*)
 
 void onCH6UNTOCZI(SceneObject*, So_Addition*)
 {
-    SceneObject* roller = sceneObjectNamed("TOCZ");
+    SceneObject* roller = findNamed("TOCZ");
     if (So_Addition* damage = roller ? roller->getAddition(DamageAdd::kType) : nullptr)
         roller->removeAddition(damage);
 }
@@ -458,7 +458,7 @@ void onCH6UNTOCZE(SceneObject* owner, So_Addition*)
 {
     if (!owner || !owner->isTouching("TOCZ"))
         return;
-    btRigidBody* body = bodyOf(sceneObjectNamed("TOCZ"));
+    btRigidBody* body = bodyOf(findNamed("TOCZ"));
     if (!body)
         return;
     body->setDamping(0, 0);
@@ -516,7 +516,7 @@ void onCH6DELIG2(SceneObject*, So_Addition*)
 
 void onCH6DELIG2I(SceneObject*, So_Addition*)
 {
-    decreaseLights(sceneObjectNamed("ENDLIG"));
+    decreaseLights(findNamed("ENDLIG"));
 }
 
 void onCH12DECREASELIGHT(SceneObject* owner, So_Addition*)

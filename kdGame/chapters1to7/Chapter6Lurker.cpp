@@ -1,6 +1,6 @@
 #include "chapters1to7/Chapter6Lurker.h"
 
-#include "chapters1to7/LevelScene.h"
+#include "chapters1to7/LevelActions.h"
 #include "chapters1to7/LevelToolkit.h"
 #include "graphicsModule/GraphicsObject.h"
 #include "graphicsModule/LightAdd.h"
@@ -33,7 +33,7 @@ void stepLurker(SceneObject* ghost, const char* lurkerName)
     if (!player || player->age <= kOldEnough)
         return;
     auto* reader = static_cast<LightReaderAdd*>(player->getAddition(LightReaderAdd::kType));
-    SceneObject* lurkerObject = sceneObjectNamed(lurkerName);
+    SceneObject* lurkerObject = findNamed(lurkerName);
     btRigidBody* lurker = bodyOf(lurkerObject);
     btRigidBody* playerBody = bodyOf(player);
     btRigidBody* ghostBody = bodyOf(ghost);

@@ -1,6 +1,6 @@
 #include "chapters1to7/Chapter7Callbacks.h"
 
-#include "chapters1to7/LevelScene.h"
+#include "chapters1to7/LevelActions.h"
 #include "chapters1to7/LevelToolkit.h"
 #include "core/EngineRandom.h"
 #include "core/Language.h"
@@ -51,7 +51,7 @@ bool slideTowardObject(SceneObject* object, SceneObject* target, float step)
 
 void removeDamage(const char* name)
 {
-    SceneObject* object = sceneObjectNamed(name);
+    SceneObject* object = findNamed(name);
     if (So_Addition* damage = object ? object->getAddition(DamageAdd::kType) : nullptr)
         object->removeAddition(damage);
 }
@@ -60,8 +60,8 @@ void removeDamage(const char* name)
 // a change across this step clicks.
 int sweetOnSwitch(const char* switchName, const char* pieceName)
 {
-    SceneObject* switchObject = sceneObjectNamed(switchName);
-    SceneObject* piece = sceneObjectNamed(pieceName);
+    SceneObject* switchObject = findNamed(switchName);
+    SceneObject* piece = findNamed(pieceName);
     if (!bodyOf(switchObject) || !bodyOf(piece))
         return kNotThere;
     const bool wasOn = switchObject->physics->previousTransform.getOrigin().distance(
@@ -93,7 +93,7 @@ SceneObject* firstToucher(SceneObject* owner)
 
 void teleport(SceneObject* pad, const char* destination)
 {
-    SceneObject* end = sceneObjectNamed(destination);
+    SceneObject* end = findNamed(destination);
     btRigidBody* endBody = bodyOf(end);
     if (!endBody)
         return;
@@ -245,7 +245,7 @@ void onCH7LOCKMECH(SceneObject* owner, So_Addition*)
 
 void onCH7ZSYP(SceneObject*, So_Addition* element)
 {
-    SceneObject* door = sceneObjectNamed("ZSOWA");
+    SceneObject* door = findNamed("ZSOWA");
     if (!bodyOf(door) || slideToward(door, 1004, 200, 1.2f))
         PhysicsModule::getInstance()->removeScript(element);
 }
@@ -275,10 +275,10 @@ void onCH7TOGLE(SceneObject*, So_Addition*)
 
 void onCH7WYTELI(SceneObject*, So_Addition* element)
 {
-    SceneObject* bolt = sceneObjectNamed("ZAMK");
+    SceneObject* bolt = findNamed("ZAMK");
     if (!bodyOf(bolt) || slideToward(bolt, 1700, 837, 1.5f))
         PhysicsModule::getInstance()->removeScript(element);
-    slideTowardObject(sceneObjectNamed("OOOO"), sceneObjectNamed("OOO"), 100.4f);
+    slideTowardObject(findNamed("OOOO"), findNamed("OOO"), 100.4f);
 }
 
 void onCH7WYTEL(SceneObject*, So_Addition*)
@@ -331,7 +331,7 @@ void onCH7UNTRAP(SceneObject*, So_Addition*)
         enemy->statistics.jumpStrength = 120;
         SceneManager::getInstance()->addObject(enemy);
     }
-    btRigidBody* weight = bodyOf(sceneObjectNamed("SPADAJ"));
+    btRigidBody* weight = bodyOf(findNamed("SPADAJ"));
     if (weight && weight->getNumConstraintRefs() > 0)
         PhysicsModule::getInstance()->removeJoint(weight->getConstraintRef(0));
     startGlobalScript("CH7SLIDE");
@@ -340,8 +340,8 @@ void onCH7UNTRAP(SceneObject*, So_Addition*)
 
 void onCH7SLIDE(SceneObject*, So_Addition* element)
 {
-    SceneObject* first = sceneObjectNamed("SLID1");
-    SceneObject* second = sceneObjectNamed("SLID2");
+    SceneObject* first = findNamed("SLID1");
+    SceneObject* second = findNamed("SLID2");
     if (!bodyOf(first) || !bodyOf(second))
     {
         PhysicsModule::getInstance()->removeScript(element);
@@ -358,7 +358,7 @@ void onCH7CRGHOST(SceneObject*, So_Addition*)
     SceneObject* ghost = createGhost2();
     ghost->addAddition(new ObjectNameAdd("GHOST2"));
     ghost->addAddition(parseScript("CH7GHOST"));
-    if (btRigidBody* start = bodyOf(sceneObjectNamed("W1")))
+    if (btRigidBody* start = bodyOf(findNamed("W1")))
         placeBody(ghost, originOf(start));
     SceneManager::getInstance()->addObject(ghost);
 }
@@ -382,7 +382,7 @@ void onCH7GHOST(SceneObject* ghost, So_Addition*)
     {
         if (state != leg.state)
             continue;
-        SceneObject* waypoint = sceneObjectNamed(leg.waypoint);
+        SceneObject* waypoint = findNamed(leg.waypoint);
         if (slideTowardObject(ghost, waypoint, leg.step))
         {
             speakOnArrival(ghost, leg);

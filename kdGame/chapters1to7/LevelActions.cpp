@@ -1,33 +1,54 @@
 #include "chapters1to7/LevelActions.h"
 
+#include "chapters1to7/LevelToolkit.h"
+
 #include "core/Language.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/EvilPlayer.h"
+#include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/LockAdd.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
 
 SceneObject* findNamed(const std::string& name)
 {
     return SceneManager::exists() ? SceneManager::getInstance()->getObject(name) : nullptr;
 }
 
+SceneObject* currentPlayerObject()
+{
+    return SceneManager::exists() ? SceneManager::getInstance()->currentPlayer : nullptr;
+}
+
 Player* currentCharacter()
 {
-    SceneObject* player = SceneManager::exists() ? SceneManager::getInstance()->currentPlayer : nullptr;
+    SceneObject* player = currentPlayerObject();
     return player ? player->asPlayer() : nullptr;
+}
+
+btRigidBody* bodyOf(const SceneObject* object)
+{
+    return object && object->physics ? object->physics->body : nullptr;
+}
+
+void queueLines(Player* who, const SpokenLine* lines, size_t count)
+{
+    if (!who)
+        return;
+    for (size_t i = 0; i < count; ++i)
+        who->talk(lines[i].text ? getText(lines[i].text) : std::string(" "), lines[i].steps);
 }
 
 void sayLines(const SpokenLine* lines, size_t count)
 {
-    Player* player = currentCharacter();
-    if (!player)
-        return;
-    for (size_t i = 0; i < count; ++i)
-        player->talk(lines[i].text ? getText(lines[i].text) : std::string(" "), lines[i].steps);
+    queueLines(currentCharacter(), lines, count);
 }
 
 void dropHeld()
@@ -105,4 +126,51 @@ EvilPlayer* spawnEnemy(float x, float y)
     enemy->physics->body->getWorldTransform().setOrigin(btVector3(x, y, 0));
     SceneManager::getInstance()->addObject(enemy);
     return enemy;
+}
+
+void placeBody(SceneObject* object, const btVector3& origin)
+{
+    btRigidBody* body = bodyOf(object);
+    if (!body)
+        return;
+    body->getWorldTransform().setOrigin(origin);
+    PhysicsModule* physics = PhysicsModule::getInstance();
+    if (physics->hasObject(object->physics))
+        physics->refreshBounds(object->physics);
+}
+
+bool slideToward(SceneObject* object, float x, float y, float step)
+{
+    if (!bodyOf(object))
+        return false;
+    return object->physics->moveTowards(x, y, step);
+}
+
+LockAdd* firstLockOf(const SceneObject* object)
+{
+    if (!object)
+        return nullptr;
+    for (So_Addition* addition : object->additions)
+        for (auto* element = dynamic_cast<CallbackAdd*>(addition); element; element = element->getNext())
+            if (auto* lock = dynamic_cast<LockAdd*>(element))
+                return lock;
+    return nullptr;
+}
+
+bool carriesWord(const SceneObject* object, const std::string& word)
+{
+    return object && std::any_of(object->additions.begin(), object->additions.end(),
+                                 [&](const So_Addition* addition) { return scriptHoldsWord(addition, word); });
+}
+
+void removeScriptOf(SceneObject* object, const So_Addition* element)
+{
+    if (!object || !element)
+        return;
+    for (So_Addition* addition : object->additions)
+        if (addition->contains(element))
+        {
+            object->removeAddition(addition);
+            return;
+        }
 }

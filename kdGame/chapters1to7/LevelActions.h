@@ -6,9 +6,11 @@
 #include <string>
 
 class EvilPlayer;
+class LockAdd;
 class Player;
 class SceneObject;
 class So_Addition;
+class btRigidBody;
 
 // Small steps that many chapter words take: finding named objects, starting and ending global
 // scripts, the player's lines, joints, mass, collision and new enemies. Each is safe to call with a
@@ -16,8 +18,11 @@ class So_Addition;
 
 // The registered object whose first name is this, or null.
 SceneObject* findNamed(const std::string& name);
-// The scene's current player as a character, or null.
+// The scene's current player, and the current player as a character (null when none or not one).
+SceneObject* currentPlayerObject();
 Player* currentCharacter();
+// The object's rigid body, or null for no object or a bodyless one.
+btRigidBody* bodyOf(const SceneObject* object);
 
 // A line of speech: a language text, or 0 for a blank pause, shown for this many physics steps.
 struct SpokenLine
@@ -25,7 +30,12 @@ struct SpokenLine
     unsigned text;
     int steps;
 };
-// Queues the lines on the current player, in order; nothing without one.
+// Queues the lines on the character (or the current player), in order; nothing without one.
+void queueLines(Player* who, const SpokenLine* lines, size_t count);
+template <size_t N> void queueLines(Player* who, const SpokenLine (&lines)[N])
+{
+    queueLines(who, lines, N);
+}
 void sayLines(const SpokenLine* lines, size_t count);
 inline void sayLines(std::initializer_list<SpokenLine> lines)
 {
@@ -56,3 +66,15 @@ void stopContactResponse(SceneObject* object);
 void setBodyMass(SceneObject* object, float mass);
 // A new enemy with the default statistics, its body at (x, y), added to the scene.
 EvilPlayer* spawnEnemy(float x, float y);
+
+// Puts the body's origin there, keeping its rotation and velocity, and tells the broadphase.
+void placeBody(SceneObject* object, const btVector3& origin);
+// Moves a static body toward the point by the step: true on arrival. An object without a body
+// never arrives (and moves nothing).
+bool slideToward(SceneObject* object, float x, float y, float step);
+// The first LOCK element in any of the object's scripts, or null.
+LockAdd* firstLockOf(const SceneObject* object);
+// Whether one of the object's scripts holds a named-callback element of that word.
+bool carriesWord(const SceneObject* object, const std::string& word);
+// Removes from the object the script whose chain holds the element (deferred while it updates).
+void removeScriptOf(SceneObject* object, const So_Addition* element);
