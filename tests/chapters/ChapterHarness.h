@@ -30,6 +30,7 @@
 #include "sceneManager/So_Addons/ScriptWords.h"
 #include "sceneManager/TestPlayer.h"
 #include "sound/SoundManager.h"
+#include "support/GameModules.h"
 #include "support/TestEnvironment.h"
 
 #include "../graphicsModule/TestGlWindow.h"
@@ -74,13 +75,7 @@ protected:
         };
         languageTexts = parseLanguageText(readWholeFile(dataPath + "lang_eng.txt"));
         TextureManager::getInstance()->loadAll();
-        Engine* engine = Engine::getInstance();
-        input = InputModule::getInstance();
-        engine->addModule(input);
-        physics = PhysicsModule::getInstance();
-        engine->addModule(physics);
-        graphics = GraphicsModule::getInstance();
-        engine->addModule(graphics);
+        std::tie(input, physics, graphics) = addGameModules();
         SceneManager::getInstance();
         SoundManager::getInstance();
         // The game's own words, as at start-up; the start text and its wait are not the chapters'.

@@ -21,6 +21,7 @@
 #include "sceneManager/So_Addons/ScriptWords.h"
 #include "sceneManager/TestPlayer.h"
 #include "sound/SoundManager.h"
+#include "support/GameModules.h"
 #include "support/TestEnvironment.h"
 
 #include "../graphicsModule/TestGlWindow.h"
@@ -52,12 +53,7 @@ protected:
         simulationEnabled = true;
         installCallbackTable();
         dataPath = TestEnvironment::gameFolder();
-        Engine* engine = Engine::getInstance();
-        engine->addModule(InputModule::getInstance());
-        physics = PhysicsModule::getInstance();
-        engine->addModule(physics);
-        graphics = GraphicsModule::getInstance();
-        engine->addModule(graphics);
+        std::tie(std::ignore, physics, graphics) = addGameModules();
         SceneManager::getInstance();
         SoundManager::getInstance();
         SoundManager::recorder = [this](const SoundEvent& event) {

@@ -29,6 +29,7 @@
 #include "sceneManager/So_Addons/ScriptWords.h"
 #include "sceneManager/TestPlayer.h"
 #include "sound/SoundManager.h"
+#include "support/GameModules.h"
 #include "support/TestEnvironment.h"
 
 #include "../graphicsModule/TestGlWindow.h"
@@ -51,13 +52,7 @@ public:
         if (!openTestWindow())
             GTEST_SKIP() << "no window";
         installCallbackTable();
-        Engine* engine = Engine::getInstance();
-        input = InputModule::getInstance();
-        engine->addModule(input);
-        physics = PhysicsModule::getInstance();
-        engine->addModule(physics);
-        graphics = GraphicsModule::getInstance();
-        engine->addModule(graphics);
+        std::tie(input, physics, graphics) = addGameModules();
         SoundManager::getInstance();
         saveClock = [] {
             std::tm when{};

@@ -1,5 +1,6 @@
 #pragma once
 #include "script/ScriptTestSupport.h"
+#include "support/GameModules.h"
 
 #include "chapters1to7/LevelToolkit.h"
 #include "core/Engine.h"
@@ -40,11 +41,7 @@ protected:
         std::fill(std::begin(levelState), std::end(levelState), 0);
         installCallbackTable();
         dataPath = TestEnvironment::gameFolder();
-        Engine* engine = Engine::getInstance();
-        engine->addModule(InputModule::getInstance());
-        physics = PhysicsModule::getInstance();
-        engine->addModule(physics);
-        engine->addModule(GraphicsModule::getInstance());
+        std::tie(std::ignore, physics, std::ignore) = addGameModules();
         SceneManager::getInstance();
         SoundManager::getInstance();
         // Every sound is heard where it is played.

@@ -24,6 +24,7 @@
 #include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
 #include "sound/SoundManager.h"
+#include "support/GameModules.h"
 #include "support/TestEnvironment.h"
 
 #include "../graphicsModule/TestGlWindow.h"
@@ -48,13 +49,7 @@ protected:
         dataPath = TestEnvironment::gameFolder();
         Engine::getInstance()->loadLanguageFile();
         installCallbackTable();
-        Engine* engine = Engine::getInstance();
-        input = InputModule::getInstance();
-        engine->addModule(input);
-        physics = PhysicsModule::getInstance();
-        engine->addModule(physics);
-        graphics = GraphicsModule::getInstance();
-        engine->addModule(graphics);
+        std::tie(input, physics, graphics) = addGameModules();
         SoundManager::getInstance();
         SceneManager::getInstance();
         installMenus();

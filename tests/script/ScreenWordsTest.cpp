@@ -1,5 +1,6 @@
 #include "script/SaveTestSupport.h"
 #include "script/ScriptTestSupport.h"
+#include "support/GameModules.h"
 
 #include "callbacks/BuiltinCallbacks.h"
 #include "core/Config.h"
@@ -36,13 +37,7 @@ protected:
         registerTestCallbacks();
         firedLog().clear();
         dataPath = TestEnvironment::gameFolder();
-        Engine* engine = Engine::getInstance();
-        input = InputModule::getInstance();
-        engine->addModule(input);
-        physics = PhysicsModule::getInstance();
-        engine->addModule(physics);
-        graphics = GraphicsModule::getInstance();
-        engine->addModule(graphics);
+        std::tie(input, physics, graphics) = addGameModules();
         SceneManager::getInstance();
         SoundManager::getInstance();
         SoundManager::recorder = [this](const SoundEvent& event) {
