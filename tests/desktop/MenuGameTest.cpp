@@ -353,7 +353,9 @@ protected:
         {
             if (!game.click(640, 400))
                 return false;
-            for (int i = 0; i < 40; ++i)
+            // The intro runs its steps at the frame rate, which a sanitized build or a busy
+            // machine lowers a lot; the wait is long enough for either.
+            for (int i = 0; i < 120; ++i)
             {
                 pause(250);
                 if (game.picture().white(kMainRows) > 300)
