@@ -51,14 +51,11 @@ std::string sceneTextOf(const std::string& bytes)
     return (bytes[0] & 1) ? uncompressScene(rest) : rest;
 }
 
+// The game's readers of every record, put back each time: a test may have replaced some.
 void registerReaders()
 {
-    static bool done = false;
-    if (done)
-        return;
     registerGraphicsRecords();
     registerScriptReaders();
-    done = true;
 }
 
 // A window that is open and has a size but no OpenGL context: every GL call is a no-op, so the
@@ -200,7 +197,7 @@ std::string FuzzInputs::readScene(const std::string& bytes)
 {
     if (bytes.empty())
         return std::string();
-    if (!Engine::getInstance())
+    if (!Engine::exists())
         Engine::createWithConfig("");
     registerReaders();
     try
@@ -249,27 +246,25 @@ void FuzzInputs::endRun()
     if (InputModule::exists())
         delete InputModule::getInstance();
     resetRenderContext();
+    installGlfwLayer(nullptr);
 }
 
-std::string FuzzInputs::runScene(const std::string& bytes)
+std::string FuzzInputs::runScene(const std::string& bytes, bool* accepted)
 {
+    if (accepted)
+        *accepted = false;
     if (bytes.empty())
         return std::string();
-    static bool started = false;
-    if (!started)
-    {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        headlessWindow();
-        dataPath = gameFolder();
-        userPath = scratchFolder();
-        Engine::createWithConfig(kDefaultConfigText);
-        installCallbackTable();
-        registerReaders();
-        SoundManager::getInstance();
-        started = true;
-    }
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    installGlfwLayer(&headlessWindow());
     dataPath = gameFolder();
     userPath = scratchFolder();
+    // What a test or an earlier input left is kept when it is there: the Engine holds the textures.
+    if (!Engine::exists())
+        Engine::createWithConfig(kDefaultConfigText);
+    installCallbackTable();
+    registerReaders();
+    SoundManager::getInstance();
     seedEngineRandom(1);
     simulationEnabled = true;
     // The modules in the order the game makes them. The textures are read once per process and
@@ -290,6 +285,8 @@ std::string FuzzInputs::runScene(const std::string& bytes)
         std::istringstream in(sceneTextOf(bytes));
         SceneData data = ::readScene(in, true);
         scene->addObjects(data);
+        if (accepted)
+            *accepted = true;
     }
     catch (const EngineError& error)
     {

@@ -20,7 +20,8 @@ public:
     static std::string readScene(const std::string& bytes);
     // What the scene reader accepts, added to a live scene with the game's callbacks, stepped
     // and drawn 30 times, saved and read back. Nothing that reaches the renderer may be NaN.
-    static std::string runScene(const std::string& bytes);
+    // accepted, when given, tells whether the reader took the input (and so whether it ran).
+    static std::string runScene(const std::string& bytes, bool* accepted = nullptr);
 
     // Physics steps (each followed by a frame) that runScene takes.
     static constexpr int kRunSteps = 30;
