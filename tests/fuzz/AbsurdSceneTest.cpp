@@ -1,6 +1,5 @@
-#include "FuzzInputs.h"
+#include "fuzz/FuzzTestSupport.h"
 
-#include "core/Engine.h"
 #include "graphicsModule/ParticleEmiter.h"
 #include "graphicsModule/PhysicsGraphicsObject.h"
 #include "graphicsModule/PolygonData.h"
@@ -9,11 +8,8 @@
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
 #include "sceneManager/SceneFile.h"
 #include "sceneManager/SceneObject.h"
-#include "sound/SoundManager.h"
-#include "support/TestEnvironment.h"
 
 #include <btBulletDynamicsCommon.h>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <sstream>
@@ -114,16 +110,7 @@ std::string absurdMap(const std::function<void(SceneData&, SceneObject*)>& add)
     return text.str();
 }
 
-class AbsurdSceneTest : public testing::Test
-{
-protected:
-    void SetUp() override { TestEnvironment::reset(); }
-    void TearDown() override
-    {
-        SoundManager::destroy();
-        Engine::destroy();
-    }
-};
+using AbsurdSceneTest = FuzzInputsTest;
 } // namespace
 
 TEST_F(AbsurdSceneTest, LoadsRunsAndSavesWithoutNaNReachingTheRenderer)

@@ -1,12 +1,8 @@
-#include "FuzzInputs.h"
+#include "fuzz/FuzzTestSupport.h"
 
-#include "core/Engine.h"
 #include "core/Files.h"
 #include "sceneManager/SceneFile.h"
-#include "sound/SoundManager.h"
-#include "support/TestEnvironment.h"
 
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -39,17 +35,7 @@ std::vector<std::string> filesIn(const std::string& folder, const std::string& e
     return files;
 }
 
-class FuzzReplayTest : public testing::Test
-{
-protected:
-    void SetUp() override { TestEnvironment::reset(); }
-    void TearDown() override
-    {
-        FuzzInputs::endRun();
-        SoundManager::destroy();
-        Engine::destroy();
-    }
-};
+using FuzzReplayTest = FuzzInputsTest;
 } // namespace
 
 // Every input the fuzzers once failed on, kept as tests/fuzz/findings/TARGET/NAME.
