@@ -26,7 +26,10 @@ SceneObject* box(SceneData& data, float x, float y, float halfWidth, float halfH
     return object;
 }
 
-btRigidBody* bodyOf(SceneObject* object) { return object->physics->body; }
+btRigidBody* bodyOf(SceneObject* object)
+{
+    return object->physics->body;
+}
 
 // At the edge of what a body record holds, flying outward as fast as a record allows.
 void farBody(SceneData& data, SceneObject*)

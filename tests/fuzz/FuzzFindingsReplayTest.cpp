@@ -3,14 +3,16 @@
 #include "core/Files.h"
 #include "sceneManager/SceneFile.h"
 
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
-std::string runScene(const std::string& bytes) { return FuzzInputs::runScene(bytes); }
+std::string runScene(const std::string& bytes)
+{
+    return FuzzInputs::runScene(bytes);
+}
 
 // Each fuzz target by the name its findings are kept under, and what it does with an input.
 struct Target
