@@ -44,16 +44,19 @@ for target in $targets; do
     work=$fuzz/work/$target
     mkdir -p "$work"
     (cd "$work" && nice -n 19 "$fuzz/tools/fuzz/fuzz_$target" -fork="$cores" -max_total_time="$duration" \
-        -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=30 -rss_limit_mb=4096 \
+        -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=30 -rss_limit_mb=4096 -report_slow_units=60 \
         -close_fd_mask=1 -artifact_prefix="$findings/" "$corpus" "$seeds/$target" >"$log" 2>&1) || true
 done
 
-echo "target    inputs       findings"
+# Crashes, leaks, timeouts and running out of memory are findings; a slow unit is only reported,
+# since on a busy machine the lowest priority can make any input slow.
+echo "target    inputs       findings  slow"
 for target in $targets; do
     log=$fuzz/logs/$target.log
     # The fork mode's status lines begin with the total of inputs run so far: "#1234: cov: ...".
     inputs=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#')
-    found=$(find "$fuzz/findings/$target" -type f | wc -l)
-    printf '%-9s %-12s %s\n' "$target" "${inputs:-0}" "$found"
-    find "$fuzz/findings/$target" -type f -exec echo "          {}" \;
+    found=$(find "$fuzz/findings/$target" -type f ! -name 'slow-unit-*' | wc -l)
+    slow=$(find "$fuzz/findings/$target" -type f -name 'slow-unit-*' | wc -l)
+    printf '%-9s %-12s %-9s %s\n' "$target" "${inputs:-0}" "$found" "$slow"
+    find "$fuzz/findings/$target" -type f ! -name 'slow-unit-*' -exec echo "          {}" \;
 done
