@@ -413,6 +413,10 @@ PhysicsObject* PhysicsObject::read(std::istream& in)
     float vy = readBounded(in, -kMaxSpeed, kMaxSpeed);
     bool collides = sceneStream::readBool(in);
     int kind = sceneStream::read<int>(in);
+    // A kind the world has no collision class for would never join it: its joints would have no
+    // island and nothing would delete its body.
+    if (!collisionClassOf(kind))
+        throw fileCorrupted();
     float buoyancy = sceneStream::readFloat(in);
 
     btRigidBody* body = object->body;
