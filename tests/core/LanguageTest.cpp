@@ -1,4 +1,5 @@
 #include "core/Engine.h"
+#include "core/Files.h"
 #include "core/Language.h"
 #include "platform/FakeGlfwLayer.h"
 #include "support/TestEnvironment.h"
@@ -82,4 +83,17 @@ TEST(Language, MissingFileGivesNoTextsAndMissingKeyKeepsThePrevious)
     Engine::getInstance()->loadLanguageFile();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "bad value in modifier LANGUAGE_FILE\n");
     EXPECT_EQ(getText(2), "two");
+}
+
+// A language file named in config.txt may be anything: an endless one is refused after the bound,
+// not read until memory runs out.
+TEST(Language, AnEndlessFileIsRefusedAfterTheBound)
+{
+    FakeGlfwLayer layer;
+    TestEnvironment::reset("LANGUAGE_FILE /dev/zero");
+    dataPath = "";
+    testing::internal::CaptureStdout();
+    Engine::getInstance()->loadLanguageFile();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "/dev/zero: file corrupted\n");
+    EXPECT_TRUE(languageTexts.empty());
 }

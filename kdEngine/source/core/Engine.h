@@ -13,6 +13,7 @@ class Engine
 {
 public:
     static Engine* getInstance();
+    static bool exists() { return instance != nullptr; }
     // Deletes the Engine (if any) and clears the process-wide pointer.
     static void destroy();
     // Makes the Engine from a config text instead of config.txt, for tests and tools.

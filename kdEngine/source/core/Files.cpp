@@ -3,6 +3,7 @@
 #include "core/EngineError.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,7 +46,7 @@ std::vector<std::string> listDirectory(const std::string& pattern)
     return names;
 }
 
-std::string readWholeFile(const std::string& path)
+std::string readWholeFile(const std::string& path, size_t maxBytes)
 {
     FILE* file = std::fopen(toNativePath(path).c_str(), "rb");
     if (!file)
@@ -54,9 +55,10 @@ std::string readWholeFile(const std::string& path)
     char block[4096];
     for (;;)
     {
-        size_t got = std::fread(block, 1, sizeof block, file);
+        size_t wanted = std::min(sizeof block, maxBytes + 1 - content.size());
+        size_t got = std::fread(block, 1, wanted, file);
         content.append(block, got);
-        if (got < sizeof block)
+        if (got < wanted || content.size() > maxBytes)
             break;
     }
     bool failed = std::ferror(file) != 0;

@@ -15,8 +15,10 @@ extern std::string userPath;
 // prints "Error opening directory" and gives nothing when the folder cannot be searched.
 std::vector<std::string> listDirectory(const std::string& pattern);
 
-// The whole file, byte for byte; raises PATH + " - no such file or directory".
-std::string readWholeFile(const std::string& path);
+// The whole file, byte for byte; raises PATH + " - no such file or directory". A reader that
+// bounds its file passes maxBytes: reading stops after maxBytes + 1 bytes, so a file past the
+// bound (or an endless one) is seen to be too long without being held whole.
+std::string readWholeFile(const std::string& path, size_t maxBytes = std::string::npos - 1);
 
 // Writes through a temporary file renamed over the target, so a failed write leaves the old
 // file intact. Raises PATH + " - no such file or directory" when the file cannot be created;

@@ -74,7 +74,7 @@ void Engine::loadLanguageFile()
     std::string bytes;
     try
     {
-        bytes = readWholeFile(dataPath + languageFile);
+        bytes = readWholeFile(dataPath + languageFile, kMaxLanguageBytes);
     }
     catch (const EngineError&)
     {

@@ -406,7 +406,13 @@ void PhysicsModule::update()
     for (PhysicsObject* object : objects)
         object->previousTransform = object->body->getWorldTransform();
     if (simulationEnabled)
+    {
         world->stepSimulation(physicsStep, 0, 1.0f / 60.0f);
+        // Whatever the solver made of absurd masses or joints, the world holds only what a save can.
+        for (PhysicsObject* object : objects)
+            if (object->keepStorable())
+                refreshBounds(object);
+    }
 
     // Contacts are rebuilt before objects update, so triggers see this step's touches.
     collectContacts();

@@ -20,7 +20,6 @@ namespace {
 constexpr int kMaxCompoundChildren = 4096;
 // Beyond these a body's inertia or position overflows to infinity and the world fills with NaN.
 constexpr float kMaxExtent = 1e6f;
-constexpr float kMaxPosition = 1e8f;
 constexpr float kMaxMass = 1e9f;
 // The smallest text of one polygon point: "0 0 ".
 constexpr size_t kPointBytes = 4;
@@ -73,8 +72,8 @@ float readBounded(std::istream& in, float low, float high);
 
 btTransform readPlacement(std::istream& in)
 {
-    float x = readBounded(in, -kMaxPosition, kMaxPosition);
-    float y = readBounded(in, -kMaxPosition, kMaxPosition);
+    float x = readBounded(in, -PhysicsObject::kMaxPosition, PhysicsObject::kMaxPosition);
+    float y = readBounded(in, -PhysicsObject::kMaxPosition, PhysicsObject::kMaxPosition);
     float m00 = sceneStream::readFloat(in);
     float m01 = sceneStream::readFloat(in);
     float m10 = sceneStream::readFloat(in);
@@ -335,6 +334,51 @@ void PhysicsObject::interpolate()
     }
 }
 
+bool PhysicsObject::keepStorable()
+{
+    btTransform& t = body->getWorldTransform();
+    btVector3 origin = t.getOrigin();
+    btVector3 velocity = body->getLinearVelocity();
+    const btMatrix3x3& basis = t.getBasis();
+    bool finite = true;
+    for (int axis = 0; axis < 3; ++axis)
+        finite = finite && std::isfinite(origin[axis]) && std::isfinite(velocity[axis]) &&
+                 std::isfinite(body->getAngularVelocity()[axis]) && std::isfinite(basis[axis].x()) &&
+                 std::isfinite(basis[axis].y()) && std::isfinite(basis[axis].z());
+    if (!finite)
+    {
+        body->setWorldTransform(previousTransform);
+        body->setInterpolationWorldTransform(previousTransform);
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        return true;
+    }
+    bool changed = false;
+    for (int axis = 0; axis < 2; ++axis)
+    {
+        if (std::fabs(origin[axis]) > kMaxPosition)
+        {
+            origin[axis] = std::copysign(kMaxPosition, origin[axis]);
+            // Stopped at the edge, not bounced off it.
+            if (velocity[axis] * origin[axis] > 0)
+                velocity[axis] = 0;
+            changed = true;
+        }
+        if (std::fabs(velocity[axis]) > kMaxSpeed)
+        {
+            velocity[axis] = std::copysign(kMaxSpeed, velocity[axis]);
+            changed = true;
+        }
+    }
+    if (changed)
+    {
+        t.setOrigin(origin);
+        body->setInterpolationWorldTransform(t);
+        body->setLinearVelocity(velocity);
+    }
+    return changed;
+}
+
 void PhysicsObject::save(std::ostream& out) const
 {
     const btCollisionShape* geometry = geometryOf(body->getCollisionShape());
@@ -365,10 +409,14 @@ PhysicsObject* PhysicsObject::read(std::istream& in)
     ShapePtr shape = readShape(in, code, true);
     std::unique_ptr<PhysicsObject> object(makeBody(shape.release(), 0, 0, restitution, friction, mass));
     btTransform placement = readPlacement(in);
-    float vx = readBounded(in, -kMaxPosition, kMaxPosition);
-    float vy = readBounded(in, -kMaxPosition, kMaxPosition);
+    float vx = readBounded(in, -kMaxSpeed, kMaxSpeed);
+    float vy = readBounded(in, -kMaxSpeed, kMaxSpeed);
     bool collides = sceneStream::readBool(in);
     int kind = sceneStream::read<int>(in);
+    // A kind the world has no collision class for would never join it: its joints would have no
+    // island and nothing would delete its body.
+    if (!collisionClassOf(kind))
+        throw fileCorrupted();
     float buoyancy = sceneStream::readFloat(in);
 
     btRigidBody* body = object->body;

@@ -27,6 +27,10 @@ public:
     static constexpr int kShapeBox = 17;
     static constexpr int kShapeCompound = 31;
     static constexpr float kMargin = 0.04f;
+    // The farthest place and the greatest speed on either axis that a body record holds; the world
+    // keeps its bodies inside them, so that every scene it saves reads back.
+    static constexpr float kMaxPosition = 1e8f;
+    static constexpr float kMaxSpeed = 1e8f;
 
     explicit PhysicsObject(btRigidBody* body);
     virtual ~PhysicsObject();
@@ -46,6 +50,10 @@ public:
     bool moveTowards(float x, float y, float step);
     btTransform getMatrix() const { return renderTransform; }
     void interpolate();
+    // After a step: a body past the edge of the storable world stops there, a faster one is slowed
+    // to the greatest storable speed, and one the solver left with a non-finite place or speed goes
+    // back to where it stood before the step, at rest. True when anything was changed.
+    bool keepStorable();
     bool isStatic() const;
     // Whether the body takes part in contact response.
     bool collides() const;
