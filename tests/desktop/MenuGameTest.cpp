@@ -30,6 +30,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <algorithm>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -684,11 +685,15 @@ TEST_F(MenuGameTest, ANewGameRunsFromTheStartTextThroughTheIntroIntoChapterOne)
         pause(1500);
         const Picture standing = game.picture();
         ASSERT_TRUE(game.xdotool("keydown w"));
-        pause(400);
-        const Picture jumped = game.picture("newgame_9_jump");
+        // Rising, the view goes up with the player: the world moves down the screen (rows count
+        // down). The top of the jump comes sooner or later with the frame rate, so several
+        // pictures are taken through it.
+        for (int shot = 0; shot < 6 && jumpShift <= 5; ++shot)
+        {
+            pause(150);
+            jumpShift = std::max(jumpShift, shiftBetween(standing, game.picture("newgame_9_jump"), true));
+        }
         ASSERT_TRUE(game.xdotool("keyup w"));
-        // Rising, the view goes up with the player: the world moves down the screen (rows count down).
-        jumpShift = shiftBetween(standing, jumped, true);
     }
     EXPECT_GT(jumpShift, 5) << "W jumps";
 
