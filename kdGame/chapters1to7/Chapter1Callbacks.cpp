@@ -1,7 +1,7 @@
 #include "chapters1to7/Chapter1Callbacks.h"
 
+#include "chapters1to7/LevelActions.h"
 #include "chapters1to7/LevelToolkit.h"
-#include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
@@ -39,41 +39,19 @@ const char* const kEnding =
     "CH1KO DELAY 3000 REMOVESCRIPT";
 
 // The player's remarks: a language text (0 for a blank pause) and how many steps it stays.
-struct Remark
-{
-    unsigned text;
-    int steps;
-};
-const Remark kRemarks[] = {{0, 70}, {42, 180}, {0, 30}, {43, 240}, {0, 80}, {44, 180}};
-
-SceneObject* find(const char* name)
-{
-    return SceneManager::exists() ? SceneManager::getInstance()->getObject(name) : nullptr;
-}
-
-Player* currentPlayer()
-{
-    SceneObject* player = SceneManager::exists() ? SceneManager::getInstance()->currentPlayer : nullptr;
-    return player ? player->asPlayer() : nullptr;
-}
+const SpokenLine kRemarks[] = {{0, 70}, {42, 180}, {0, 30}, {43, 240}, {0, 80}, {44, 180}};
 
 // The named object when it is an enemy; anything else is left alone.
 EvilPlayer* enemy(const char* name)
 {
-    SceneObject* object = find(name);
+    SceneObject* object = findNamed(name);
     return object && object->kind == SceneObject::kKindEvilPlayer ? static_cast<EvilPlayer*>(object) : nullptr;
-}
-
-void addGlobalScript(const char* text)
-{
-    if (physicsModule)
-        physicsModule->addScript(parseScript(text));
 }
 
 // As the player's touch would: faded out from now on, without running what follows the element.
 bool obscure(const char* name)
 {
-    SceneObject* object = find(name);
+    SceneObject* object = findNamed(name);
     if (!object)
         return false;
     if (auto* element = static_cast<ObscuredAdd*>(object->getAddition(ObscuredAdd::kType)))
@@ -143,28 +121,22 @@ void onCH1UNEN(SceneObject*, So_Addition*)
 
 void onCH1SC(SceneObject*, So_Addition*)
 {
-    addGlobalScript(cutSceneFlag != 0 ? kLongCutScene : kShortCutScene);
+    startGlobalScript(cutSceneFlag != 0 ? kLongCutScene : kShortCutScene);
 }
 
 void onCH1ER(SceneObject*, So_Addition*)
 {
-    Player* player = currentPlayer();
-    if (!player)
-        return;
-    for (const Remark& remark : kRemarks)
-        player->talk(remark.text ? getText(remark.text) : std::string(" "), remark.steps);
+    sayLines(kRemarks);
 }
 
 void onCH1END(SceneObject*, So_Addition*)
 {
     if (endingUnderway())
         return;
-    if (Player* player = currentPlayer(); player && player->physics)
-        player->physics->body->setLinearVelocity(btVector3(0, 0, 0));
-    SceneObject* zap = find("ZAP");
-    if (zap && zap->physics && zap->physics->body->getNumConstraintRefs() > 0 && physicsModule)
-        physicsModule->removeJoint(zap->physics->body->getConstraintRef(0));
-    addGlobalScript(kEnding);
+    if (btRigidBody* body = bodyOf(currentCharacter()))
+        body->setLinearVelocity(btVector3(0, 0, 0));
+    removeFirstJoint(findNamed("ZAP"));
+    startGlobalScript(kEnding);
 }
 
 void onCHAPTER1(SceneObject*, So_Addition*)
@@ -173,5 +145,5 @@ void onCHAPTER1(SceneObject*, So_Addition*)
         return;
     // Asked once: a pad plugged in later does not change the tip already chosen.
     const bool pad = glfw().getJoystickParam(GLFW2_JOYSTICK_1, GLFW2_PRESENT) != 0;
-    addGlobalScript(pad ? kOpeningWithPad : kOpeningWithKeys);
+    startGlobalScript(pad ? kOpeningWithPad : kOpeningWithKeys);
 }
