@@ -136,6 +136,9 @@ protected:
             ADD_FAILURE() << "no set-up word " << word;
             return false;
         }
+        // Every chapter's intro clears the fades ("TIP -1 FADENORMAL") right before its set-up
+        // word; without it the start-up's black scene fade would still hide the world.
+        callbackRegistry.at("FADENORMAL")(nullptr, nullptr);
         found->second(nullptr, nullptr);
         if (!SceneManager::getInstance()->currentPlayer)
         {

@@ -2,7 +2,7 @@
 
 #include "flow/ChapterSequence.h"
 
-// Pictures of chapters 4 and 5 in play, written to build/screenshots/ for a look; each must show
+// Pictures of the chapters in play, written to build/screenshots/ for a look; each must show
 // something lit.
 class ChapterScreenshotTest : public ChapterTest
 {
@@ -51,4 +51,33 @@ TEST_F(ChapterScreenshotTest, ChapterFiveAtItsStartAndAtTheMachine)
     picture("chapter5_machine");
     putPlayerAt(1400, 75.5f);
     picture("chapter5_spouts");
+}
+
+// The player just above a named object of the puzzle, so the camera frames it.
+TEST_F(ChapterScreenshotTest, ChaptersTwoAndThreeAtTheirStartsAndPuzzles)
+{
+    start(2, registerChapter2Callbacks);
+    picture("chapter2_start");
+    const btVector3 pit = positionOf(named("RED"));
+    putPlayerAt(pit.x() + 60, pit.y() + 40);
+    picture("chapter2_pit");
+    start(3, registerChapter3Callbacks);
+    picture("chapter3_start");
+    const btVector3 tones = positionOf(named("FORPAR"));
+    putPlayerAt(tones.x(), tones.y() - 60);
+    picture("chapter3_tones");
+}
+
+TEST_F(ChapterScreenshotTest, ChaptersSixAndSevenAtTheirStartsAndPuzzles)
+{
+    start(6, registerChapter6Callbacks);
+    picture("chapter6_start");
+    const btVector3 wall = positionOf(named("STR"));
+    putPlayerAt(wall.x() - 80, wall.y() + 20);
+    picture("chapter6_wall");
+    start(7, registerChapter7Callbacks);
+    picture("chapter7_start");
+    const btVector3 bridge = positionOf(named("ZAMK"));
+    putPlayerAt(bridge.x() - 150, bridge.y() + 40);
+    picture("chapter7_bridge");
 }
