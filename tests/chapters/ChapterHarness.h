@@ -48,9 +48,11 @@
 // data and English texts, the real callback table, and the chapter started the way the game starts
 // it. Tests then find objects, put the player or bodies where a stage begins, step the physics and
 // read what was heard, shown and said, and which watched words fired.
+// Its helpers are public so that a chapter's route can be written once as a free function and
+// played both by the chapter's own walk-through and by the whole-game run.
 class ChapterTest : public testing::Test
 {
-protected:
+public:
     // Where the new game puts the person's character in chapter 1's map.
     static constexpr float kChapterOneStartX = 1050.0f;
 

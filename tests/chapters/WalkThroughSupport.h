@@ -10,7 +10,7 @@
 // can be taken one after another.
 class WalkThroughTest : public ChapterTest
 {
-protected:
+public:
     // The game flow registers the set-up and end words once a run, so does this.
     void startWalk(int chapter, void (*registerFlow)(), std::initializer_list<const char*> watched)
     {
