@@ -60,7 +60,7 @@ TEST_F(Chapter10WalkThrough, NoCornerOfTheLastRoomHidesFromTheWhiteLight)
     putPlayerOn(ending);
     ASSERT_TRUE(stepUntil([&] { return timesFired("CH10DZ") == 1; }, 3));
     // The far corner, against the right wall, as far from ELI as the room allows.
-    putPlayerAt(3688, positionOf(ending).y() - 60 + chapter10::kStand);
+    putPlayerAt(4188, positionOf(ending).y() - 60 + chapter10::kStand);
     ASSERT_TRUE(stepUntil(
         [&] {
             stepsInLight(1, 1);

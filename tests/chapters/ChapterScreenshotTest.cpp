@@ -1,6 +1,7 @@
 #include "chapters/ChapterHarness.h"
 
 #include "flow/ChapterSequence.h"
+#include "graphicsModule/LightAdd.h"
 
 // Pictures of the chapters in play, written to build/screenshots/ for a look; each must show
 // something lit.
@@ -80,4 +81,24 @@ TEST_F(ChapterScreenshotTest, ChaptersSixAndSevenAtTheirStartsAndPuzzles)
     const btVector3 bridge = positionOf(named("ZAMK"));
     putPlayerAt(bridge.x() - 150, bridge.y() + 40);
     picture("chapter7_bridge");
+}
+
+// Dark by design, the player an enemy: the start, the gate hall and the corridor of lamps.
+TEST_F(ChapterScreenshotTest, ChapterTenAtItsStartTheGatesAndTheLamps)
+{
+    start(10, registerChapter10Callbacks);
+    picture("chapter10_start");
+    const btVector3 plate = positionOf(named("SWITCH"));
+    putPlayerAt(plate.x() + 60, plate.y() + 10.5f);
+    picture("chapter10_gates");
+    // From the refuge between the first two lamps, while they are lit.
+    SceneObject* lamp = holdingWord("CH10FLICK");
+    auto* light = static_cast<LightAdd*>(lamp->getAddition(LightAdd::kType));
+    putPlayerAt(positionOf(lamp).x() + 150, 410.5f);
+    ASSERT_TRUE(stepUntil([&] { return light->on == 0; }, 300));
+    ASSERT_TRUE(stepUntil([&] { return light->on == 1; }, 300));
+    picture("chapter10_lamps");
+    const btVector3 eli = positionOf(named("ELI"));
+    putPlayerAt(eli.x() - 200, 110.5f);
+    picture("chapter10_eli");
 }
