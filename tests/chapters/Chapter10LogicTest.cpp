@@ -265,8 +265,16 @@ TEST_F(Chapter10LogicTest, TheLampsSwitchAtTheSameStepsInEveryRun)
 TEST_F(Chapter10LogicTest, TheWhiteLightEndsTheChapterOnceThePlayerIsGone)
 {
     watch("CH10END");
-    for (bool withEli : {true, false})
+    // ELI with a body, ELI without one (its lights still act), and no ELI.
+    enum class Eli
     {
+        solid,
+        bodiless,
+        none
+    };
+    for (Eli kind : {Eli::solid, Eli::bodiless, Eli::none})
+    {
+        const bool withEli = kind != Eli::none;
         SceneManager::getInstance()->removeAllObjects();
         physics->removeAllScripts();
         steps(1);
@@ -277,7 +285,13 @@ TEST_F(Chapter10LogicTest, TheWhiteLightEndsTheChapterOnceThePlayerIsGone)
         SceneObject* eli = nullptr;
         if (withEli)
         {
-            eli = box("ELI", 0, 300);
+            if (kind == Eli::solid)
+                eli = box("ELI", 0, 300);
+            else
+            {
+                eli = named(new SceneObject(nullptr, nullptr, SceneObject::kKindBodyless), "ELI");
+                SceneManager::getInstance()->addObject(eli);
+            }
             for (float red : {0.2f, 0.4f})
             {
                 LightProperties light;
@@ -309,7 +323,7 @@ TEST_F(Chapter10LogicTest, TheWhiteLightEndsTheChapterOnceThePlayerIsGone)
         EXPECT_EQ(timesFired("CH10END"), 0) << "not while the player lives";
         SceneManager::getInstance()->removeObject(who);
         steps(50);
-        EXPECT_EQ(timesFired("CH10END"), 1) << withEli;
+        EXPECT_EQ(timesFired("CH10END"), 1) << static_cast<int>(kind);
         EXPECT_TRUE(std::none_of(physics->globalScripts.begin(), physics->globalScripts.end(),
                                  [](const So_Addition* head) { return scriptHoldsWord(head, "CH10CHECKDEATH"); }))
             << "the check is gone";

@@ -434,7 +434,9 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         EXPECT_NE(save, lastSave) << "saved at its start";
         lastSave = save;
 
-        const std::string endWord = "CH" + std::to_string(chapter) + "END";
+        // Chapter 10 ends in the white light: its way out starts the ending, the player's death ends it.
+        const bool endsInLight = chapter == 10;
+        const std::string endWord = endsInLight ? "CH10DZ" : "CH" + std::to_string(chapter) + "END";
         SceneObject* wayOut = nullptr;
         for (SceneObject* object : scene->sceneObjects)
             for (So_Addition* addition : object->additions)
@@ -443,6 +445,11 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         ASSERT_NE(wayOut, nullptr) << "no way out holding " << endWord;
         player->physics->body->getWorldTransform().setOrigin(where(wayOut));
         ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
+        if (endsInLight)
+        {
+            player->asPlayer()->statistics.health = -1;
+            EXPECT_GT(stepsUntil([&] { return getMagicNumber().test(chapter - 1); }, 30), 0) << "the player's end";
+        }
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
     steps(400);
