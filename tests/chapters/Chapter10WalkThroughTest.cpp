@@ -52,6 +52,42 @@ TEST_F(Chapter10WalkThrough, FromTheRocksToTheWhiteLight)
     playChapter10(*this);
     EXPECT_TRUE(getMagicNumber().test(9));
 }
+// The corridor of lamps is crossed on foot: from each refuge the player runs on as soon as the next
+// lamp goes dark, jumping over the fellow waiting there, and is in the next refuge before it lights.
+TEST_F(Chapter10WalkThrough, TheLampsAreCrossedRunningInTheirDarkTurns)
+{
+    std::vector<SceneObject*> lamps;
+    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        if (carriesWord(object, "CH10FLICK"))
+            lamps.push_back(object);
+    ASSERT_EQ(lamps.size(), 3u);
+    putPlayerAt(positionOf(lamps[0]).x() - 150, chapter10::kUpperFloor + chapter10::kStand);
+    for (SceneObject* lamp : lamps)
+    {
+        LightAdd* light = chapter10::lightOf(lamp);
+        ASSERT_TRUE(stepUntil([&] { return light->on == 1; }, 300));
+        ASSERT_TRUE(stepUntil([&] { return light->on == 0; }, 300));
+        const float refuge = positionOf(lamp).x() + 150;
+        character()->flags |= Player::kRight;
+        int run = 0;
+        while (player() && positionOf(player()).x() < refuge && run < 120)
+        {
+            // Up over a fellow in the way.
+            if (run % 20 == 0)
+                character()->flags |= Player::kUp;
+            else if (run % 20 == 10)
+                character()->flags &= ~Player::kUp;
+            stepsInLight(1, 1);
+            ++run;
+        }
+        ASSERT_NE(player(), nullptr) << "killed passing the lamp at " << positionOf(lamp).x();
+        character()->flags &= ~(Player::kRight | Player::kUp);
+        EXPECT_GE(positionOf(player()).x(), refuge) << "the next refuge within the dark turn";
+        stepsInLight(20, 1);
+        ASSERT_NE(player(), nullptr);
+    }
+}
+
 // Nothing strands the player after the ending starts: no corner of the last room hides from it.
 TEST_F(Chapter10WalkThrough, NoCornerOfTheLastRoomHidesFromTheWhiteLight)
 {
