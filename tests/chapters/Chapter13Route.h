@@ -34,10 +34,10 @@ inline bool spinShipToward(WalkThroughTest& walk, float x, float y)
         return false;
     const btVector3 at = WalkThroughTest::positionOf(ship);
     const btVector3 v = ship->physics->body->getLinearVelocity();
-    if (at.distance(btVector3(x, y, 0)) < 12 && v.length() < 40)
+    if (at.distance(btVector3(x, y, 0)) < 16 && v.length() < 40)
         return true;
     // Enough lift to hold the ship and its rider, more when below the point.
-    const float lift = std::clamp(5.2f + 0.02f * (y - at.y()) - 0.012f * v.y(), 0.6f, 12.0f);
+    const float lift = std::clamp(5.5f + 0.06f * (y - at.y()) - 0.015f * v.y(), 0.6f, 14.0f);
     const float aheadX = x - at.x() - 0.4f * v.x();
     btRigidBody* spun = wheel->physics->body;
     spun->activate(true);
@@ -157,8 +157,9 @@ inline void playChapter13(WalkThroughTest& walk)
     const btVector3 hover = WalkThroughTest::positionOf(ship);
     walk.putPlayerAt(hover.x() - 60, hover.y() + 28);
     walk.steps(5);
-    ASSERT_TRUE(flyShipTo(walk, 3350, 1420, 3000)) << "the ship rises above the plateau";
-    ASSERT_TRUE(flyShipTo(walk, 3950, 1318, 3000)) << "the ship lands on the plateau";
+    ASSERT_TRUE(flyShipTo(walk, 3350, 1480, 3000)) << "the ship rises above the plateau's rail";
+    ASSERT_TRUE(flyShipTo(walk, 3870, 1480, 3000)) << "the ship passes over the rail";
+    ASSERT_TRUE(flyShipTo(walk, 3870, 1318, 3000)) << "the ship lands on the plateau";
     walk.steps(60);
     EXPECT_GT(WalkThroughTest::positionOf(walk.player()).y(), 1300);
 
