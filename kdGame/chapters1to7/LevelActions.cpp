@@ -174,3 +174,14 @@ void removeScriptOf(SceneObject* object, const So_Addition* element)
             return;
         }
 }
+
+EvilPlayer* spawnSettledEnemy(const btVector3& at, float speed)
+{
+    auto* enemy = new EvilPlayer();
+    btRigidBody* body = enemy->physics->body;
+    body->getWorldTransform().setOrigin(at);
+    enemy->physics->previousTransform = body->getWorldTransform();
+    enemy->statistics.speed = speed;
+    SceneManager::getInstance()->addObject(enemy);
+    return enemy;
+}

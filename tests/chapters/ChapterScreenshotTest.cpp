@@ -102,3 +102,22 @@ TEST_F(ChapterScreenshotTest, ChapterTenAtItsStartTheGatesAndTheLamps)
     putPlayerAt(eli.x() - 200, 110.5f);
     picture("chapter10_eli");
 }
+
+// The hall with its lifts, the ship in its hangar, the burning floor and the arena.
+TEST_F(ChapterScreenshotTest, ChapterThirteenAtTheMachineTheShipTheBurningFloorAndTheArena)
+{
+    start(13, registerChapter13Callbacks);
+    picture("chapter13_start");
+    const btVector3 lift = positionOf(holdingWord("CH13R3"));
+    putPlayerAt(lift.x(), lift.y() + 30);
+    picture("chapter13_lifts");
+    const btVector3 ship = positionOf(named("STATEK"));
+    putPlayerAt(ship.x() - 60, ship.y() + 28);
+    picture("chapter13_ship");
+    const btVector3 burning = positionOf(holdingWord("CH13BAJO"));
+    putPlayerAt(burning.x() - 260, burning.y() + 40);
+    picture("chapter13_burning");
+    const btVector3 arena = positionOf(named("B1"));
+    putPlayerAt(arena.x(), arena.y());
+    picture("chapter13_arena");
+}

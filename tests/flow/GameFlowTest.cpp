@@ -414,6 +414,8 @@ TEST_F(GameFlowTest, FailedLoadsReturnToTheMenu)
 // object whose script ends the chapter), to the black screen after chapter 15.
 TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
 {
+    // Chapters whose map has no way out: their logic ends them after the last fight.
+    const int kEndedByTheirLogic[] = {13};
     const btVector3 fixedStarts[] = {{-300, 300, 0}, {-600, 0, 0}, {0, 600, 0}, {-500, 90, 0}};
     run(kDeathCheckWord);
     run("LOCK CHAPTER2INTRO REMOVESCRIPT");
@@ -442,6 +444,16 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
             for (So_Addition* addition : object->additions)
                 if (!wayOut && scriptHoldsWord(addition, endWord))
                     wayOut = object;
+        if (std::find(std::begin(kEndedByTheirLogic), std::end(kEndedByTheirLogic), chapter) !=
+            std::end(kEndedByTheirLogic))
+        {
+            // No way out: the chapter's last stage fires the end word itself.
+            EXPECT_EQ(wayOut, nullptr) << "a way out would skip the last stage";
+            run("LOCK " + endWord + " REMOVESCRIPT");
+            ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the end word ends the chapter";
+            EXPECT_TRUE(getMagicNumber().test(chapter - 1));
+            continue;
+        }
         ASSERT_NE(wayOut, nullptr) << "no way out holding " << endWord;
         player->physics->body->getWorldTransform().setOrigin(where(wayOut));
         ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";

@@ -254,6 +254,7 @@ inline constexpr SoundRecipe kSoundRecipes[] = {
     {"pisk.wav",         Voice::Squeak,        0.45f, 1100,  1400,    0.6f,  Role::Machine,        127, false},
     {"wocreak.wav",      Voice::Creak,         1.60f, 180,   120,     0.5f,  Role::Machine,        128, false},
     {"close.wav",        Voice::Slam,          1.30f, 70,    45,      0.45f, Role::Heavy,          129, false},
+    {"shipengine.wav",   Voice::Buzz,          3.00f, 40,    40,      0.3f,  Role::Machine,        313, true},
 };
 // clang-format on
 
@@ -276,6 +277,7 @@ struct MusicRecipe
 inline constexpr MusicRecipe kMusicRecipes[] = {
     {"cambience1.ogg", Mood::Ambience, 48.0f, 55.00f, 201},
     {"creepy6.ogg", Mood::Creepy, 40.0f, 61.74f, 202},
+    {"machines13.ogg", Mood::Creepy, 40.0f, 58.27f, 213},
 };
 
 inline constexpr int kSampleRate = 44100;
