@@ -174,3 +174,14 @@ void removeScriptOf(SceneObject* object, const So_Addition* element)
             return;
         }
 }
+
+EvilPlayer* spawnEnemyInPlace(const btVector3& origin)
+{
+    auto* enemy = new EvilPlayer();
+    btTransform& placed = enemy->physics->body->getWorldTransform();
+    placed.setOrigin(origin);
+    enemy->physics->previousTransform = placed;
+    enemy->physics->renderTransform = placed;
+    SceneManager::getInstance()->addObject(enemy);
+    return enemy;
+}
