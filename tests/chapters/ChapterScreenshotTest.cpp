@@ -81,3 +81,22 @@ TEST_F(ChapterScreenshotTest, ChaptersSixAndSevenAtTheirStartsAndPuzzles)
     putPlayerAt(bridge.x() - 150, bridge.y() + 40);
     picture("chapter7_bridge");
 }
+
+TEST_F(ChapterScreenshotTest, ChapterFourteenAtItsStartTheBarTheDevicesAndTheDoor)
+{
+    start(14, registerChapter14Callbacks);
+    picture("chapter14_start");
+    const btVector3 bar = positionOf(named("BAR"));
+    putPlayerAt(bar.x() - 200, 15.5f);
+    picture("chapter14_bar");
+    putPlayerAt(1500, 175.5f);
+    picture("chapter14_ledges");
+    const btVector3 device = positionOf(named("DZIW1"));
+    putPlayerAt(device.x() - 100, 15.5f);
+    picture("chapter14_devices");
+    // The door once it has shut, from inside the last room.
+    putPlayerOn(holdingWord("CH14DZIW3"));
+    steps(200);
+    putPlayerAt(positionOf(named("KOK1")).x() + 150, 15.5f);
+    picture("chapter14_door");
+}
