@@ -263,7 +263,8 @@ TEST_F(Chapter14LogicTest, TheRemarksAreThePlayersAndTheirSoundsNeedNone)
 }
 
 // The finale's timeline from the step in which it fires: the light steps down and the chapter ends,
-// with or without the player and the door's second half.
+// whichever of the player and the door's halves are there; the joint needs both halves, the lines
+// only the player.
 TEST_F(Chapter14LogicTest, TheFinaleFadesOutInStepsAndEndsTheChapter)
 {
     struct Fade
@@ -271,24 +272,29 @@ TEST_F(Chapter14LogicTest, TheFinaleFadesOutInStepsAndEndsTheChapter)
         int step;
         float target;
     } fades[] = {{1359, 0.09f}, {1478, 0.08f}, {1597, 0.07f}, {1716, 0.05f}, {1835, 0.03f}, {1954, 0}};
-    for (bool whole : {true, false})
+    struct Case
     {
-        SCOPED_TRACE(whole ? "with the player and both halves" : "without the player or KOK2");
+        bool player, upperHalf, lowerHalf;
+    } cases[] = {{true, true, true}, {true, false, true}, {false, true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.player) + std::to_string(c.upperHalf) + std::to_string(c.lowerHalf));
         SceneManager::getInstance()->removeAllObjects();
         physics->removeAllScripts();
         ends = 0;
         played.clear();
-        SceneObject* upper = box("KOK1", 0, 200, 20, 0);
-        SceneObject* lower = whole ? box("KOK2", 0, 0, 20, 5) : nullptr;
-        if (whole)
+        SceneObject* upper = box(c.upperHalf ? "KOK1" : "", 0, 200, 20, 0);
+        SceneObject* lower = box(c.lowerHalf ? "KOK2" : "", 0, 0, 20, 5);
+        if (c.player)
             person(300, 0);
         graphics->ambientTarget[0] = 0.1f;
         physics->addScript(parseScript("LOCK CH14DZIW3 REMOVESCRIPT"));
         steps(1);
         const int fired = physics->stepCount;
         EXPECT_EQ(heard(), (std::vector<std::string>{"kick1.wav", "anxiety10.wav"}));
-        ASSERT_EQ(jointCount(upper), whole ? 1 : 0);
-        if (whole)
+        const bool joined = c.upperHalf && c.lowerHalf;
+        ASSERT_EQ(jointCount(lower), joined ? 1 : 0);
+        if (joined)
         {
             auto* joint = dynamic_cast<myGeneric6DofSpringConstraint*>(upper->physics->body->getConstraintRef(0));
             ASSERT_NE(joint, nullptr);
@@ -296,6 +302,9 @@ TEST_F(Chapter14LogicTest, TheFinaleFadesOutInStepsAndEndsTheChapter)
             EXPECT_EQ(&joint->getRigidBodyB(), lower->physics->body);
             EXPECT_TRUE(joint->getFrameOffsetA() == btTransform::getIdentity());
             EXPECT_TRUE(joint->getFrameOffsetB() == btTransform::getIdentity());
+        }
+        if (c.player)
+        {
             const std::vector<std::string> said = speechOf(character());
             ASSERT_EQ(said.size(), 14u);
             for (int n = 0; n < 7; ++n)
@@ -314,7 +323,7 @@ TEST_F(Chapter14LogicTest, TheFinaleFadesOutInStepsAndEndsTheChapter)
         EXPECT_EQ(ends, 0);
         steps(1);
         EXPECT_EQ(ends, 1);
-        if (whole)
+        if (joined)
         {
             EXPECT_LT(positionOf(lower).distance(positionOf(upper)), 2.0f) << "the halves are held together";
         }

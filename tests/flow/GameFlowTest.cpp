@@ -434,7 +434,22 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         EXPECT_NE(save, lastSave) << "saved at its start";
         lastSave = save;
 
-        const std::string endWord = "CH" + std::to_string(chapter) + "END";
+        // Most chapters end at a way out holding their end word; some at a finale that fires it later.
+        struct Finale
+        {
+            int chapter;
+            const char* word;
+            int steps;
+        };
+        static const Finale finales[] = {{14, "CH14DZIW3", 2300}};
+        std::string endWord = "CH" + std::to_string(chapter) + "END";
+        int stepsToEnd = 30;
+        for (const Finale& finale : finales)
+            if (finale.chapter == chapter)
+            {
+                endWord = finale.word;
+                stepsToEnd = finale.steps;
+            }
         SceneObject* wayOut = nullptr;
         for (SceneObject* object : scene->sceneObjects)
             for (So_Addition* addition : object->additions)
@@ -442,7 +457,7 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
                     wayOut = object;
         ASSERT_NE(wayOut, nullptr) << "no way out holding " << endWord;
         player->physics->body->getWorldTransform().setOrigin(where(wayOut));
-        ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
+        ASSERT_GT(stepsUntil([&] { return !inGame; }, stepsToEnd), 0) << "the way out ends the chapter";
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
     steps(400);
