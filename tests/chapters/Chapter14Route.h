@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-// Chapter 14 from right after its set-up to its end: the remark, the first pack, the secret
-// passage, the switch and the bar, the save, two more packs, the devices shut down one by one and
+// Chapter 14 from right after its set-up to its end: the remark, the secret passage, the first
+// pack, the switch and the bar, the save, two more packs, the devices shut down one by one and
 // the finale behind the closing door, until CH14END has run. Each trigger is found by the word its
 // script holds and the player is put on it; every stage's effect is checked.
 
@@ -102,11 +102,16 @@ inline void playChapter14(WalkThroughTest& walk)
     expectSaid(walk, {322, 323});
     EXPECT_TRUE(walk.hasPlayed("anxiety7.wav"));
 
+    // West from the start, under the gatehouse wall and along the low tunnel to its dark end, on foot.
+    SceneObject* secret = walk.holdingWord("SECRET14");
+    ASSERT_NE(secret, nullptr);
+    walk.character()->flags = Player::kLeft;
+    const bool found = walk.stepUntil([&] { return firstLockOf(secret)->latch; }, 600);
+    walk.character()->flags = 0;
+    ASSERT_TRUE(found) << "the secret at the tunnel's end";
+
     // The first pack waits in the dark of the long hall.
     expectPack(walk, "CH14SPAWN2", "POTDEST", 6, 20, 200);
-
-    // Up the ledges into the dark passage over the hall, to its end.
-    ASSERT_TRUE(touchWord(walk, "SECRET14"));
 
     // The switch on its pillar kills the bar.
     SceneObject* bar = walk.named("BAR");

@@ -86,11 +86,11 @@ TEST_F(ChapterScreenshotTest, ChapterFourteenAtItsStartTheBarTheDevicesAndTheDoo
 {
     start(14, registerChapter14Callbacks);
     picture("chapter14_start");
+    putPlayerAt(-560, 15.5f);
+    picture("chapter14_passage");
     const btVector3 bar = positionOf(named("BAR"));
     putPlayerAt(bar.x() - 200, 15.5f);
     picture("chapter14_bar");
-    putPlayerAt(1500, 175.5f);
-    picture("chapter14_ledges");
     const btVector3 device = positionOf(named("DZIW1"));
     putPlayerAt(device.x() - 100, 15.5f);
     picture("chapter14_devices");
