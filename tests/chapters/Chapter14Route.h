@@ -128,11 +128,11 @@ inline void playChapter14(WalkThroughTest& walk)
     expectPack(walk, "CH14SPAWN", "SPAWN1", 6, 10, 200);
     expectPack(walk, "CH14SS", "SS", 4, 10, 250);
 
-    // The machine hall: the remark, then both devices; the second brings the last pack, four of
-    // them heading for the two by the door.
+    // The machine hall: the first device, the remark on its silence, then the second device, which
+    // brings the last pack, four of them heading for the two by the door.
+    shutDevice(walk, "DZIW1", "CH14DZIW1");
     ASSERT_TRUE(touchWord(walk, "CH14DZIW"));
     expectSaid(walk, {324});
-    shutDevice(walk, "DZIW1", "CH14DZIW1");
     const btVector3 door = WalkThroughTest::positionOf(walk.named("ENDSP"));
     const std::set<SceneObject*> known = allEnemies();
     shutDevice(walk, "DZIW2", "CH14DZIW2");

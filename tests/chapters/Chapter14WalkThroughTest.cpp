@@ -20,3 +20,22 @@ TEST_F(Chapter14WalkThroughTest, FromTheGatehouseThroughTheSiegeToTheDark)
     // The end leads on to the next chapter's intro.
     EXPECT_TRUE(stepUntil([&] { return timesFired("CHAPTER15INTRO") == 1; }, 120));
 }
+
+// The way east taken with the controls alone, jumping as it walks: over the switch's pillar (which
+// kills the bar), past the save, over both devices, through the doorway and into the last room.
+// The packs are held back so that nothing but the map stands in the way.
+TEST_F(Chapter14WalkThroughTest, TheWayEastIsWalkedAndJumpedToTheLastRoom)
+{
+    const char* packs[] = {"CH14SPAWN2", "CH14SPAWN", "CH14SS", "CH14DZIW2"};
+    for (const char* word : packs)
+        watch(word);
+    for (const char* word : packs)
+        callbackRegistry[word] = [this, word](SceneObject*, So_Addition*) { fired.push_back(word); };
+    startWalk(14, registerChapter14Callbacks, {"CH14DZK", "CH14DZIW1", "CH14DZIW", "CH14DZIW3"});
+    character()->flags = Player::kRight | Player::kUp;
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CH14DZIW3") == 1; }, 6000))
+        << "stuck at x " << positionOf(player()).x();
+    for (const char* word : {"CH14DZK", "CH14SPAWN2", "CH14SPAWN", "CH14SS", "CH14DZIW1", "CH14DZIW", "CH14DZIW2"})
+        EXPECT_EQ(timesFired(word), 1) << word;
+    EXPECT_GT(positionOf(player()).x(), positionOf(named("KOK1")).x());
+}

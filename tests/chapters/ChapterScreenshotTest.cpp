@@ -92,7 +92,7 @@ TEST_F(ChapterScreenshotTest, ChapterFourteenAtItsStartTheBarTheDevicesAndTheDoo
     putPlayerAt(bar.x() - 200, 15.5f);
     picture("chapter14_bar");
     const btVector3 device = positionOf(named("DZIW1"));
-    putPlayerAt(device.x() - 100, 15.5f);
+    putPlayerAt(device.x() - 260, 15.5f);
     picture("chapter14_devices");
     // The door once it has shut, from inside the last room.
     putPlayerOn(holdingWord("CH14DZIW3"));
