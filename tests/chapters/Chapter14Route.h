@@ -59,7 +59,7 @@ inline void expectPack(WalkThroughTest& walk, const std::string& word, const cha
     ASSERT_TRUE(touchWord(walk, word));
     const std::vector<EvilPlayer*> pack = newEnemies(known);
     ASSERT_EQ(pack.size(), count);
-    // Packed 10 apart, bodies of radius 10 shove one another aside at once.
+    // Packed this close, bodies of radius 10 shove one another aside at once.
     for (size_t i = 0; i < count; ++i)
     {
         EXPECT_LT(std::abs(WalkThroughTest::positionOf(pack[i]).x() - (origin.x() + spacing * i)), 30.0f) << i;
@@ -80,7 +80,9 @@ inline void shutDevice(WalkThroughTest& walk, const std::string& name, const std
     SCOPED_TRACE(name);
     SceneObject* device = walk.named(name);
     ASSERT_NE(device, nullptr);
-    walk.standOn(device);
+    // Onto its top: the devices are 60 high.
+    const btVector3 at = WalkThroughTest::positionOf(device);
+    walk.putPlayerAt(at.x(), at.y() + 30 + 15.5f);
     walk.steps(3);
     EXPECT_EQ(findNamed(name), nullptr);
     ASSERT_EQ(device->additions.size(), 1u);
