@@ -182,6 +182,13 @@ EvilPlayer* spawnSettledEnemy(const btVector3& at, float speed)
     body->getWorldTransform().setOrigin(at);
     enemy->physics->previousTransform = body->getWorldTransform();
     enemy->statistics.speed = speed;
+EvilPlayer* spawnEnemyInPlace(const btVector3& origin)
+{
+    auto* enemy = new EvilPlayer();
+    btTransform& placed = enemy->physics->body->getWorldTransform();
+    placed.setOrigin(origin);
+    enemy->physics->previousTransform = placed;
+    enemy->physics->renderTransform = placed;
     SceneManager::getInstance()->addObject(enemy);
     return enemy;
 }

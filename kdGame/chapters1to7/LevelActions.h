@@ -81,3 +81,7 @@ void removeScriptOf(SceneObject* object, const So_Addition* element);
 // A new enemy at the point with that speed, added to the scene; its previous transform is its new
 // one, so that it is not drawn sliding in from the origin.
 EvilPlayer* spawnSettledEnemy(const btVector3& at, float speed);
+// A new enemy with the default statistics, its body at the point and drawn there from its first
+// frame (its previous transform set too, so nothing is drawn sliding in from the constructor's
+// place), added to the scene.
+EvilPlayer* spawnEnemyInPlace(const btVector3& origin);

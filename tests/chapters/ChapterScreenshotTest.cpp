@@ -120,4 +120,21 @@ TEST_F(ChapterScreenshotTest, ChapterThirteenAtTheMachineTheShipTheBurningFloorA
     const btVector3 arena = positionOf(named("B1"));
     putPlayerAt(arena.x(), arena.y());
     picture("chapter13_arena");
+TEST_F(ChapterScreenshotTest, ChapterFourteenAtItsStartTheBarTheDevicesAndTheDoor)
+{
+    start(14, registerChapter14Callbacks);
+    picture("chapter14_start");
+    putPlayerAt(-560, 15.5f);
+    picture("chapter14_passage");
+    const btVector3 bar = positionOf(named("BAR"));
+    putPlayerAt(bar.x() - 200, 15.5f);
+    picture("chapter14_bar");
+    const btVector3 device = positionOf(named("DZIW1"));
+    putPlayerAt(device.x() - 260, 15.5f);
+    picture("chapter14_devices");
+    // The door once it has shut, from inside the last room.
+    putPlayerOn(holdingWord("CH14DZIW3"));
+    steps(200);
+    putPlayerAt(positionOf(named("KOK1")).x() + 150, 15.5f);
+    picture("chapter14_door");
 }

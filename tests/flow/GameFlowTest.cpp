@@ -439,6 +439,22 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         // Chapter 10 ends in the white light: its way out starts the ending, the player's death ends it.
         const bool endsInLight = chapter == 10;
         const std::string endWord = endsInLight ? "CH10DZ" : "CH" + std::to_string(chapter) + "END";
+        // Most chapters end at a way out holding their end word; some at a finale that fires it later.
+        struct Finale
+        {
+            int chapter;
+            const char* word;
+            int steps;
+        };
+        static const Finale finales[] = {{14, "CH14DZIW3", 2300}};
+        std::string endWord = "CH" + std::to_string(chapter) + "END";
+        int stepsToEnd = 30;
+        for (const Finale& finale : finales)
+            if (finale.chapter == chapter)
+            {
+                endWord = finale.word;
+                stepsToEnd = finale.steps;
+            }
         SceneObject* wayOut = nullptr;
         for (SceneObject* object : scene->sceneObjects)
             for (So_Addition* addition : object->additions)
@@ -462,6 +478,7 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
             player->asPlayer()->statistics.health = -1;
             EXPECT_GT(stepsUntil([&] { return getMagicNumber().test(chapter - 1); }, 30), 0) << "the player's end";
         }
+        ASSERT_GT(stepsUntil([&] { return !inGame; }, stepsToEnd), 0) << "the way out ends the chapter";
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
     steps(400);
