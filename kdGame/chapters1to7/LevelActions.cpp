@@ -178,17 +178,12 @@ void removeScriptOf(SceneObject* object, const So_Addition* element)
 EvilPlayer* spawnSettledEnemy(const btVector3& at, float speed)
 {
     auto* enemy = new EvilPlayer();
-    btRigidBody* body = enemy->physics->body;
-    body->getWorldTransform().setOrigin(at);
-    enemy->physics->previousTransform = body->getWorldTransform();
-    enemy->statistics.speed = speed;
-EvilPlayer* spawnEnemyInPlace(const btVector3& origin)
-{
-    auto* enemy = new EvilPlayer();
     btTransform& placed = enemy->physics->body->getWorldTransform();
-    placed.setOrigin(origin);
+    placed.setOrigin(at);
     enemy->physics->previousTransform = placed;
     enemy->physics->renderTransform = placed;
+    if (speed > 0)
+        enemy->statistics.speed = speed;
     SceneManager::getInstance()->addObject(enemy);
     return enemy;
 }

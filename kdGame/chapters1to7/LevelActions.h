@@ -78,10 +78,6 @@ LockAdd* firstLockOf(const SceneObject* object);
 bool carriesWord(const SceneObject* object, const std::string& word);
 // Removes from the object the script whose chain holds the element (deferred while it updates).
 void removeScriptOf(SceneObject* object, const So_Addition* element);
-// A new enemy at the point with that speed, added to the scene; its previous transform is its new
-// one, so that it is not drawn sliding in from the origin.
-EvilPlayer* spawnSettledEnemy(const btVector3& at, float speed);
-// A new enemy with the default statistics, its body at the point and drawn there from its first
-// frame (its previous transform set too, so nothing is drawn sliding in from the constructor's
-// place), added to the scene.
-EvilPlayer* spawnEnemyInPlace(const btVector3& origin);
+// A new enemy at the point, with that speed (the default when 0), added to the scene; its previous
+// and drawn transforms are its new one, so that it is not drawn sliding in from the origin.
+EvilPlayer* spawnSettledEnemy(const btVector3& at, float speed = 0);

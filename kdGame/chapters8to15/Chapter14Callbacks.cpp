@@ -32,9 +32,7 @@ void enemyRow(const char* markerName, int count, float spacing, float speed = 0,
         SceneObject* marker = findNamed(markerName);
         if (!bodyOf(marker))
             return;
-        EvilPlayer* enemy = spawnEnemyInPlace(bodyOrigin(marker) + btVector3(spacing * i, 0, 0));
-        if (speed > 0)
-            enemy->statistics.speed = speed;
+        EvilPlayer* enemy = spawnSettledEnemy(bodyOrigin(marker) + btVector3(spacing * i, 0, 0), speed);
         if (!patrol.empty())
             enemy->setWaypoints(patrol);
     }

@@ -120,6 +120,9 @@ TEST_F(ChapterScreenshotTest, ChapterThirteenAtTheMachineTheShipTheBurningFloorA
     const btVector3 arena = positionOf(named("B1"));
     putPlayerAt(arena.x(), arena.y());
     picture("chapter13_arena");
+}
+
+// The start, the dark passage, the bar, the devices and the shut door.
 TEST_F(ChapterScreenshotTest, ChapterFourteenAtItsStartTheBarTheDevicesAndTheDoor)
 {
     start(14, registerChapter14Callbacks);

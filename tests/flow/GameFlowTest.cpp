@@ -414,8 +414,25 @@ TEST_F(GameFlowTest, FailedLoadsReturnToTheMenu)
 // object whose script ends the chapter), to the black screen after chapter 15.
 TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
 {
-    // Chapters whose map has no way out: their logic ends them after the last fight.
-    const int kEndedByTheirLogic[] = {13};
+    // Most chapters end at a way out holding their end word; the others as this table says.
+    enum class Ending
+    {
+        AtTheWayOut,     // the way out holding the word (the end word unless named) ends the chapter
+        ByTheDeathAfter, // the way out starts the ending, the player's death ends the chapter
+        ByItsLastStage,  // no way out: the chapter's last stage fires the end word itself
+    };
+    struct ChapterEnding
+    {
+        int chapter;
+        Ending how;
+        const char* word;
+        int steps;
+    };
+    static const ChapterEnding kEndings[] = {
+        {10, Ending::ByTheDeathAfter, "CH10DZ", 30},
+        {13, Ending::ByItsLastStage, nullptr, 30},
+        {14, Ending::AtTheWayOut, "CH14DZIW3", 2300},
+    };
     const btVector3 fixedStarts[] = {{-300, 300, 0}, {-600, 0, 0}, {0, 600, 0}, {-500, 90, 0}};
     run(kDeathCheckWord);
     run("LOCK CHAPTER2INTRO REMOVESCRIPT");
@@ -436,49 +453,32 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         EXPECT_NE(save, lastSave) << "saved at its start";
         lastSave = save;
 
-        // Chapter 10 ends in the white light: its way out starts the ending, the player's death ends it.
-        const bool endsInLight = chapter == 10;
-        const std::string endWord = endsInLight ? "CH10DZ" : "CH" + std::to_string(chapter) + "END";
-        // Most chapters end at a way out holding their end word; some at a finale that fires it later.
-        struct Finale
-        {
-            int chapter;
-            const char* word;
-            int steps;
-        };
-        static const Finale finales[] = {{14, "CH14DZIW3", 2300}};
-        std::string endWord = "CH" + std::to_string(chapter) + "END";
-        int stepsToEnd = 30;
-        for (const Finale& finale : finales)
-            if (finale.chapter == chapter)
-            {
-                endWord = finale.word;
-                stepsToEnd = finale.steps;
-            }
+        ChapterEnding ending{chapter, Ending::AtTheWayOut, nullptr, 30};
+        for (const ChapterEnding& row : kEndings)
+            if (row.chapter == chapter)
+                ending = row;
+        const std::string endWord = ending.word ? ending.word : "CH" + std::to_string(chapter) + "END";
         SceneObject* wayOut = nullptr;
         for (SceneObject* object : scene->sceneObjects)
             for (So_Addition* addition : object->additions)
                 if (!wayOut && scriptHoldsWord(addition, endWord))
                     wayOut = object;
-        if (std::find(std::begin(kEndedByTheirLogic), std::end(kEndedByTheirLogic), chapter) !=
-            std::end(kEndedByTheirLogic))
+        if (ending.how == Ending::ByItsLastStage)
         {
-            // No way out: the chapter's last stage fires the end word itself.
             EXPECT_EQ(wayOut, nullptr) << "a way out would skip the last stage";
             run("LOCK " + endWord + " REMOVESCRIPT");
-            ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the end word ends the chapter";
+            ASSERT_GT(stepsUntil([&] { return !inGame; }, ending.steps), 0) << "the end word ends the chapter";
             EXPECT_TRUE(getMagicNumber().test(chapter - 1));
             continue;
         }
         ASSERT_NE(wayOut, nullptr) << "no way out holding " << endWord;
         player->physics->body->getWorldTransform().setOrigin(where(wayOut));
-        ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
-        if (endsInLight)
+        ASSERT_GT(stepsUntil([&] { return !inGame; }, ending.steps), 0) << "the way out ends the chapter";
+        if (ending.how == Ending::ByTheDeathAfter)
         {
             player->asPlayer()->statistics.health = -1;
             EXPECT_GT(stepsUntil([&] { return getMagicNumber().test(chapter - 1); }, 30), 0) << "the player's end";
         }
-        ASSERT_GT(stepsUntil([&] { return !inGame; }, stepsToEnd), 0) << "the way out ends the chapter";
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
     steps(400);
