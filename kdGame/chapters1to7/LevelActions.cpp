@@ -3,6 +3,7 @@
 #include "chapters1to7/LevelToolkit.h"
 
 #include "core/Language.h"
+#include "input/InputModule.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/EvilPlayer.h"
@@ -173,4 +174,10 @@ void removeScriptOf(SceneObject* object, const So_Addition* element)
             object->removeAddition(addition);
             return;
         }
+}
+
+void showTopTip(const std::string& text)
+{
+    if (InputModule::exists())
+        InputModule::getInstance()->showTip(text);
 }

@@ -78,3 +78,6 @@ LockAdd* firstLockOf(const SceneObject* object);
 bool carriesWord(const SceneObject* object, const std::string& word);
 // Removes from the object the script whose chain holds the element (deferred while it updates).
 void removeScriptOf(SceneObject* object, const So_Addition* element);
+// The tip at the top of the screen, white on an opaque black panel, without a bell; it replaces any
+// tip shown.
+void showTopTip(const std::string& text);
