@@ -63,11 +63,6 @@ std::string recordSecret(int secret)
     return getText(row.tipText) + " (" + std::to_string(found.count()) + "/15)";
 }
 
-template <int N> void onSecret(SceneObject*, So_Addition*)
-{
-    showTopTip(recordSecret(N));
-}
-
 // A character that mutters now and then while it is silent.
 struct TalkRow
 {
@@ -77,12 +72,11 @@ struct TalkRow
     unsigned lineCount;
 };
 
-constexpr TalkRow kSecret4Talk = {300, true, 348, 5};
-constexpr TalkRow kSecret4Talk1 = {200, true, 354, 3};
-constexpr TalkRow kSecret4Talk2 = {200, true, 353, 1};
-constexpr TalkRow kSecret5Talk = {200, true, 357, 3};
-constexpr TalkRow kSecret9Talk = {200, true, 360, 3};
-constexpr TalkRow kSecret11Talk = {200, false, 363, 1};
+// SECRET4TALK, SECRET4TALK1, SECRET4TALK2, SECRET5TALK, SECRET9TALK, SECRET11TALK.
+constexpr TalkRow kTalkRows[] = {
+    {300, true, 348, 5}, {200, true, 354, 3}, {200, true, 353, 1},
+    {200, true, 357, 3}, {200, true, 360, 3}, {200, false, 363, 1},
+};
 
 // The enemy's groan, for any character: a plain one has no enemy logic but groans the same.
 void groan(Player* who)
@@ -110,11 +104,6 @@ void randomTalk(SceneObject* owner, const TalkRow& row)
         line += static_cast<unsigned>(engineRandom()) % row.lineCount;
     const SpokenLine said[] = {{line, 200}, {0, 100}};
     queueLines(who, said);
-}
-
-template <const TalkRow& Row> void onTalk(SceneObject* owner, So_Addition*)
-{
-    randomTalk(owner, Row);
 }
 
 // Enemies left in the scene, the player itself left out (in chapter 10 it is one of them).
@@ -149,27 +138,27 @@ void onSECRET15TALK(SceneObject*, So_Addition*)
     sayLines({{0, 150}, {380, 200}});
 }
 
-void onSECRET15(SceneObject* owner, So_Addition* element) { onSecret<15>(owner, element); }
-void onSECRET1(SceneObject* owner, So_Addition* element) { onSecret<1>(owner, element); }
-void onSECRET2(SceneObject* owner, So_Addition* element) { onSecret<2>(owner, element); }
-void onSECRET3(SceneObject* owner, So_Addition* element) { onSecret<3>(owner, element); }
-void onSECRET4(SceneObject* owner, So_Addition* element) { onSecret<4>(owner, element); }
-void onSECRET5(SceneObject* owner, So_Addition* element) { onSecret<5>(owner, element); }
-void onSECRET7(SceneObject* owner, So_Addition* element) { onSecret<7>(owner, element); }
-void onSECRET8(SceneObject* owner, So_Addition* element) { onSecret<8>(owner, element); }
-void onSECRET9(SceneObject* owner, So_Addition* element) { onSecret<9>(owner, element); }
-void onSECRET10(SceneObject* owner, So_Addition* element) { onSecret<10>(owner, element); }
-void onSECRET11(SceneObject* owner, So_Addition* element) { onSecret<11>(owner, element); }
-void onSECRET12(SceneObject* owner, So_Addition* element) { onSecret<12>(owner, element); }
-void onSECRET13(SceneObject* owner, So_Addition* element) { onSecret<13>(owner, element); }
-void onSECRET14(SceneObject* owner, So_Addition* element) { onSecret<14>(owner, element); }
+void onSECRET15(SceneObject*, So_Addition*) { showTopTip(recordSecret(15)); }
+void onSECRET1(SceneObject*, So_Addition*) { showTopTip(recordSecret(1)); }
+void onSECRET2(SceneObject*, So_Addition*) { showTopTip(recordSecret(2)); }
+void onSECRET3(SceneObject*, So_Addition*) { showTopTip(recordSecret(3)); }
+void onSECRET4(SceneObject*, So_Addition*) { showTopTip(recordSecret(4)); }
+void onSECRET5(SceneObject*, So_Addition*) { showTopTip(recordSecret(5)); }
+void onSECRET7(SceneObject*, So_Addition*) { showTopTip(recordSecret(7)); }
+void onSECRET8(SceneObject*, So_Addition*) { showTopTip(recordSecret(8)); }
+void onSECRET9(SceneObject*, So_Addition*) { showTopTip(recordSecret(9)); }
+void onSECRET10(SceneObject*, So_Addition*) { showTopTip(recordSecret(10)); }
+void onSECRET11(SceneObject*, So_Addition*) { showTopTip(recordSecret(11)); }
+void onSECRET12(SceneObject*, So_Addition*) { showTopTip(recordSecret(12)); }
+void onSECRET13(SceneObject*, So_Addition*) { showTopTip(recordSecret(13)); }
+void onSECRET14(SceneObject*, So_Addition*) { showTopTip(recordSecret(14)); }
 
-void onSECRET4TALK(SceneObject* owner, So_Addition* element) { onTalk<kSecret4Talk>(owner, element); }
-void onSECRET4TALK1(SceneObject* owner, So_Addition* element) { onTalk<kSecret4Talk1>(owner, element); }
-void onSECRET4TALK2(SceneObject* owner, So_Addition* element) { onTalk<kSecret4Talk2>(owner, element); }
-void onSECRET5TALK(SceneObject* owner, So_Addition* element) { onTalk<kSecret5Talk>(owner, element); }
-void onSECRET9TALK(SceneObject* owner, So_Addition* element) { onTalk<kSecret9Talk>(owner, element); }
-void onSECRET11TALK(SceneObject* owner, So_Addition* element) { onTalk<kSecret11Talk>(owner, element); }
+void onSECRET4TALK(SceneObject* owner, So_Addition*) { randomTalk(owner, kTalkRows[0]); }
+void onSECRET4TALK1(SceneObject* owner, So_Addition*) { randomTalk(owner, kTalkRows[1]); }
+void onSECRET4TALK2(SceneObject* owner, So_Addition*) { randomTalk(owner, kTalkRows[2]); }
+void onSECRET5TALK(SceneObject* owner, So_Addition*) { randomTalk(owner, kTalkRows[3]); }
+void onSECRET9TALK(SceneObject* owner, So_Addition*) { randomTalk(owner, kTalkRows[4]); }
+void onSECRET11TALK(SceneObject* owner, So_Addition*) { randomTalk(owner, kTalkRows[5]); }
 
 void onSECRET6(SceneObject*, So_Addition*)
 {

@@ -44,6 +44,12 @@ const SecretPlace kPlaces[] = {
     {15, registerChapter15Callbacks, "CH15CHECKSECRET", true},
 };
 
+// Names the row in test output.
+void PrintTo(const SecretPlace& place, std::ostream* out)
+{
+    *out << "chapter " << place.chapter << " (" << place.word << ")";
+}
+
 // The words that live on a character of the chapter's map, every step.
 const std::pair<int, const char*> kCharacterWords[] = {
     {4, "SECRET4TALK"}, {4, "SECRET4TALK1"}, {4, "SECRET4TALK2"}, {5, "SECRET5TALK"}, {9, "SECRET9TALK"},

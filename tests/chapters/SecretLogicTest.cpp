@@ -2,6 +2,7 @@
 
 #include "platform/AchievementService.h"
 #include "platform/FileAchievementService.h"
+#include "platform/MissingAchievementService.h"
 
 #include "physicsModule/btFixedWorld.h"
 
@@ -149,6 +150,18 @@ TEST_F(SecretLogicTest, AFindIsRecordedForGoodWithItsBellAchievementAndCount)
     }
     EXPECT_EQ(fileText("config.txt").find("SECRETS", fileText("config.txt").find("SECRETS") + 1), std::string::npos)
         << "one SECRETS line, rewritten in place";
+}
+
+TEST_F(SecretLogicTest, WithoutTheAchievementServiceTheFindIsStillRecorded)
+{
+    MissingAchievementService missing;
+    installAchievementService(&missing);
+    testing::internal::CaptureStdout();
+    fireInStep("SECRET3");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "SteamUserStats fail\n");
+    EXPECT_EQ(lineOnDisk("SECRETS"), "SECRETS 000000000000100");
+    EXPECT_EQ(tipShown(), getText(336) + " (1/15)");
+    EXPECT_EQ(timesPlayed("minibell.wav"), 1);
 }
 
 TEST_F(SecretLogicTest, TheTipOfSecretsOneToFourteenGoesAfterThreeHundredAndFiftySteps)
