@@ -130,7 +130,9 @@ inline void playChapter15(WalkThroughTest& walk)
     const std::vector<std::string> answer = WalkThroughTest::speechOf(walk.character());
     EXPECT_NE(std::find(answer.begin(), answer.end(), getText(380)), answer.end());
 
-    touch(walk, "CH15END");
-    ASSERT_TRUE(walk.stepUntil([] { return !inGame; }, 5)) << "the chapter ends";
+    // On under the old man's ledge to the way out.
+    walk.character()->flags |= Player::kRight;
+    ASSERT_TRUE(walk.stepUntil([] { return !inGame; }, 600)) << "the way out ends the chapter";
+    walk.character()->clearMoveFlags();
     EXPECT_TRUE(getMagicNumber().test(14));
 }

@@ -42,6 +42,32 @@ TEST_F(Chapter15WalkThrough, EveryNameTheLogicLooksUpIsThere)
     EXPECT_EQ(timesFired("CH15CHECKSECRETS"), 0);
 }
 
+// Walking right from the start: every tip of the corridor, its gate rising in time, and the drop
+// into the hall, from which no jump leads back.
+TEST_F(Chapter15WalkThrough, TheCorridorLeadsDownIntoTheHallForGood)
+{
+    for (const char* word : {"CH15TE1", "CH15TE5", "CH15TE3", "CH15TE4", "CH15BRAMA1I"})
+        watch(word);
+    start("000000000000000");
+    character()->flags |= Player::kRight;
+    ASSERT_TRUE(stepUntil([&] { return positionOf(player()).y() < -150; }, 3000)) << "down in the hall";
+    EXPECT_EQ(fired, (std::vector<std::string>{"CH15TE1", "CH15TE5", "CH15TE3", "CH15TE4", "CH15BRAMA1I"}));
+    steps(60);
+    EXPECT_LT(positionOf(player()).x(), positionOf(holdingWord("CH15CHECKSECRET")).x() + 600) << "held by the hall";
+    // Jumping again and again against the hall's left wall never brings the player up to the corridor.
+    character()->flags = Player::kLeft | Player::kUp;
+    float highest = positionOf(player()).y();
+    for (int i = 0; i < 600; ++i)
+    {
+        steps(1);
+        highest = std::max(highest, positionOf(player()).y());
+    }
+    // The body (radius 15) never rises with its bottom over the corridor's floor (top 0), even from
+    // the crate that may have come down with the player.
+    EXPECT_LT(highest, -15.0f) << "the drop is too high to jump back";
+    EXPECT_GT(positionOf(player()).x(), 2300.0f);
+}
+
 TEST_F(Chapter15WalkThrough, WithEnoughSecretsTheCheckLetsThePlayerThrough)
 {
     start("011111111111111");
