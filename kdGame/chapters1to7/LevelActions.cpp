@@ -3,6 +3,7 @@
 #include "chapters1to7/LevelToolkit.h"
 
 #include "core/Language.h"
+#include "input/InputModule.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/EvilPlayer.h"
@@ -186,4 +187,8 @@ EvilPlayer* spawnSettledEnemy(const btVector3& at, float speed)
         enemy->statistics.speed = speed;
     SceneManager::getInstance()->addObject(enemy);
     return enemy;
+void showTopTip(const std::string& text)
+{
+    if (InputModule::exists())
+        InputModule::getInstance()->showTip(text);
 }

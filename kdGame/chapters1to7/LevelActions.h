@@ -81,3 +81,6 @@ void removeScriptOf(SceneObject* object, const So_Addition* element);
 // A new enemy at the point, with that speed (the default when 0), added to the scene; its previous
 // and drawn transforms are its new one, so that it is not drawn sliding in from the origin.
 EvilPlayer* spawnSettledEnemy(const btVector3& at, float speed = 0);
+// The tip at the top of the screen, white on an opaque black panel, without a bell; it replaces any
+// tip shown.
+void showTopTip(const std::string& text);

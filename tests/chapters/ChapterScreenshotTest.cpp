@@ -140,4 +140,22 @@ TEST_F(ChapterScreenshotTest, ChapterFourteenAtItsStartTheBarTheDevicesAndTheDoo
     steps(200);
     putPlayerAt(positionOf(named("KOK1")).x() + 150, 15.5f);
     picture("chapter14_door");
+// The check hall after a check that passed: the green markers, the old man on his ledge, the title
+// above the way and the open gate.
+TEST_F(ChapterScreenshotTest, ChapterFifteenAtItsStartAndAfterTheCheck)
+{
+    setModifier("SECRETS", "011111111111111");
+    start(15, registerChapter15Callbacks);
+    picture("chapter15_start");
+    putPlayerOn(holdingWord("CH15CHECKSECRET"));
+    ASSERT_TRUE(stepUntil([] { return levelState[0] == 15; }, 15 * 59 + 5));
+    steps(300);
+    putPlayerAt(3110, -184.5f);
+    // The camera eases over from the hall's centre first.
+    for (int i = 0; i < 60; ++i)
+    {
+        steps(2);
+        graphics->update();
+    }
+    picture("chapter15_after_check");
 }

@@ -492,6 +492,7 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
 TEST_F(GameFlowTest, AStandInMapsWayOutEndsItsChapter)
 {
     for (int chapter : {8, 15})
+    for (int chapter : {8, 10})
     {
         SCOPED_TRACE(chapter);
         inGame = false;
