@@ -187,6 +187,8 @@ EvilPlayer* spawnSettledEnemy(const btVector3& at, float speed)
         enemy->statistics.speed = speed;
     SceneManager::getInstance()->addObject(enemy);
     return enemy;
+}
+
 void showTopTip(const std::string& text)
 {
     if (InputModule::exists())

@@ -140,6 +140,8 @@ TEST_F(ChapterScreenshotTest, ChapterFourteenAtItsStartTheBarTheDevicesAndTheDoo
     steps(200);
     putPlayerAt(positionOf(named("KOK1")).x() + 150, 15.5f);
     picture("chapter14_door");
+}
+
 // The check hall after a check that passed: the green markers, the old man on his ledge, the title
 // above the way and the open gate.
 TEST_F(ChapterScreenshotTest, ChapterFifteenAtItsStartAndAfterTheCheck)

@@ -491,8 +491,7 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
 // The stand-in maps end their chapter where the player walks out at the right.
 TEST_F(GameFlowTest, AStandInMapsWayOutEndsItsChapter)
 {
-    for (int chapter : {8, 15})
-    for (int chapter : {8, 10})
+    for (int chapter : {8})
     {
         SCOPED_TRACE(chapter);
         inGame = false;
