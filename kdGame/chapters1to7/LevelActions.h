@@ -78,3 +78,13 @@ LockAdd* firstLockOf(const SceneObject* object);
 bool carriesWord(const SceneObject* object, const std::string& word);
 // Removes from the object the script whose chain holds the element (deferred while it updates).
 void removeScriptOf(SceneObject* object, const So_Addition* element);
+
+// The scene object of the first manifold of the owner's last-step contacts that holds a point,
+// whatever its distance; null when none.
+SceneObject* firstToucher(const SceneObject* owner);
+// A teleporter pad: sends the first object touching the pad to the destination's place, keeping its
+// rotation and velocity; a player is blown up on the way (explosion, dropped load, 101 damage), a
+// held object is dropped. Both ends' first emitters burst. The object sent, or null.
+SceneObject* teleportToucher(SceneObject* pad, SceneObject* destination);
+// One of pass0.wav to pass5.wav, drawn even when it is too far away to be heard there.
+void playPassSound(const btVector3& at);
