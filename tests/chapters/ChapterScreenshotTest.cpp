@@ -81,3 +81,17 @@ TEST_F(ChapterScreenshotTest, ChaptersSixAndSevenAtTheirStartsAndPuzzles)
     putPlayerAt(bridge.x() - 150, bridge.y() + 40);
     picture("chapter7_bridge");
 }
+
+TEST_F(ChapterScreenshotTest, ChapterEightAtItsStartTheGadgetsTheShieldAndTheQuietRoom)
+{
+    start(8, registerChapter8Callbacks);
+    // Past the title, which would cover the player.
+    steps(300);
+    picture("chapter8_start");
+    putPlayerAt(3300, 15.5f);
+    picture("chapter8_shelf");
+    putPlayerAt(2450, 15.5f);
+    picture("chapter8_shield");
+    putPlayerAt(-850, 15.5f);
+    picture("chapter8_quiet_room");
+}
