@@ -72,11 +72,11 @@ constexpr int kFullVolume = 128;
 
 constexpr SpokenLine kWonLines[] = {{0, 130}, {218, 180}, {0, 30}, {219, 180}};
 constexpr SpokenLine kChangeLines[] = {{236, 180}, {0, 60}, {237, 180}, {0, 10}, {238, 280}};
-constexpr SpokenLine kGhostTalk[] = {{0, 440}, {222, 180}, {0, 30}, {223, 180}, {0, 440}, {226, 180},
-                                     {0, 30},  {227, 180}, {0, 440}, {230, 180}, {0, 30}, {231, 180}};
-constexpr SpokenLine kPlayerTalk[] = {{220, 180}, {0, 30}, {221, 180}, {0, 440}, {224, 180},
-                                      {0, 30},    {225, 180}, {0, 440}, {228, 180}, {0, 30},
-                                      {229, 180}, {0, 440}, {232, 180}, {0, 30}, {233, 180}};
+constexpr SpokenLine kGhostTalk[] = {{0, 440}, {222, 180}, {0, 30},  {223, 180}, {0, 440}, {226, 180},
+                                     {0, 30},  {227, 180}, {0, 440}, {230, 180}, {0, 30},  {231, 180}};
+constexpr SpokenLine kPlayerTalk[] = {{220, 180}, {0, 30},    {221, 180}, {0, 440},   {224, 180},
+                                      {0, 30},    {225, 180}, {0, 440},   {228, 180}, {0, 30},
+                                      {229, 180}, {0, 440},   {232, 180}, {0, 30},    {233, 180}};
 constexpr SpokenLine kGhostLeaves[] = {{234, 120}};
 constexpr SpokenLine kPlayerWaits[] = {{235, 180}};
 
@@ -99,12 +99,9 @@ struct GhostLeg
 };
 
 constexpr GhostLeg kGhostWalk[] = {
-    {"GHOST2", "W2", 1.5f, Arrival::Talk, "GHOST3"},
-    {"GHOST3", "W3", 0.5f, Arrival::None, "GHOST4"},
-    {"GHOST4", "W4", 0.5f, Arrival::None, "GHOST5"},
-    {"GHOST5", "W5", 0.5f, Arrival::None, "GHOST6"},
-    {"GHOST6", "W6", 0.5f, Arrival::GhostLeaves, "GHOST7"},
-    {"GHOST7", "W7", 2.5f, Arrival::RestBegins, "GHOST8"},
+    {"GHOST2", "W2", 1.5f, Arrival::Talk, "GHOST3"},        {"GHOST3", "W3", 0.5f, Arrival::None, "GHOST4"},
+    {"GHOST4", "W4", 0.5f, Arrival::None, "GHOST5"},        {"GHOST5", "W5", 0.5f, Arrival::None, "GHOST6"},
+    {"GHOST6", "W6", 0.5f, Arrival::GhostLeaves, "GHOST7"}, {"GHOST7", "W7", 2.5f, Arrival::RestBegins, "GHOST8"},
 };
 
 // One shuttling platform: its two markers, the cell that holds its direction, its step.
@@ -151,8 +148,7 @@ void arrive(SceneObject* ghost, Arrival arrival)
 // toward it, never right of where the follower stands nor left of the bound beside W2.
 float trailX(float enemyX, float playerX, float playerSpeed, const SceneObject* limit)
 {
-    const float bound =
-        bodyOf(limit) ? bodyOrigin(limit).x() + kFollowBound : -std::numeric_limits<float>::infinity();
+    const float bound = bodyOf(limit) ? bodyOrigin(limit).x() + kFollowBound : -std::numeric_limits<float>::infinity();
     return std::min(enemyX, std::max(bound, playerX + kTrailDistance - std::fabs(playerSpeed)));
 }
 

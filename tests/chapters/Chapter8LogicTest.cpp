@@ -63,14 +63,13 @@ protected:
     }
 
     // THING made above the player and handed the controls, as the change's script does.
-    SceneObject* thingInControl(TestPlayer* who)
+    SceneObject* thingInControl()
     {
         fire("CH8CREATETHING");
         SceneObject* thing = named("THING");
         physics->addScript(parseScript("CH8CONTROLTHING"));
         steps(1);
         EXPECT_EQ(SceneManager::getInstance()->currentPlayer, thing);
-        (void)who;
         return thing;
     }
 };
@@ -103,13 +102,13 @@ TEST_F(Chapter8LogicTest, TheWaveComesOutBesideSpawnAndTrailsThePlayerUntilItHun
         bool hunts;
         float targetX;
     } cases[] = {
-        {500, 0, -5000, false, 800},     // still, 500 to its left: 300 right of the player
-        {500, -150, -5000, false, 650},  // walking away: closer by the speed
-        {500, 150, -5000, false, 650},   // walking toward it: the same
-        {500, -600, -5000, false, 200},  // running: the target falls behind the player
-        {500, 0, 600, false, 850},       // the bound 250 right of W2
-        {800, 0, -5000, false, 1000},    // never back to the right
-        {950, 0, -5000, true, 0},        // 50 to its left: it hunts
+        {500, 0, -5000, false, 800},    // still, 500 to its left: 300 right of the player
+        {500, -150, -5000, false, 650}, // walking away: closer by the speed
+        {500, 150, -5000, false, 650},  // walking toward it: the same
+        {500, -600, -5000, false, 200}, // running: the target falls behind the player
+        {500, 0, 600, false, 850},      // the bound 250 right of W2
+        {800, 0, -5000, false, 1000},   // never back to the right
+        {950, 0, -5000, true, 0},       // 50 to its left: it hunts
     };
     for (const Case& c : cases)
     {
@@ -183,10 +182,32 @@ TEST_F(Chapter8LogicTest, TheGhostWalksTalksInTurnsAndRestsAtW7)
     SceneObject* ghost = named("GHOST2");
     ASSERT_NE(ghost, nullptr);
     ASSERT_TRUE(stepUntil([&] { return nameOf(ghost) == "GHOST3"; }, 10));
-    EXPECT_EQ(speechOf(ghost->asPlayer()), texts({{0, 440}, {222, 180}, {0, 30}, {223, 180}, {0, 440}, {226, 180},
-                                                  {0, 30}, {227, 180}, {0, 440}, {230, 180}, {0, 30}, {231, 180}}));
-    EXPECT_EQ(speechOf(who), texts({{220, 180}, {0, 30}, {221, 180}, {0, 440}, {224, 180}, {0, 30}, {225, 180},
-                                    {0, 440}, {228, 180}, {0, 30}, {229, 180}, {0, 440}, {232, 180}, {0, 30},
+    EXPECT_EQ(speechOf(ghost->asPlayer()), texts({{0, 440},
+                                                  {222, 180},
+                                                  {0, 30},
+                                                  {223, 180},
+                                                  {0, 440},
+                                                  {226, 180},
+                                                  {0, 30},
+                                                  {227, 180},
+                                                  {0, 440},
+                                                  {230, 180},
+                                                  {0, 30},
+                                                  {231, 180}}));
+    EXPECT_EQ(speechOf(who), texts({{220, 180},
+                                    {0, 30},
+                                    {221, 180},
+                                    {0, 440},
+                                    {224, 180},
+                                    {0, 30},
+                                    {225, 180},
+                                    {0, 440},
+                                    {228, 180},
+                                    {0, 30},
+                                    {229, 180},
+                                    {0, 440},
+                                    {232, 180},
+                                    {0, 30},
                                     {233, 180}}));
     who->lines.clear();
     ghost->asPlayer()->lines.clear();
@@ -299,8 +320,8 @@ TEST_F(Chapter8LogicTest, TheChangeMakesThingAboveThePlayerAndHandsItTheControls
 
 TEST_F(Chapter8LogicTest, ThingCoversTwoPercentOfTheWayToThePointerEachStep)
 {
-    TestPlayer* who = person(0, -30);
-    SceneObject* thing = thingInControl(who);
+    person(0, -30);
+    SceneObject* thing = thingInControl();
     Player* orb = thing->asPlayer();
     orb->aimPoint = btVector3(1000, 0, 0);
     steps(1);
@@ -318,8 +339,8 @@ TEST_F(Chapter8LogicTest, ThingRecordsTheNearerCheckpointAndReturnsToItFromAWall
     marker("THINGPOS", 0, 0);
     marker("THINGPOS1", 1000, 0);
     marker("THINGPOS2", 1200, 0);
-    TestPlayer* who = person(0, -30);
-    SceneObject* thing = thingInControl(who);
+    person(0, -30);
+    SceneObject* thing = thingInControl();
     Player* orb = thing->asPlayer();
     struct Case
     {
@@ -349,8 +370,8 @@ TEST_F(Chapter8LogicTest, ThingRecordsTheNearerCheckpointAndReturnsToItFromAWall
 TEST_F(Chapter8LogicTest, WithoutItsCheckpointThingFallsBackToTheFirstAndWithoutThatStays)
 {
     SceneObject* first = marker("THINGPOS", 0, 0);
-    TestPlayer* who = person(0, -30);
-    SceneObject* thing = thingInControl(who);
+    person(0, -30);
+    SceneObject* thing = thingInControl();
     box("", 3000, 400, 20);
     levelState[5] = 2;
     putAt(thing, 3000, 385);
@@ -368,9 +389,9 @@ TEST_F(Chapter8LogicTest, WithoutItsCheckpointThingFallsBackToTheFirstAndWithout
 TEST_F(Chapter8LogicTest, ThingOnEnemyAndAWallEndsTheChapterWithoutReturning)
 {
     marker("THINGPOS", 0, 0);
-    TestPlayer* who = person(0, -30);
+    person(0, -30);
     watch("CH8END");
-    SceneObject* thing = thingInControl(who);
+    SceneObject* thing = thingInControl();
     box("", 3000, 400, 20);
     box("ENEMY", 3000, 360, 20);
     putAt(thing, 3000, 380);
@@ -441,7 +462,8 @@ TEST_F(Chapter8LogicTest, TheTeleporterSendsABoxToTelrestAndKillsAPerson)
     TestPlayer* who = person(-100, 100);
     // A turned box whose lowest corner just meets the pad, gliding sideways.
     SceneObject* crate = box("", 0, 32.4f, 10, 1.0f);
-    crate->physics->body->setWorldTransform(btTransform(btQuaternion(btVector3(0, 0, 1), 0.3f), btVector3(0, 32.4f, 0)));
+    crate->physics->body->setWorldTransform(
+        btTransform(btQuaternion(btVector3(0, 0, 1), 0.3f), btVector3(0, 32.4f, 0)));
     crate->physics->body->setGravity(btVector3(0, 0, 0));
     crate->physics->body->setLinearVelocity(btVector3(40, 0, 0));
     const uint32_t drawsBefore = engineRandomState;

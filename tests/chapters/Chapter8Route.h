@@ -162,17 +162,22 @@ inline void playChapter8(WalkThroughTest& walk)
     // THING up the crack, along the tunnel, back from a wall once, and down to ENEMY.
     const btVector3 crackTop = walk.positionOf(walk.named("THINGPOS1"));
     const btVector3 tunnelEnd = walk.positionOf(walk.named("THINGPOS2"));
-    ASSERT_TRUE(steer(walk, thing, crackTop, [] { return levelState[5] == 1; }, 800));
-    ASSERT_TRUE(steer(walk, thing, crackTop, [&] { return walk.positionOf(thing).distance(crackTop) < 2; }, 800));
+    ASSERT_TRUE(steer(
+        walk, thing, crackTop, [] { return levelState[5] == 1; }, 800));
+    ASSERT_TRUE(steer(
+        walk, thing, crackTop, [&] { return walk.positionOf(thing).distance(crackTop) < 2; }, 800));
     const int kicks = static_cast<int>(std::count(walk.played.begin(), walk.played.end(), "kick.wav"));
-    ASSERT_TRUE(steer(walk, thing, crackTop + btVector3(0, 300, 0),
-                      [&] { return std::count(walk.played.begin(), walk.played.end(), "kick.wav") > kicks; }, 300))
+    ASSERT_TRUE(steer(
+        walk, thing, crackTop + btVector3(0, 300, 0),
+        [&] { return std::count(walk.played.begin(), walk.played.end(), "kick.wav") > kicks; }, 300))
         << "the tunnel's roof sends THING back";
     walk.steps(1);
-    ASSERT_TRUE(steer(walk, thing, tunnelEnd, [] { return levelState[5] == 2; }, 800));
-    ASSERT_TRUE(steer(walk, thing, tunnelEnd, [&] { return walk.positionOf(thing).distance(tunnelEnd) < 2; }, 800));
-    ASSERT_TRUE(steer(walk, thing, walk.positionOf(walk.named("ENEMY")), [&] { return walk.timesFired("CH8END") == 1; },
-                      800));
+    ASSERT_TRUE(steer(
+        walk, thing, tunnelEnd, [] { return levelState[5] == 2; }, 800));
+    ASSERT_TRUE(steer(
+        walk, thing, tunnelEnd, [&] { return walk.positionOf(thing).distance(tunnelEnd) < 2; }, 800));
+    ASSERT_TRUE(steer(
+        walk, thing, walk.positionOf(walk.named("ENEMY")), [&] { return walk.timesFired("CH8END") == 1; }, 800));
     EXPECT_TRUE(getMagicNumber().test(7));
     EXPECT_EQ(walk.timesFired("SAVEGAME"), savesAtTheWave) << "no save once the wave is won";
 }

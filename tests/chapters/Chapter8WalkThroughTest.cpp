@@ -20,8 +20,8 @@ protected:
 TEST_F(Chapter8WalkThrough, EveryNameTheLogicLooksUpIsThereAsItMustBe)
 {
     EXPECT_LT(positionOf(player()).distance(positionOf(named("STARTPOS"))), 2.0f);
-    std::vector<std::string> markers = {"SPAWN",  "THINGPOS", "THINGPOS1", "THINGPOS2", "TELREST", "S1A", "S1B",
-                                        "S2A",    "S2B",      "S3A",       "S3B"};
+    std::vector<std::string> markers = {"SPAWN", "THINGPOS", "THINGPOS1", "THINGPOS2", "TELREST", "S1A",
+                                        "S1B",   "S2A",      "S2B",       "S3A",       "S3B"};
     for (int i = 1; i <= 7; ++i)
         markers.push_back("W" + std::to_string(i));
     for (const std::string& name : markers)
