@@ -25,12 +25,20 @@ TEST_F(Chapter8WalkThrough, EveryNameTheLogicLooksUpIsThereAsItMustBe)
     for (int i = 1; i <= 7; ++i)
         markers.push_back("W" + std::to_string(i));
     for (const std::string& name : markers)
+    {
         if (SceneObject* marker = named(name))
+        {
             EXPECT_EQ(marker->physics->kind, 0) << name << " must touch nothing";
+        }
+    }
     EXPECT_GE(jointCount(named("REL")), 2);
     for (const char* word : {"CH8S1", "CH8S2", "CH8S3", "CH8TEL", "CH8MASSUP"})
+    {
         if (SceneObject* gadget = holdingWord(word))
+        {
             EXPECT_TRUE(gadget->physics->isStatic()) << word;
+        }
+    }
     EXPECT_NE(holdingWord("CH8TEL")->getAddition(ParticleEmiter::kType), nullptr);
     EXPECT_NE(named("TELREST")->getAddition(ParticleEmiter::kType), nullptr);
     SceneObject* shield = named("SHIELD");
