@@ -4,21 +4,16 @@
 #include "chapters1to7/LevelToolkit.h"
 #include "core/EngineRandom.h"
 #include "core/Language.h"
-#include "graphicsModule/GraphicsModule.h"
-#include "graphicsModule/ParticleEmiter.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/EvilPlayer.h"
-#include "sceneManager/Hands.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/DamageAdd.h"
 #include "sceneManager/So_Addons/ObjectNameAdd.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
-#include "sound/SoundManager.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
-#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <string>
@@ -74,63 +69,9 @@ int sweetOnSwitch(const char* switchName, const char* pieceName)
     return isOn ? 1 : 0;
 }
 
-// The first scene object touching the owner in the last step, or null.
-SceneObject* firstToucher(SceneObject* owner)
-{
-    if (!bodyOf(owner))
-        return nullptr;
-    for (btPersistentManifold* manifold : owner->physics->contacts)
-    {
-        if (manifold->getNumContacts() == 0)
-            continue;
-        const btCollisionObject* other = manifold->getBody0();
-        if (other == owner->physics->body)
-            other = manifold->getBody1();
-        return static_cast<SceneObject*>(other->getUserPointer());
-    }
-    return nullptr;
-}
-
 void teleport(SceneObject* pad, const char* destination)
 {
-    SceneObject* end = findNamed(destination);
-    btRigidBody* endBody = bodyOf(end);
-    if (!endBody)
-        return;
-    SceneObject* other = firstToucher(pad);
-    btRigidBody* carried = bodyOf(other);
-    if (!carried)
-        return;
-    SceneObject* player = currentPlayerObject();
-    Player* character = currentCharacter();
-    if (other == player)
-    {
-        startGlobalScript("LOCK SOUND explosion.wav REMOVESCRIPT");
-        if (character)
-            character->releaseHeld(false);
-        GraphicsModule::getInstance()->emitParticles(originOf(pad->physics->body), 100);
-        player->damage(101);
-    }
-    if (carried->getNumConstraintRefs() > 0 && character)
-    {
-        Hands* hands = character->hands();
-        if (hands && hands->heldObject == other)
-            character->releaseHeld(false);
-    }
-    if (auto* glow = static_cast<ParticleEmiter*>(pad->getAddition(ParticleEmiter::kType)))
-    {
-        glow->accumulator += 20;
-        glow->randomSpeed = true;
-        const float blue[4] = {0.5f, 0.5f, 1.0f, 0.0f};
-        std::copy(std::begin(blue), std::end(blue), glow->properties.startColor);
-    }
-    if (auto* glow = static_cast<ParticleEmiter*>(end->getAddition(ParticleEmiter::kType)))
-    {
-        glow->accumulator += 20;
-        glow->randomSpeed = true;
-    }
-    other->physics->previousTransform = endBody->getWorldTransform();
-    placeBody(other, originOf(endBody));
+    teleportToucher(pad, findNamed(destination));
 }
 
 // An enemy at the point, walking its waypoints, in the scene.
@@ -252,15 +193,13 @@ void onCH7ZSYP(SceneObject*, So_Addition* element)
 
 void onCH7PASSS(SceneObject* owner, So_Addition*)
 {
-    const std::string sound = "pass" + std::to_string(engineRandom() % 6) + ".wav";
-    btRigidBody* body = bodyOf(owner);
-    if (!body)
+    // The draw is taken even for an owner without a body.
+    if (!bodyOf(owner))
+    {
+        engineRandom();
         return;
-    const btVector3 at = originOf(body);
-    SoundManager* sounds = SoundManager::getInstance();
-    const int volume = sounds->volumeAt(at.x(), at.y(), at.z());
-    if (volume > 0)
-        sounds->play(sound, volume);
+    }
+    playPassSound(originOf(bodyOf(owner)));
 }
 
 void onCH7JAZDA(SceneObject* owner, So_Addition*)

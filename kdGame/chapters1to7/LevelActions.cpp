@@ -2,18 +2,24 @@
 
 #include "chapters1to7/LevelToolkit.h"
 
+#include "core/EngineRandom.h"
 #include "core/Language.h"
 #include "input/InputModule.h"
+#include "graphicsModule/GraphicsModule.h"
+#include "graphicsModule/ParticleEmiter.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/EvilPlayer.h"
+#include "sceneManager/Hands.h"
 #include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/LockAdd.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
+#include "sound/SoundManager.h"
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
@@ -193,4 +199,79 @@ void showTopTip(const std::string& text)
 {
     if (InputModule::exists())
         InputModule::getInstance()->showTip(text);
+SceneObject* firstToucher(const SceneObject* owner)
+{
+    if (!bodyOf(owner))
+        return nullptr;
+    for (btPersistentManifold* manifold : owner->physics->contacts)
+    {
+        if (manifold->getNumContacts() == 0)
+            continue;
+        const btCollisionObject* other = manifold->getBody0();
+        if (other == owner->physics->body)
+            other = manifold->getBody1();
+        return static_cast<SceneObject*>(other->getUserPointer());
+    }
+    return nullptr;
+}
+
+namespace {
+constexpr int kTeleportDamage = 101;
+constexpr int kTeleportBlast = 100;
+constexpr float kTeleportBurst = 20;
+
+void burst(SceneObject* end, const float* startColour)
+{
+    auto* glow = static_cast<ParticleEmiter*>(end->getAddition(ParticleEmiter::kType));
+    if (!glow)
+        return;
+    glow->accumulator += kTeleportBurst;
+    glow->randomSpeed = true;
+    if (startColour)
+        std::copy(startColour, startColour + 4, glow->properties.startColor);
+}
+} // namespace
+
+SceneObject* teleportToucher(SceneObject* pad, SceneObject* destination)
+{
+    btRigidBody* endBody = bodyOf(destination);
+    if (!endBody)
+        return nullptr;
+    SceneObject* other = firstToucher(pad);
+    btRigidBody* carried = bodyOf(other);
+    if (!carried)
+        return nullptr;
+    SceneObject* player = currentPlayerObject();
+    Player* character = currentCharacter();
+    if (other == player)
+    {
+        startGlobalScript("LOCK SOUND explosion.wav REMOVESCRIPT");
+        if (character)
+            character->releaseHeld(false);
+        GraphicsModule::getInstance()->emitParticles(bodyOrigin(pad), kTeleportBlast);
+        player->damage(kTeleportDamage);
+    }
+    if (carried->getNumConstraintRefs() > 0 && character)
+    {
+        Hands* hands = character->hands();
+        if (hands && hands->heldObject == other)
+            character->releaseHeld(false);
+    }
+    const float lightBlue[4] = {0.5f, 0.5f, 1.0f, 0.0f};
+    burst(pad, lightBlue);
+    burst(destination, nullptr);
+    other->physics->previousTransform = endBody->getWorldTransform();
+    placeBody(other, endBody->getWorldTransform().getOrigin());
+    return other;
+}
+
+void playPassSound(const btVector3& at)
+{
+    const std::string sound = "pass" + std::to_string(engineRandom() % 6) + ".wav";
+    if (!SoundManager::exists())
+        return;
+    SoundManager* sounds = SoundManager::getInstance();
+    const int volume = sounds->volumeAt(at.x(), at.y(), at.z());
+    if (volume > 0)
+        sounds->play(sound, volume);
 }

@@ -84,3 +84,13 @@ EvilPlayer* spawnSettledEnemy(const btVector3& at, float speed = 0);
 // The tip at the top of the screen, white on an opaque black panel, without a bell; it replaces any
 // tip shown.
 void showTopTip(const std::string& text);
+
+// The scene object of the first manifold of the owner's last-step contacts that holds a point,
+// whatever its distance; null when none.
+SceneObject* firstToucher(const SceneObject* owner);
+// A teleporter pad: sends the first object touching the pad to the destination's place, keeping its
+// rotation and velocity; a player is blown up on the way (explosion, dropped load, 101 damage), a
+// held object is dropped. Both ends' first emitters burst. The object sent, or null.
+SceneObject* teleportToucher(SceneObject* pad, SceneObject* destination);
+// One of pass0.wav to pass5.wav, drawn even when it is too far away to be heard there.
+void playPassSound(const btVector3& at);

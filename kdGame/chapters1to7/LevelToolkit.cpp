@@ -70,10 +70,10 @@ ParticleProperties ghostGlow()
     return p;
 }
 
-Player* makeGhostBody()
+Player* makeGhostBody(float radius = kGhostRadius)
 {
     ObjectDesc desc(true, 1.0f, 1.0f, 0.0f, kTextureFitBounds, 1.0f, textureId("null.tga"), kGhostDepth, 0, 0, 0, 0);
-    ObjectParts parts = makeCircleObject(desc, 0, 0, kGhostRadius);
+    ObjectParts parts = makeCircleObject(desc, 0, 0, radius);
     auto* ghost = new Player(parts.physics, parts.graphics, SceneObject::kKindPlayer);
     ghost->contactSounds = false;
     ghost->addAddition(new ParticleEmiter(ghostGlow()));
@@ -163,4 +163,9 @@ bool scriptHoldsWord(const So_Addition* head, const std::string& word)
         if (auto* call = dynamic_cast<const CustomCallbackAdd*>(link); call && call->getName() == word)
             return true;
     return false;
+}
+
+SceneObject* createGlowingOrb(float radius)
+{
+    return makeGhostBody(radius);
 }

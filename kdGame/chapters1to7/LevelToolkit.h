@@ -39,3 +39,7 @@ void playElectroSound(SceneObject* object);
 
 // Whether the script chain that starts at the element holds a call of the word.
 bool scriptHoldsWord(const So_Addition* head, const std::string& word);
+
+// The ghost's round body and glow at another radius, pushing and pushed as built: the caller
+// changes its glow, names it, places it and adds it.
+SceneObject* createGlowingOrb(float radius);

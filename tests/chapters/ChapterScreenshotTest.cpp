@@ -160,4 +160,16 @@ TEST_F(ChapterScreenshotTest, ChapterFifteenAtItsStartAndAfterTheCheck)
         graphics->update();
     }
     picture("chapter15_after_check");
+TEST_F(ChapterScreenshotTest, ChapterEightAtItsStartTheGadgetsTheShieldAndTheQuietRoom)
+{
+    start(8, registerChapter8Callbacks);
+    // Past the title, which would cover the player.
+    steps(300);
+    picture("chapter8_start");
+    putPlayerAt(3300, 15.5f);
+    picture("chapter8_shelf");
+    putPlayerAt(2450, 15.5f);
+    picture("chapter8_shield");
+    putPlayerAt(-850, 15.5f);
+    picture("chapter8_quiet_room");
 }

@@ -478,6 +478,30 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         {
             player->asPlayer()->statistics.health = -1;
             EXPECT_GT(stepsUntil([&] { return getMagicNumber().test(chapter - 1); }, 30), 0) << "the player's end";
+        const std::string endWord = "CH" + std::to_string(chapter) + "END";
+        // Chapter 8 has no way out: its logic ends it when THING, steered by the pointer, touches ENEMY.
+        if (chapter == 8)
+        {
+            run("LOCK CH8CREATETHING CH8CONTROLTHINGI REMOVESCRIPT");
+            steps(2);
+            SceneObject* thing = scene->getObject("THING");
+            ASSERT_NE(thing, nullptr);
+            ASSERT_EQ(scene->currentPlayer, thing);
+            const btVector3 target = where(scene->getObject("ENEMY"));
+            thing->physics->body->getWorldTransform().setOrigin(target + btVector3(0, 30, 0));
+            thing->asPlayer()->aimPoint = target;
+            ASSERT_GT(stepsUntil([&] { return !inGame; }, 200), 0) << "THING on ENEMY ends the chapter";
+        }
+        else
+        {
+            SceneObject* wayOut = nullptr;
+            for (SceneObject* object : scene->sceneObjects)
+                for (So_Addition* addition : object->additions)
+                    if (!wayOut && scriptHoldsWord(addition, endWord))
+                        wayOut = object;
+            ASSERT_NE(wayOut, nullptr) << "no way out holding " << endWord;
+            player->physics->body->getWorldTransform().setOrigin(where(wayOut));
+            ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
         }
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
@@ -492,6 +516,7 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
 TEST_F(GameFlowTest, AStandInMapsWayOutEndsItsChapter)
 {
     for (int chapter : {8})
+    for (int chapter : {10, 15})
     {
         SCOPED_TRACE(chapter);
         inGame = false;

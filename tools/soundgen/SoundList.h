@@ -255,6 +255,7 @@ inline constexpr SoundRecipe kSoundRecipes[] = {
     {"wocreak.wav",      Voice::Creak,         1.60f, 180,   120,     0.5f,  Role::Machine,        128, false},
     {"close.wav",        Voice::Slam,          1.30f, 70,    45,      0.45f, Role::Heavy,          129, false},
     {"shipengine.wav",   Voice::Buzz,          3.00f, 40,    40,      0.3f,  Role::Machine,        313, true},
+    {"shieldhum.wav",    Voice::Buzz,          2.00f, 55,    55,      0.25f, Role::Machine,        130, true},
 };
 // clang-format on
 

@@ -13,8 +13,6 @@
 namespace {
 // Each frame the view closes this share of the way to its goal, and of the zoom difference.
 constexpr float kEasing = 0.1f;
-// The view leads toward the pointer by this share of the pointer's distance from the centre.
-constexpr double kMouseLead = 0.5;
 
 const float kIdentityBasis[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
@@ -68,7 +66,7 @@ void LockedCamera::update()
     float goal[3];
     for (int row = 0; row < 3; ++row)
     {
-        double lead = kMouseLead * (basis[row * 4] * dx + basis[row * 4 + 1] * dy);
+        double lead = mouseLead * (basis[row * 4] * dx + basis[row * 4 + 1] * dy);
         goal[row] = followed[row] + static_cast<float>(lead);
     }
     for (int i = 0; i < 3; ++i)

@@ -25,4 +25,7 @@ public:
     float targetZoom;
     float zoom;
     float position[3] = {0, 0, 0};
+    // The share of the pointer's distance from the centre by which the view leads toward it; 0
+    // when the pointer steers what the camera follows.
+    double mouseLead = 0.5;
 };
