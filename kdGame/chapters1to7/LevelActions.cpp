@@ -199,6 +199,8 @@ void showTopTip(const std::string& text)
 {
     if (InputModule::exists())
         InputModule::getInstance()->showTip(text);
+}
+
 SceneObject* firstToucher(const SceneObject* owner)
 {
     if (!bodyOf(owner))

@@ -160,6 +160,9 @@ TEST_F(ChapterScreenshotTest, ChapterFifteenAtItsStartAndAfterTheCheck)
         graphics->update();
     }
     picture("chapter15_after_check");
+}
+
+// Past the title, the tipping shelf, the shield and THING's quiet room.
 TEST_F(ChapterScreenshotTest, ChapterEightAtItsStartTheGadgetsTheShieldAndTheQuietRoom)
 {
     start(8, registerChapter8Callbacks);

@@ -428,7 +428,9 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         const char* word;
         int steps;
     };
+    // Chapter 8 ends when THING reaches ENEMY, 13 with the boss battle.
     static const ChapterEnding kEndings[] = {
+        {8, Ending::ByItsLastStage, nullptr, 30},
         {10, Ending::ByTheDeathAfter, "CH10DZ", 30},
         {13, Ending::ByItsLastStage, nullptr, 30},
         {14, Ending::AtTheWayOut, "CH14DZIW3", 2300},
@@ -478,30 +480,6 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         {
             player->asPlayer()->statistics.health = -1;
             EXPECT_GT(stepsUntil([&] { return getMagicNumber().test(chapter - 1); }, 30), 0) << "the player's end";
-        const std::string endWord = "CH" + std::to_string(chapter) + "END";
-        // Chapter 8 has no way out: its logic ends it when THING, steered by the pointer, touches ENEMY.
-        if (chapter == 8)
-        {
-            run("LOCK CH8CREATETHING CH8CONTROLTHINGI REMOVESCRIPT");
-            steps(2);
-            SceneObject* thing = scene->getObject("THING");
-            ASSERT_NE(thing, nullptr);
-            ASSERT_EQ(scene->currentPlayer, thing);
-            const btVector3 target = where(scene->getObject("ENEMY"));
-            thing->physics->body->getWorldTransform().setOrigin(target + btVector3(0, 30, 0));
-            thing->asPlayer()->aimPoint = target;
-            ASSERT_GT(stepsUntil([&] { return !inGame; }, 200), 0) << "THING on ENEMY ends the chapter";
-        }
-        else
-        {
-            SceneObject* wayOut = nullptr;
-            for (SceneObject* object : scene->sceneObjects)
-                for (So_Addition* addition : object->additions)
-                    if (!wayOut && scriptHoldsWord(addition, endWord))
-                        wayOut = object;
-            ASSERT_NE(wayOut, nullptr) << "no way out holding " << endWord;
-            player->physics->body->getWorldTransform().setOrigin(where(wayOut));
-            ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
         }
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
@@ -510,26 +488,6 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
     EXPECT_FALSE(inGame);
     EXPECT_EQ(graphics->fullScreenFadeTarget[3], 1.0f) << "black for good";
     EXPECT_EQ(mainMenuFrame, nullptr);
-}
-
-// The stand-in maps end their chapter where the player walks out at the right.
-TEST_F(GameFlowTest, AStandInMapsWayOutEndsItsChapter)
-{
-    for (int chapter : {8})
-    for (int chapter : {10, 15})
-    {
-        SCOPED_TRACE(chapter);
-        inGame = false;
-        word("CHAPTER" + std::to_string(chapter));
-        ASSERT_TRUE(playing());
-        const SceneObject* marker = scene->getObject("STARTPOS");
-        ASSERT_NE(marker, nullptr);
-        scene->currentPlayer->physics->body->getWorldTransform().setOrigin(where(marker) + btVector3(900, 0, 0));
-        EXPECT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
-        EXPECT_TRUE(getMagicNumber().test(chapter - 1));
-        physics->removeAllScripts();
-        steps(1);
-    }
 }
 
 TEST_F(GameFlowTest, NewGameRunsChapterOnesIntroIntoChapterOne)
