@@ -167,18 +167,14 @@ inline void playChapter10(WalkThroughTest& walk)
         900))
         << "three fellows led into the light";
     ASSERT_NE(walk.player(), nullptr) << "the refuge stays dark";
-    const int checks = walk.timesFired("SECRET10CHECK");
     walk.stepsInLight(60);
-    // Once the check has found its three it is gone with its script, and the secret fired once;
-    // until the secrets are built it goes on firing each step.
-    if (carriesWord(check, "SECRET10CHECK"))
-        EXPECT_EQ(walk.timesFired("SECRET10CHECK"), checks + 60);
-    else
-        EXPECT_EQ(walk.timesFired("SECRET10"), 1);
+    // Once the check has found its three it is gone with its script, and the secret fired once.
+    EXPECT_FALSE(carriesWord(check, "SECRET10CHECK"));
+    EXPECT_EQ(walk.timesFired("SECRET10"), 1);
 
     // Past the lamps and down into the last room, where the player's end in the white light ends the
     // chapter instead of a reload.
-    walk.putPlayerAt(walk.positionOf(walk.holdingWord("SECRET10CHECK")).x() - 80, kUpperFloor + kStand);
+    walk.putPlayerAt(walk.positionOf(check).x() - 80, kUpperFloor + kStand);
     walk.stepsInLight(20);
     ASSERT_NE(walk.player(), nullptr);
     SceneObject* ending = walk.holdingWord("CH10DZ");

@@ -12,7 +12,7 @@
 
 namespace {
 // Chapters whose own map is still the stand-in; their rows skip until the map comes.
-const std::set<int> kChaptersAwaitingTheirMap = {8, 9, 10, 11, 12, 13, 14};
+const std::set<int> kChaptersAwaitingTheirMap = {9, 11, 12};
 
 void registerNothing() {}
 
