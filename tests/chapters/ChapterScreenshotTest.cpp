@@ -81,3 +81,17 @@ TEST_F(ChapterScreenshotTest, ChaptersSixAndSevenAtTheirStartsAndPuzzles)
     putPlayerAt(bridge.x() - 150, bridge.y() + 40);
     picture("chapter7_bridge");
 }
+
+TEST_F(ChapterScreenshotTest, ChapterElevenAtItsStartTheCartThePlateAndTheLowerTrack)
+{
+    start(11, registerChapter11Callbacks);
+    picture("chapter11_start");
+    const btVector3 cart = positionOf(named("WOZ"));
+    putPlayerAt(cart.x() - 260, 15.5f);
+    picture("chapter11_cart");
+    const btVector3 lamp = positionOf(named("LAT"));
+    putPlayerAt(lamp.x() - 40, 15.5f);
+    picture("chapter11_plate");
+    putPlayerAt(1700, -284.5f);
+    picture("chapter11_track");
+}
