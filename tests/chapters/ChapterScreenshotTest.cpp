@@ -95,3 +95,18 @@ TEST_F(ChapterScreenshotTest, ChapterElevenAtItsStartTheCartThePlateAndTheLowerT
     putPlayerAt(1700, -284.5f);
     picture("chapter11_track");
 }
+
+TEST_F(ChapterScreenshotTest, ChapterTwelveAtItsStartTheLidTheArenaAndTheAltar)
+{
+    start(12, registerChapter12Callbacks);
+    picture("chapter12_start");
+    const btVector3 holder = positionOf(holdingWord("CH12PRET"));
+    putPlayerAt(holder.x() - 200, 15.5f);
+    picture("chapter12_lid");
+    const btVector3 flash = positionOf(named("FLASH"));
+    putPlayerAt(flash.x() - 100, -384.5f);
+    picture("chapter12_arena");
+    const btVector3 altar = positionOf(holdingWord("CH12ALTAR"));
+    putPlayerAt(altar.x() - 80, -64.5f);
+    picture("chapter12_altar");
+}
