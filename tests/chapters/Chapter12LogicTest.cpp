@@ -1,3 +1,4 @@
+#include "chapters/Chapter12Route.h"
 #include "chapters/ChapterObjects.h"
 
 #include "chapters1to7/LevelActions.h"
@@ -122,15 +123,7 @@ TEST_F(Chapter12LogicTest, TheFourWavesComeFromTheirSpawnsAndEachWaitsForTheLast
     }
     EXPECT_TRUE(spawns->additions.empty()) << "the finished wave scripts go with the last word";
     EXPECT_EQ(timesFired("CH12ZAMK"), 1) << "no lock in this arena: its script ended at once";
-    auto* emitter = dynamic_cast<ParticleEmiter*>(field->getAddition(ParticleEmiter::kType));
-    EXPECT_FLOAT_EQ(emitter->properties.rate, 1.5f);
-    auto* lift = dynamic_cast<ForcefieldAdd*>(field->getAddition(ForcefieldAdd::kType));
-    ASSERT_NE(lift, nullptr);
-    EXPECT_FLOAT_EQ(lift->strength, 1.05f);
-    auto* hum = dynamic_cast<SoundSourceAdd*>(field->getAddition(SoundSourceAdd::kType));
-    ASSERT_NE(hum, nullptr);
-    EXPECT_EQ(hum->file, "mysteryloop2.wav");
-    EXPECT_EQ(hum->volume, 128);
+    chapter12::expectFieldAwake(field);
     EXPECT_TRUE(hasPlayed("mystery.wav"));
 }
 

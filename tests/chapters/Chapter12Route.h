@@ -37,6 +37,21 @@ inline float heightOf(const SceneObject* object)
 {
     return WalkThroughTest::positionOf(object).y();
 }
+
+// What the end of the waves gives the field: glitter, a lift a little stronger than gravity, a hum.
+inline void expectFieldAwake(const SceneObject* field)
+{
+    auto* emitter = dynamic_cast<ParticleEmiter*>(field->getAddition(ParticleEmiter::kType));
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_FLOAT_EQ(emitter->properties.rate, 1.5f);
+    auto* lift = dynamic_cast<ForcefieldAdd*>(field->getAddition(ForcefieldAdd::kType));
+    ASSERT_NE(lift, nullptr);
+    EXPECT_FLOAT_EQ(lift->strength, 1.05f);
+    auto* hum = dynamic_cast<SoundSourceAdd*>(field->getAddition(SoundSourceAdd::kType));
+    ASSERT_NE(hum, nullptr);
+    EXPECT_EQ(hum->file, "mysteryloop2.wav");
+    EXPECT_EQ(hum->volume, 128);
+}
 } // namespace chapter12
 
 inline void playChapter12(WalkThroughTest& walk)
@@ -139,14 +154,7 @@ inline void playChapter12(WalkThroughTest& walk)
         walk.steps(2);
     }
     EXPECT_TRUE(spawn1->additions.empty());
-    EXPECT_FLOAT_EQ(fieldEmitter->properties.rate, 1.5f);
-    auto* lift = dynamic_cast<ForcefieldAdd*>(field->getAddition(ForcefieldAdd::kType));
-    ASSERT_NE(lift, nullptr);
-    EXPECT_FLOAT_EQ(lift->strength, 1.05f);
-    auto* hum = dynamic_cast<SoundSourceAdd*>(field->getAddition(SoundSourceAdd::kType));
-    ASSERT_NE(hum, nullptr);
-    EXPECT_EQ(hum->file, "mysteryloop2.wav");
-    EXPECT_EQ(hum->volume, 128);
+    chapter12::expectFieldAwake(field);
 
     // The field lifts the player up to the altar room's floor, no higher.
     const btVector3 column = WalkThroughTest::positionOf(field);
