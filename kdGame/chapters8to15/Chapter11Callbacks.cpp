@@ -117,7 +117,7 @@ void onCH11WAGA(SceneObject*, So_Addition*)
         left = now;
     }
     SceneObject* spikes = findNamed("KOLCE");
-    if (spikes)
+    if (bodyOf(spikes))
         spikes->addAddition(new DamageAdd(kSpikeDamage, kSpikeImpulse));
 }
 

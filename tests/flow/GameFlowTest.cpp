@@ -434,7 +434,10 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         EXPECT_NE(save, lastSave) << "saved at its start";
         lastSave = save;
 
-        const std::string endWord = "CH" + std::to_string(chapter) + "END";
+        // Chapter 12 ends through its altar, whose ending runs CH12END 1399 steps after the altar is
+        // touched with no enemy about.
+        const bool byAltar = chapter == 12;
+        const std::string endWord = byAltar ? "CH12ALTAR" : "CH" + std::to_string(chapter) + "END";
         SceneObject* wayOut = nullptr;
         for (SceneObject* object : scene->sceneObjects)
             for (So_Addition* addition : object->additions)
@@ -442,7 +445,7 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
                     wayOut = object;
         ASSERT_NE(wayOut, nullptr) << "no way out holding " << endWord;
         player->physics->body->getWorldTransform().setOrigin(where(wayOut));
-        ASSERT_GT(stepsUntil([&] { return !inGame; }, 30), 0) << "the way out ends the chapter";
+        ASSERT_GT(stepsUntil([&] { return !inGame; }, byAltar ? 1500 : 30), 0) << "the way out ends the chapter";
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
     steps(400);
