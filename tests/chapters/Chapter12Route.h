@@ -131,6 +131,16 @@ inline void playChapter12(WalkThroughTest& walk)
     EXPECT_TRUE(walk.near(walk.named("ZAMK"), WalkThroughTest::positionOf(walk.named("ZAMKDEST")).x(),
                           WalkThroughTest::positionOf(walk.named("ZAMKDEST")).y()))
         << "the lock is shut when the save is made";
+
+    // The flash over its plate: stepped on, it sparks and its dim lights turn white, a pool to lure
+    // the enemies into.
+    SceneObject* flash = walk.named("FLASH");
+    auto* flashLight = dynamic_cast<LightAdd*>(flash->getAddition(LightAdd::kType));
+    ASSERT_NE(flashLight, nullptr);
+    EXPECT_LT(flashLight->properties.red, 0.5f);
+    ASSERT_TRUE(walk.stepUntil([] { return simulationEnabled; }, 300)) << "the save's pause ends";
+    walk.standOn(walk.holdingWord("CH12FLASH"));
+    ASSERT_TRUE(walk.stepUntil([&] { return flashLight->properties.red == 1.0f; }, 40)) << "the flash sparked";
     walk.putPlayerAt(1600, -384.5f);
 
     struct Wave
