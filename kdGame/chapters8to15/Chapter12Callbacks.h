@@ -1,4 +1,5 @@
 #pragma once
+#include <LinearMath/btVector3.h>
 
 class SceneObject;
 class So_Addition;
@@ -32,3 +33,6 @@ void onCH12ENEMIES(SceneObject* owner, So_Addition* element);
 void onCH12ALTAR(SceneObject* owner, So_Addition* element);
 void onCH12PORI(SceneObject* owner, So_Addition* element);
 void onCH12POR(SceneObject* owner, So_Addition* element);
+
+// One wave enemy at the point, walking between DEST1 and DEST2; nothing without either marker.
+void spawnEvilPlayer(const btVector3& at);

@@ -175,4 +175,31 @@ TEST_F(ChapterScreenshotTest, ChapterEightAtItsStartTheGadgetsTheShieldAndTheQui
     picture("chapter8_shield");
     putPlayerAt(-850, 15.5f);
     picture("chapter8_quiet_room");
+TEST_F(ChapterScreenshotTest, ChapterElevenAtItsStartTheCartThePlateAndTheLowerTrack)
+{
+    start(11, registerChapter11Callbacks);
+    picture("chapter11_start");
+    const btVector3 cart = positionOf(named("WOZ"));
+    putPlayerAt(cart.x() - 260, 15.5f);
+    picture("chapter11_cart");
+    const btVector3 lamp = positionOf(named("LAT"));
+    putPlayerAt(lamp.x() - 40, 15.5f);
+    picture("chapter11_plate");
+    putPlayerAt(1700, -284.5f);
+    picture("chapter11_track");
+}
+
+TEST_F(ChapterScreenshotTest, ChapterTwelveAtItsStartTheLidTheArenaAndTheAltar)
+{
+    start(12, registerChapter12Callbacks);
+    picture("chapter12_start");
+    const btVector3 holder = positionOf(holdingWord("CH12PRET"));
+    putPlayerAt(holder.x() - 200, 15.5f);
+    picture("chapter12_lid");
+    const btVector3 flash = positionOf(named("FLASH"));
+    putPlayerAt(flash.x() - 100, -384.5f);
+    picture("chapter12_arena");
+    const btVector3 altar = positionOf(holdingWord("CH12ALTAR"));
+    putPlayerAt(altar.x() - 80, -64.5f);
+    picture("chapter12_altar");
 }

@@ -460,6 +460,10 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
             if (row.chapter == chapter)
                 ending = row;
         const std::string endWord = ending.word ? ending.word : "CH" + std::to_string(chapter) + "END";
+        // Chapter 12 ends through its altar, whose ending runs CH12END 1399 steps after the altar is
+        // touched with no enemy about.
+        const bool byAltar = chapter == 12;
+        const std::string endWord = byAltar ? "CH12ALTAR" : "CH" + std::to_string(chapter) + "END";
         SceneObject* wayOut = nullptr;
         for (SceneObject* object : scene->sceneObjects)
             for (So_Addition* addition : object->additions)
@@ -481,6 +485,7 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
             player->asPlayer()->statistics.health = -1;
             EXPECT_GT(stepsUntil([&] { return getMagicNumber().test(chapter - 1); }, 30), 0) << "the player's end";
         }
+        ASSERT_GT(stepsUntil([&] { return !inGame; }, byAltar ? 1500 : 30), 0) << "the way out ends the chapter";
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
     steps(400);
