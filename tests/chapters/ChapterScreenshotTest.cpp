@@ -175,6 +175,9 @@ TEST_F(ChapterScreenshotTest, ChapterEightAtItsStartTheGadgetsTheShieldAndTheQui
     picture("chapter8_shield");
     putPlayerAt(-850, 15.5f);
     picture("chapter8_quiet_room");
+}
+
+// The start, the hanging cart, the plate under its lamp and the lower track.
 TEST_F(ChapterScreenshotTest, ChapterElevenAtItsStartTheCartThePlateAndTheLowerTrack)
 {
     start(11, registerChapter11Callbacks);

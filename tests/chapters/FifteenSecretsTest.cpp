@@ -12,7 +12,7 @@
 
 namespace {
 // Chapters whose own map is still the stand-in; their rows skip until the map comes.
-const std::set<int> kChaptersAwaitingTheirMap = {9, 11, 12};
+const std::set<int> kChaptersAwaitingTheirMap = {9};
 
 void registerNothing() {}
 

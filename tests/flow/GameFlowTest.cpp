@@ -428,11 +428,13 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
         const char* word;
         int steps;
     };
-    // Chapter 8 ends when THING reaches ENEMY, 13 with the boss battle.
+    // Chapter 8 ends when THING reaches ENEMY, 13 with the boss battle; 12's altar and 14's finale
+    // run their end word some time after they are touched.
     static const ChapterEnding kEndings[] = {
         {8, Ending::ByItsLastStage, nullptr, 30},
         {10, Ending::ByTheDeathAfter, "CH10DZ", 30},
         {13, Ending::ByItsLastStage, nullptr, 30},
+        {12, Ending::AtTheWayOut, "CH12ALTAR", 1500},
         {14, Ending::AtTheWayOut, "CH14DZIW3", 2300},
     };
     const btVector3 fixedStarts[] = {{-300, 300, 0}, {-600, 0, 0}, {0, 600, 0}, {-500, 90, 0}};
@@ -460,10 +462,6 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
             if (row.chapter == chapter)
                 ending = row;
         const std::string endWord = ending.word ? ending.word : "CH" + std::to_string(chapter) + "END";
-        // Chapter 12 ends through its altar, whose ending runs CH12END 1399 steps after the altar is
-        // touched with no enemy about.
-        const bool byAltar = chapter == 12;
-        const std::string endWord = byAltar ? "CH12ALTAR" : "CH" + std::to_string(chapter) + "END";
         SceneObject* wayOut = nullptr;
         for (SceneObject* object : scene->sceneObjects)
             for (So_Addition* addition : object->additions)
@@ -485,7 +483,6 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
             player->asPlayer()->statistics.health = -1;
             EXPECT_GT(stepsUntil([&] { return getMagicNumber().test(chapter - 1); }, 30), 0) << "the player's end";
         }
-        ASSERT_GT(stepsUntil([&] { return !inGame; }, byAltar ? 1500 : 30), 0) << "the way out ends the chapter";
         EXPECT_TRUE(getMagicNumber().test(chapter - 1));
     }
     steps(400);
