@@ -9,8 +9,10 @@
 #include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/CustomCallbackAdd.h"
 #include "sceneManager/So_Addons/LockAdd.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
+#include "sound/SoundManager.h"
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -173,4 +175,36 @@ void removeScriptOf(SceneObject* object, const So_Addition* element)
             object->removeAddition(addition);
             return;
         }
+}
+
+namespace {
+// The last link of a global script: a word naming nothing, so it only passes on, whose deletion
+// silences the ownerless loop that the script keeps playing. Global scripts are never saved.
+class LoopStopper : public CustomCallbackAdd
+{
+public:
+    explicit LoopStopper(std::string sound) : CustomCallbackAdd(std::string()), sound(std::move(sound)) {}
+    ~LoopStopper() override
+    {
+        if (SoundManager::exists())
+            SoundManager::getInstance()->stopFor(sound, kNoOwner);
+    }
+
+private:
+    std::string sound;
+};
+} // namespace
+
+void startGlobalScriptStopping(const std::string& text, const std::string& loopedSound)
+{
+    if (!physicsModule)
+        return;
+    CallbackAdd* head = parseScript(text);
+    CallbackAdd* last = head;
+    while (last && last->getNext())
+        last = last->getNext();
+    if (!last)
+        return;
+    last->setNext(new LoopStopper(loopedSound));
+    physicsModule->addScript(head);
 }

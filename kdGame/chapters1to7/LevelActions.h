@@ -78,3 +78,6 @@ LockAdd* firstLockOf(const SceneObject* object);
 bool carriesWord(const SceneObject* object, const std::string& word);
 // Removes from the object the script whose chain holds the element (deferred while it updates).
 void removeScriptOf(SceneObject* object, const So_Addition* element);
+// Runs the text as a global script that stops the ownerless loop of the sound whenever the script
+// ends: on arrival, on a missing object, or when a death or the next chapter clears every script.
+void startGlobalScriptStopping(const std::string& text, const std::string& loopedSound);
