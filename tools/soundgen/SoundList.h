@@ -254,6 +254,7 @@ inline constexpr SoundRecipe kSoundRecipes[] = {
     {"pisk.wav",         Voice::Squeak,        0.45f, 1100,  1400,    0.6f,  Role::Machine,        127, false},
     {"wocreak.wav",      Voice::Creak,         1.60f, 180,   120,     0.5f,  Role::Machine,        128, false},
     {"close.wav",        Voice::Slam,          1.30f, 70,    45,      0.45f, Role::Heavy,          129, false},
+    {"electrohum.wav",   Voice::Buzz,          2.00f, 50,    50,      0.45f, Role::Machine,        130, true},
 };
 // clang-format on
 
