@@ -81,3 +81,17 @@ TEST_F(ChapterScreenshotTest, ChaptersSixAndSevenAtTheirStartsAndPuzzles)
     putPlayerAt(bridge.x() - 150, bridge.y() + 40);
     picture("chapter7_bridge");
 }
+
+TEST_F(ChapterScreenshotTest, ChapterNineAtItsStartTheShaftTheCellsAndTheBars)
+{
+    start(9, registerChapter9Callbacks);
+    picture("chapter9_start");
+    putPlayerAt(1150, 15.5f);
+    picture("chapter9_shaft");
+    putPlayerAt(2560, 225.5f);
+    picture("chapter9_cells");
+    putPlayerAt(2900, 635.5f);
+    picture("chapter9_bars");
+    putPlayerAt(900, 635.5f);
+    picture("chapter9_last_hall");
+}
