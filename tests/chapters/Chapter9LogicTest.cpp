@@ -37,12 +37,9 @@ protected:
         ChapterObjectsTest::SetUp();
         if (IsSkipped())
             return;
-        SoundManager::recorder = [this](const SoundEvent& event) {
-            if (event.kind == SoundEvent::Play)
-            {
-                played.push_back(event.name);
-                sounds.push_back(event);
-            }
+        // Every stop of the bubbling too, beside what the base fixture records.
+        SoundManager::recorder = [this, base = SoundManager::recorder](const SoundEvent& event) {
+            base(event);
             if (event.kind == SoundEvent::Stop && event.name == "bubbling.wav")
                 ++bubblingStops;
         };

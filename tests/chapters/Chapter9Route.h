@@ -214,9 +214,9 @@ inline void floodTheShaft(WalkThroughTest& walk)
     const float start = WalkThroughTest::positionOf(shaft).y();
     const float rise = WalkThroughTest::positionOf(level).y() - WalkThroughTest::positionOf(walk.named("HEIGHT2")).y();
     walk.putPlayerAt(1780, 636);
-    walk.steps(2);
+    walk.steps(1);
     EXPECT_EQ(SceneManager::getInstance()->getObject("NIE"), nullptr);
-    EXPECT_TRUE(walk.near(blocker, -6000, -6000));
+    EXPECT_TRUE(walk.near(blocker, -6000, -6000)) << "the stopper is gone in the valve's step";
     EXPECT_FLOAT_EQ(spray->properties.rate, 1);
     ASSERT_TRUE(walk.stepUntil([&] { return !scriptRunning(walk, "CH9WATERENDI"); }, 1000));
     EXPECT_NEAR(WalkThroughTest::positionOf(shaft).y() - start, rise, 0.05f);
