@@ -36,7 +36,7 @@ constexpr float kSpawnOffset = 350.0f;
 constexpr int kBarBurst = 200;
 const char* const kBubbling = "bubbling.wav";
 
-// One water body's move toward the level of a marker, by a step.
+// One water body's move: its origin goes straight up or down to the marker's height, by the step.
 struct WaterMove
 {
     const char* water;
@@ -53,7 +53,7 @@ constexpr WaterMove kSecondMove[] = {
 constexpr float kBlockerAway[2] = {-6000.0f, -6000.0f};
 constexpr float kBlockerStep = 10000.22f;
 
-// Every object a move needs, or false when one is missing.
+// Whether every water and marker of the move is there with its body.
 template <size_t N> bool allPresent(const WaterMove (&moves)[N])
 {
     for (const WaterMove& move : moves)
@@ -77,9 +77,12 @@ template <size_t N> bool stepWaters(const WaterMove (&moves)[N])
     return all;
 }
 
+// Ownerless and at full volume, heard wherever the camera is; once it plays, each call only sets
+// its channel's volume again.
 void keepBubbling()
 {
-    SoundManager::getInstance()->playFor(kBubbling, 0, 0, 0, kNoOwner, 128, false);
+    constexpr int kFullVolume = 128;
+    SoundManager::getInstance()->playFor(kBubbling, 0, 0, 0, kNoOwner, kFullVolume, false);
 }
 
 ParticleEmiter* emitterOf(const SceneObject* object)

@@ -313,6 +313,7 @@ TEST(SoundFiles, AreHeardAtTheVolumesTheGamePlaysThemAndNeverClip)
         {"drones", "mysteryloop1-2", 128, -26, -14},
         {"puzzle tones", "tone1-5", 128, -20, -8},
         {"whisper", "whisp", 128, -32, -20},
+        {"machine hums", "electrohum", 90, -30, -16},
     };
     // Variants of one group are picked at random, so none may stand out from the rest.
     constexpr float kVariantSpreadDb = 4;
