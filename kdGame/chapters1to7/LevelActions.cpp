@@ -14,6 +14,7 @@
 #include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/CustomCallbackAdd.h"
 #include "sceneManager/So_Addons/LockAdd.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
 #include "sound/SoundManager.h"
@@ -276,4 +277,34 @@ void playPassSound(const btVector3& at)
     const int volume = sounds->volumeAt(at.x(), at.y(), at.z());
     if (volume > 0)
         sounds->play(sound, volume);
+namespace {
+// The last link of a global script: a word naming nothing, so it only passes on, whose deletion
+// silences the ownerless loop that the script keeps playing. Global scripts are never saved.
+class LoopStopper : public CustomCallbackAdd
+{
+public:
+    explicit LoopStopper(std::string sound) : CustomCallbackAdd(std::string()), sound(std::move(sound)) {}
+    ~LoopStopper() override
+    {
+        if (SoundManager::exists())
+            SoundManager::getInstance()->stopFor(sound, kNoOwner);
+    }
+
+private:
+    std::string sound;
+};
+} // namespace
+
+void startGlobalScriptStopping(const std::string& text, const std::string& loopedSound)
+{
+    if (!physicsModule)
+        return;
+    CallbackAdd* head = parseScript(text);
+    CallbackAdd* last = head;
+    while (last && last->getNext())
+        last = last->getNext();
+    if (!last)
+        return;
+    last->setNext(new LoopStopper(loopedSound));
+    physicsModule->addScript(head);
 }

@@ -94,3 +94,6 @@ SceneObject* firstToucher(const SceneObject* owner);
 SceneObject* teleportToucher(SceneObject* pad, SceneObject* destination);
 // One of pass0.wav to pass5.wav, drawn even when it is too far away to be heard there.
 void playPassSound(const btVector3& at);
+// Runs the text as a global script that stops the ownerless loop of the sound whenever the script
+// ends: on arrival, on a missing object, or when a death or the next chapter clears every script.
+void startGlobalScriptStopping(const std::string& text, const std::string& loopedSound);

@@ -205,4 +205,16 @@ TEST_F(ChapterScreenshotTest, ChapterTwelveAtItsStartTheLidTheArenaAndTheAltar)
     const btVector3 altar = positionOf(holdingWord("CH12ALTAR"));
     putPlayerAt(altar.x() - 80, -64.5f);
     picture("chapter12_altar");
+TEST_F(ChapterScreenshotTest, ChapterNineAtItsStartTheShaftTheCellsAndTheBars)
+{
+    start(9, registerChapter9Callbacks);
+    picture("chapter9_start");
+    putPlayerAt(1150, 15.5f);
+    picture("chapter9_shaft");
+    putPlayerAt(2560, 225.5f);
+    picture("chapter9_cells");
+    putPlayerAt(2900, 635.5f);
+    picture("chapter9_bars");
+    putPlayerAt(900, 635.5f);
+    picture("chapter9_last_hall");
 }

@@ -315,6 +315,7 @@ TEST(SoundFiles, AreHeardAtTheVolumesTheGamePlaysThemAndNeverClip)
         {"whisper", "whisp", 128, -32, -20},
         {"ship engine", "shipengine", 80, -30, -14},
         {"shield hum", "shieldhum", 128, -30, -16},
+        {"machine hums", "electrohum", 90, -30, -16},
     };
     // Variants of one group are picked at random, so none may stand out from the rest.
     constexpr float kVariantSpreadDb = 4;

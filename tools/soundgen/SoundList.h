@@ -256,6 +256,7 @@ inline constexpr SoundRecipe kSoundRecipes[] = {
     {"close.wav",        Voice::Slam,          1.30f, 70,    45,      0.45f, Role::Heavy,          129, false},
     {"shipengine.wav",   Voice::Buzz,          3.00f, 40,    40,      0.3f,  Role::Machine,        313, true},
     {"shieldhum.wav",    Voice::Buzz,          2.00f, 55,    55,      0.25f, Role::Machine,        130, true},
+    {"electrohum.wav",   Voice::Buzz,          2.00f, 50,    50,      0.45f, Role::Machine,        130, true},
 };
 // clang-format on
 
