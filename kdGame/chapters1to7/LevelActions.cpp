@@ -277,6 +277,8 @@ void playPassSound(const btVector3& at)
     const int volume = sounds->volumeAt(at.x(), at.y(), at.z());
     if (volume > 0)
         sounds->play(sound, volume);
+}
+
 namespace {
 // The last link of a global script: a word naming nothing, so it only passes on, whose deletion
 // silences the ownerless loop that the script keeps playing. Global scripts are never saved.

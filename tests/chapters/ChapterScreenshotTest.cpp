@@ -205,6 +205,9 @@ TEST_F(ChapterScreenshotTest, ChapterTwelveAtItsStartTheLidTheArenaAndTheAltar)
     const btVector3 altar = positionOf(holdingWord("CH12ALTAR"));
     putPlayerAt(altar.x() - 80, -64.5f);
     picture("chapter12_altar");
+}
+
+// The wheel at the start, the shaft, the colour cells, the bars and the last hall.
 TEST_F(ChapterScreenshotTest, ChapterNineAtItsStartTheShaftTheCellsAndTheBars)
 {
     start(9, registerChapter9Callbacks);

@@ -11,9 +11,6 @@
 // and the find lands in the record and, for chapters 1 to 14, in the achievements file.
 
 namespace {
-// Chapters whose own map is still the stand-in; their rows skip until the map comes.
-const std::set<int> kChaptersAwaitingTheirMap = {9};
-
 void registerNothing() {}
 
 struct SecretPlace
@@ -109,8 +106,6 @@ protected:
 TEST_P(FifteenSecretsTest, TheSecretIsInItsMapAndFoundOnceForGood)
 {
     const SecretPlace& place = GetParam();
-    if (kChaptersAwaitingTheirMap.count(place.chapter))
-        GTEST_SKIP() << "chapter " << place.chapter << "'s map is still the stand-in";
     const int bit = place.chapter - 1;
     // The final check lets the player on only when the earlier chapters' secrets were found.
     if (place.chapter == 15)
