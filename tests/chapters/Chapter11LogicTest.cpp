@@ -213,7 +213,9 @@ TEST_F(Chapter11LogicTest, TheBallGlowsAndHumsWithItsSpeedOnlyWhileFree)
         for (So_Addition* addition : ball->additions)
         {
             if (auto* loop = dynamic_cast<SoundSourceAdd*>(addition))
+            {
                 EXPECT_EQ(loop->volume, c.hum);
+            }
         }
     }
 }

@@ -320,7 +320,9 @@ TEST_F(Chapter15LogicTest, TheTipsRingAndTheLastOneLeadsToTheOldMansWords)
         EXPECT_TRUE(who->lines.empty());
         stepTo(t + 149);
         if (old)
+        {
             EXPECT_EQ(speechOf(old), (std::vector<std::string>{getText(379)}));
+        }
         using Lines = std::vector<std::pair<std::string, int>>;
         const Lines answer = {{" ", 150}, {getText(380), 200}};
         EXPECT_EQ(Lines(who->lines.begin(), who->lines.end()), answer);

@@ -5,7 +5,6 @@
 #include "sceneManager/So_Addons/LockAdd.h"
 
 #include <algorithm>
-#include <set>
 
 // Each chapter's real map hides its secret where a script fires it once: the player is put there
 // and the find lands in the record and, for chapters 1 to 14, in the achievements file.
@@ -126,9 +125,13 @@ TEST_P(FifteenSecretsTest, TheSecretIsInItsMapAndFoundOnceForGood)
             EXPECT_NE(owner->asPlayer(), nullptr) << word << " must sit on a character";
         }
     if (place.chapter == 6)
+    {
         EXPECT_NE(named("SECRETSPAWN"), nullptr);
+    }
     if (place.chapter == 9)
+    {
         EXPECT_NE(holdingWord("SECRET9KILLPLAYER")->physics, nullptr) << "the deadly object has a body";
+    }
     EXPECT_FALSE(ProgressBits::fromConfig("SECRETS").test(bit)) << "not found before the player gets there";
 
     if (place.chapter == 10)
