@@ -30,13 +30,6 @@ void removeEnemies()
         SceneManager::getInstance()->removeObject(enemy);
 }
 
-ParticleProperties idleEmitter()
-{
-    ParticleProperties p;
-    p.rate = 0;
-    p.lifetime = 10;
-    return p;
-}
 } // namespace
 
 class Chapter12LogicTest : public ChapterObjectsTest
@@ -59,7 +52,7 @@ protected:
         box("DEST2", 1400, 0, 5, 0, false)->physics->kind = 0;
         box("", 800, -40, 2000, 0);
         field = box("GRAVITY", -500, 0, 20, 0, false);
-        field->addAddition(new ParticleEmiter(idleEmitter()));
+        field->addAddition(new ParticleEmiter(emitterAtRate(0)));
         person(0, 3000);
     }
 
@@ -187,8 +180,8 @@ TEST_F(Chapter12LogicTest, TheFlashSparksOncePer400StepsWhitensItsLightsAndBurst
     dim.size = 200;
     dim.red = dim.green = dim.blue = 0.2f;
     flash->addAddition(new LightAdd(dim));
-    auto* sparksA = new ParticleEmiter(idleEmitter());
-    auto* sparksB = new ParticleEmiter(idleEmitter());
+    auto* sparksA = new ParticleEmiter(emitterAtRate(0));
+    auto* sparksB = new ParticleEmiter(emitterAtRate(0));
     flash->addAddition(sparksA);
     flash->addAddition(sparksB);
     SceneObject* plate = box("", 0, 0, 30);
@@ -288,7 +281,7 @@ TEST_F(Chapter12LogicTest, TheAltarWaitsForTheLastEnemyThenEndsTheChapterOnce)
     LightProperties glow;
     glow.size = 50;
     alig->addAddition(new LightAdd(glow));
-    alig->addAddition(new ParticleEmiter(idleEmitter()));
+    alig->addAddition(new ParticleEmiter(emitterAtRate(0)));
     std::vector<SceneObject*> stones;
     for (int i = 1; i <= 5; ++i)
         stones.push_back(box("ZAR" + std::to_string(i), 100.0f * i, 300, 10, 1));

@@ -16,13 +16,6 @@ std::vector<EvilPlayer*> enemies()
     return found;
 }
 
-ParticleProperties sparks(float rate)
-{
-    ParticleProperties p;
-    p.rate = rate;
-    p.lifetime = 10;
-    return p;
-}
 } // namespace
 
 class Chapter14LogicTest : public ChapterObjectsTest
@@ -67,9 +60,9 @@ protected:
         light.red = 1;
         light.flicker = 2;
         object->addAddition(new LightAdd(light));
-        object->addAddition(new ParticleEmiter(sparks(0.5f)));
+        object->addAddition(new ParticleEmiter(emitterAtRate(0.5f)));
         object->addAddition(new DamageAdd(10, 0));
-        object->addAddition(new ParticleEmiter(sparks(0.25f)));
+        object->addAddition(new ParticleEmiter(emitterAtRate(0.25f)));
         return object;
     }
 

@@ -5,14 +5,6 @@
 
 namespace {
 constexpr float kNear = 0.01f;
-
-ParticleProperties padGlow()
-{
-    ParticleProperties p;
-    p.rate = 0;
-    p.lifetime = 10;
-    return p;
-}
 } // namespace
 
 class Chapter7LogicTest : public ChapterObjectsTest
@@ -114,12 +106,12 @@ TEST_F(Chapter7LogicTest, AMissingPieceKeepsTheLockShut)
 TEST_F(Chapter7LogicTest, ABoxOnAPadArrivesAtTheEndWithItsVelocitySilently)
 {
     SceneObject* pad = box("", 0, 0, 20, 0, false);
-    auto* padEmitter = new ParticleEmiter(padGlow());
+    auto* padEmitter = new ParticleEmiter(emitterAtRate(0));
     pad->addAddition(padEmitter);
     script(pad, "CH7TELE");
     SceneObject* end = box("TELEND", 2000, 500, 5, 0, false);
     end->physics->kind = 0;
-    auto* endEmitter = new ParticleEmiter(padGlow());
+    auto* endEmitter = new ParticleEmiter(emitterAtRate(0));
     end->addAddition(endEmitter);
     SceneObject* crate = box("", 0, 0, 5, 1.0f);
     crate->physics->body->setGravity(btVector3(0, 0, 0));
@@ -146,11 +138,11 @@ TEST_F(Chapter7LogicTest, ABoxOnAPadArrivesAtTheEndWithItsVelocitySilently)
 TEST_F(Chapter7LogicTest, APersonOnAPadIsCarriedButDiesAndDropsWhatTheyHold)
 {
     SceneObject* pad = box("", 0, 0, 20, 0, false);
-    auto* padEmitter = new ParticleEmiter(padGlow());
+    auto* padEmitter = new ParticleEmiter(emitterAtRate(0));
     pad->addAddition(padEmitter);
     SceneObject* end = box("TELEND", 2000, 500, 5, 0, false);
     end->physics->kind = 0;
-    auto* endEmitter = new ParticleEmiter(padGlow());
+    auto* endEmitter = new ParticleEmiter(emitterAtRate(0));
     end->addAddition(endEmitter);
     TestPlayer* who = person(0, 0);
     // A crate held by the hands' hinge.

@@ -25,6 +25,15 @@ class ChapterObjectsTest : public ChapterTest
 protected:
     using ChapterTest::named;
 
+    // An emitter's settings at that rate, its particles short-lived so that tests stay light.
+    static ParticleProperties emitterAtRate(float rate)
+    {
+        ParticleProperties properties;
+        properties.rate = rate;
+        properties.lifetime = 10;
+        return properties;
+    }
+
     void SetUp() override
     {
         ChapterTest::SetUp();
