@@ -48,8 +48,12 @@ inline void playChapter2(WalkThroughTest& walk)
     EXPECT_TRUE(walk.stepUntil([] { return WalkThroughTest::enemyCount() == 5; }, 30));
     walk.steps(60);
     for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+    {
         if (object->kind == SceneObject::kKindEvilPlayer)
+        {
             EXPECT_GT(ChapterTest::positionOf(object).y(), 115) << "the second wave stands on the far hall's floor";
+        }
+    }
     walk.standOn(walk.holdingWord("CH2END"));
     ASSERT_TRUE(walk.stepUntil([&] { return walk.timesFired("CH2END") > 0; }, 30));
     EXPECT_TRUE(getMagicNumber().test(1));

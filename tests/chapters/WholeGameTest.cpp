@@ -153,7 +153,9 @@ public:
             const ChapterRoute& route = kRoutes[i];
             SCOPED_TRACE("chapter " + std::to_string(route.chapter));
             if (i != first)
+            {
                 ASSERT_NO_FATAL_FAILURE(waitForSetUp(route.chapter));
+            }
             // The set-up's save is written in its first step.
             steps(1);
             if (route.chapter == kSecondRunChapter && !secondRunSnapshot)
@@ -225,8 +227,12 @@ public:
         std::set<std::string> unlocked;
         std::ifstream file(userPath + "achievements.txt");
         for (std::string line; std::getline(file, line);)
+        {
             if (!line.empty())
+            {
                 EXPECT_TRUE(unlocked.insert(line).second) << line << " recorded twice";
+            }
+        }
         if (secrets.empty())
         {
             // Nothing records a secret yet: then nothing may be unlocked either.
@@ -290,8 +296,8 @@ TEST_F(WholeGameTest, FromNewGameThroughEveryChapterThenOnFromASaveAfterARestart
     EXPECT_EQ(configValue("SECRETS"), secretsAtSnapshot);
     EXPECT_EQ(deaths(), 1);
     const SceneObject* start = SceneManager::getInstance()->getObject("STARTPOS");
-    if (start)
-        EXPECT_LT(positionOf(player()).distance(positionOf(start)), 2.0f) << "back where the save was made";
+    ASSERT_NE(start, nullptr);
+    EXPECT_LT(positionOf(player()).distance(positionOf(start)), 2.0f) << "back where the save was made";
     size_t from = 0;
     while (kRoutes[from].chapter != kSecondRunChapter)
         ++from;
