@@ -299,8 +299,9 @@ TEST_F(WholeGameTest, FromNewGameThroughEveryChapterThenOnFromASaveAfterARestart
     ASSERT_NE(start, nullptr);
     EXPECT_LT(positionOf(player()).distance(positionOf(start)), 2.0f) << "back where the save was made";
     size_t from = 0;
-    while (kRoutes[from].chapter != kSecondRunChapter)
+    while (from < std::size(kRoutes) && kRoutes[from].chapter != kSecondRunChapter)
         ++from;
+    ASSERT_LT(from, std::size(kRoutes)) << "the second run's chapter is in the table";
     ASSERT_NO_FATAL_FAILURE(playFrom(from));
     EXPECT_EQ(configValue("MAGIC_NUMBER"), chaptersOfTable());
     EXPECT_EQ(deaths(), 1);
