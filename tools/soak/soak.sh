@@ -59,6 +59,7 @@ fi
 
 # Input, in the window's own coordinates (1280x800, y down).
 # Real (XTEST) events to the focused window: synthetic ones sent to a window are ignored by GLFW.
+# Keys are held a little: the game polls some of them once a frame, and a tap can fall between frames.
 focus() { xdotool windowraise "$WINDOW" windowfocus "$WINDOW" mousemove 640 400 2>/dev/null; }
 key() { xdotool key --delay 150 "$@" 2>/dev/null; }
 hold() { # KEY SECONDS
@@ -81,18 +82,18 @@ VSYNC_Y=336; VSYNC_ON_X=210; VSYNC_OFF_X=296
 
 round() { # N
   focus
-  key space; sleep 8                                   # the start text, then the menu
+  hold space 0.3; sleep 8                              # the start text, then the menu
   [ "$1" -eq 1 ] && shot menu
   click $MENU_X $FIRST_ROW                             # New game, later Continue
-  for _ in $(seq 1 25); do key space; sleep 1.2; done  # the story lines, a key each
+  for _ in $(seq 1 25); do hold space 0.3; sleep 1; done # the story lines, a key each
   [ "$1" -eq 1 ] && shot chapter
-  sleep 30                                             # the opening talk holds the controls
-  hold d 6; key w; hold d 2; key w w                   # walk east, jump
+  sleep 70                                             # the opening talk holds the controls
+  hold d 6; hold w 0.3; hold d 2; hold w 0.3          # walk east, jump
   carry 700 380 2
-  hold a 2; key w; hold d 14                           # on past the save point to the hall
+  hold a 2; hold w 0.3; hold d 14                      # on past the save point to the hall
   sleep 60                                             # the sleepers wake; wait for them in the dark
   [ "$1" -eq 1 ] && shot hall
-  hold d 3; key w
+  hold d 3; hold w 0.3
   key Escape; sleep 1; [ "$1" -eq 1 ] && shot pause
   click $PAUSE_X $RESUME_ROW; sleep 3
   hold d 3
