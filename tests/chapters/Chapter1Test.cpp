@@ -1,6 +1,6 @@
 // Chapter 1 on its real map: the opening, the veils, the cut scene in both forms, the remarks, the
 // end and its guard against a second ending, and the secret behind the false wall.
-#include "chapters/ChapterHarness.h"
+#include "chapters/Chapter1Route.h"
 
 #include "chapters1to7/Chapter1Callbacks.h"
 #include "graphicsModule/GraphicsObjecte.h"
@@ -13,16 +13,18 @@
 #include <filesystem>
 
 namespace {
+using namespace chapter1route;
+
 // The words the map's scripts and the chapter's own scripts fire, watched in every test.
 const char* const kStageWords[] = {"CHAPTER1", "CH1OBSCUR", "CH1OBSCURO", "CH1SC",    "CH1ER",
                                    "CH1END",   "CH1KO",     "SECRET1",    "SAVEGAME", "CHAPTER2INTRO"};
 
-class Chapter1Test : public ChapterTest
+class Chapter1Test : public WalkThroughTest
 {
 protected:
     void SetUp() override
     {
-        ChapterTest::SetUp();
+        WalkThroughTest::SetUp();
         if (IsSkipped())
             return;
         for (const char* word : kStageWords)
@@ -35,42 +37,11 @@ protected:
         ChapterTest::TearDown();
     }
 
-    static float alphaOf(SceneObject* object)
-    {
-        float r, g, b, a;
-        object->graphics->getColor(r, g, b, a);
-        return a;
-    }
-
-    static EvilPlayer* enemyNamed(SceneObject* object)
-    {
-        return object && object->kind == SceneObject::kKindEvilPlayer ? static_cast<EvilPlayer*>(object) : nullptr;
-    }
-
-    // The player on the trigger that fires the word, then one step so the trigger sees it.
-    void stepOnto(const std::string& word)
-    {
-        SceneObject* trigger = holdingWord(word);
-        ASSERT_NE(trigger, nullptr);
-        putPlayerOn(trigger);
-        steps(2);
-        ASSERT_EQ(timesFired(word), 1) << word << " fired by its trigger";
-    }
-
     // Runs the opening through to the tip, as the new game does; the step counts are the opening's.
     void playOpening()
     {
         ASSERT_TRUE(startChapter(1));
         steps(2146);
-    }
-
-    int enemiesWithEyes() const
-    {
-        int lit = 0;
-        for (const char* name : {"EN1", "EN2", "EN3"})
-            if (EvilPlayer* enemy = enemyNamed(SceneManager::getInstance()->getObject(name)); enemy && enemy->eyesLit())
-                ++lit;
-        return lit;
     }
 
     static int scriptsHolding(const char* word)
@@ -222,94 +193,14 @@ TEST_F(Chapter1Test, FromTheRefugeTheClimbAndThePitAreCrossedByRunningAndJumping
 
 TEST_F(Chapter1Test, AWalkThroughFromTheCellarToTheEnd)
 {
-    playOpening();
-    const float startX = positionOf(player()).x();
-    character()->flags |= Player::kRight;
-    steps(120);
-    character()->flags &= ~Player::kRight;
-    EXPECT_GT(positionOf(player()).x(), startX + 150) << "the controls walk the player east";
-
-    // The save point before the veil writes a save and leaves the cut scene to come.
-    stepOnto("SAVEGAME");
-    steps(150);
-    EXPECT_FALSE(std::filesystem::is_empty(userPath + "save")) << "a save was written";
-    EXPECT_EQ(cutSceneFlag, 1);
-
-    // The veil over the hall lifts, with its sound.
-    SceneObject* veil = named("OBSCUR");
-    ASSERT_NE(veil, nullptr);
-    played.clear();
-    stepOnto("CH1OBSCUR");
-    EXPECT_TRUE(hasPlayed("anxiety10.wav"));
-    steps(110);
-    EXPECT_LE(alphaOf(veil), 0.0f) << "faded out and kept out";
-
-    // The long cut scene: three pairs of eyes open in order, then the sleepers hunt.
-    played.clear();
-    stepOnto("CH1SC");
-    steps(1);
-    EXPECT_NE(movementLocked, 0);
-    EXPECT_TRUE(hasPlayed("whisp.wav"));
-    auto eyes = [](const char* name) {
-        auto* enemy = static_cast<EvilPlayer*>(SceneManager::getInstance()->getObject(name));
-        return enemy->eyesLit();
-    };
-    ASSERT_TRUE(stepUntil([&] { return eyes("EN1"); }, 1600));
-    EXPECT_TRUE(hasPlayed("kick2.wav"));
-    EXPECT_EQ(enemiesWithEyes(), 1);
-    ASSERT_TRUE(stepUntil([&] { return eyes("EN3"); }, 60));
-    EXPECT_FALSE(eyes("EN2"));
-    ASSERT_TRUE(stepUntil([&] { return eyes("EN2"); }, 160));
-    EXPECT_TRUE(hasPlayed("kick1.wav"));
-    EXPECT_TRUE(hasPlayed("kick.wav"));
-    ASSERT_TRUE(stepUntil([] { return movementLocked == 0; }, 60));
-    ASSERT_TRUE(stepUntil([] { return cutSceneFlag == 0; }, 60));
-    EXPECT_TRUE(hasPlayed("anxiety8.wav"));
-    bool groaned = false;
-    for (const std::string& sound : played)
-        groaned = groaned || sound.rfind("zom", 0) == 0;
-    EXPECT_TRUE(groaned) << "EN1 groans as the hunt starts";
-    for (const char* name : {"EN1", "EN2", "EN3"})
-        EXPECT_EQ(enemyNamed(named(name))->state, EvilPlayer::kHunting) << name;
-
-    // The refuge: the player's remarks, and the light keeps the hunters off.
-    stepOnto("CH1ER");
-    std::vector<std::string> remarks = speechOf(character());
-    ASSERT_GE(remarks.size(), 6u);
-    EXPECT_EQ(remarks[remarks.size() - 5], getText(42));
-    EXPECT_EQ(remarks.back(), getText(44));
-    const int healthInRefuge = character()->statistics.health;
-    stepsInLight(900);
-    int hunters = 0;
-    for (const char* name : {"EN1", "EN2", "EN3"})
-        if (SceneObject* hunter = SceneManager::getInstance()->getObject(name))
-        {
-            ++hunters;
-            EXPECT_LT(positionOf(hunter).x(), 3300) << name << " stays out in the dark";
-        }
-    EXPECT_LT(hunters, 3) << "a hunter that ran into the lamp died there";
-    ASSERT_NE(character(), nullptr);
-    EXPECT_EQ(character()->statistics.health, healthInRefuge) << "no bite reaches the lamp's light";
-
-    // The last room's veil lifts in silence.
-    SceneObject* lastVeil = named("OBSCURO");
-    ASSERT_NE(lastVeil, nullptr);
-    played.clear();
-    stepOnto("CH1OBSCURO");
-    EXPECT_FALSE(hasPlayed("anxiety10.wav"));
-    steps(110);
-    EXPECT_LE(alphaOf(lastVeil), 0.0f);
-
-    // The end: the weight falls, the screen goes white and the next chapter is called once.
+    ASSERT_TRUE(startChapter(1));
+    // Unshielded, so that the refuge's light is what keeps the bites off.
+    steps(10);
     SceneObject* zap = named("ZAP");
     ASSERT_NE(zap, nullptr);
     const float zapY = positionOf(zap).y();
-    played.clear();
-    stepOnto("CH1END");
-    EXPECT_EQ(zap->physics->body->getNumConstraintRefs(), 0);
-    EXPECT_TRUE(hasPlayed("kick.wav"));
-    EXPECT_TRUE(hasPlayed("mysteryloop1.wav"));
-    EXPECT_NE(movementLocked, 0);
+    playChapter1(*this);
+    ASSERT_FALSE(HasFatalFailure());
     steps(60);
     EXPECT_LT(positionOf(zap).y(), zapY - 100) << "ZAP fell";
     // Fired again while the ending runs: no second ending.

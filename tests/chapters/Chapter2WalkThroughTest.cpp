@@ -1,4 +1,4 @@
-#include "chapters/WalkThroughSupport.h"
+#include "chapters/Chapter2Route.h"
 
 #include "graphicsModule/LightAdd.h"
 #include "sceneManager/EvilPlayer.h"
@@ -9,7 +9,7 @@ class Chapter2WalkThrough : public WalkThroughTest
 protected:
     void SetUp() override
     {
-        ChapterTest::SetUp();
+        WalkThroughTest::SetUp();
         if (!IsSkipped())
             startWalk(2, registerChapter2Callbacks, {"SECRET2", "CH2END", "CH2MOVE1", "CH2MOVE2", "CH2SPAWNMONSTERS2"});
     }
@@ -30,54 +30,7 @@ TEST_F(Chapter2WalkThrough, EveryNameTheLogicLooksUpIsThere)
 
 TEST_F(Chapter2WalkThrough, FromTheHallThroughThePitToTheFarHall)
 {
-    // A tip stops the world until it runs out.
-    standOn(named("TH1"));
-    ASSERT_TRUE(stepUntil([] { return !simulationEnabled; }, 5));
-    ASSERT_TRUE(stepUntil([this] { return !tipShown().empty(); }, 120));
-    EXPECT_EQ(tipShown(), getText(77));
-    ASSERT_TRUE(stepUntil([] { return simulationEnabled; }, 10400));
-    EXPECT_EQ(SceneManager::getInstance()->getObject("TH1"), nullptr);
-
-    // One weight falls, the other stays.
-    standOn(named("LIA2T"));
-    EXPECT_TRUE(stepUntil([this] { return named("LIA2")->physics->body->getNumConstraintRefs() == 0; }, 30));
-    standOn(named("LIA1T"));
-    steps(30);
-    EXPECT_EQ(named("LIA1")->physics->body->getNumConstraintRefs(), 1);
-
-    // The secret on the ledge over the start.
-    standOn(holdingWord("SECRET2"));
-    EXPECT_TRUE(stepUntil([this] { return timesFired("SECRET2") == 1; }, 30));
-
-    // The platform carries the player down into the pit.
-    SceneObject* move = named("MOVE");
-    standOn(move);
-    ASSERT_TRUE(stepUntil([&] { return near(move, 2779, -1177); }, 700));
-    EXPECT_EQ(timesFired("CH2MOVE1"), 1);
-    EXPECT_TRUE(hasPlayed("quake.wav"));
-    EXPECT_LT(positionOf(player()).y(), -1100) << "the player rode down on it";
-
-    // The right answer raises it to the tunnel.
-    btVector3 red = positionOf(named("RED"));
-    btVector3 yellow = positionOf(named("YELLOW"));
-    putAt(named("REDC"), red.x(), red.y() + 14);
-    putAt(named("YELLOWC"), yellow.x(), yellow.y() + 14);
-    ASSERT_TRUE(stepUntil([this] { return hasPlayed("mystery.wav"); }, 60));
-    standOn(move);
-    ASSERT_TRUE(stepUntil([&] { return near(move, 2672, -809); }, 800));
-    EXPECT_EQ(enemyCount(), 0u);
-
-    // The tunnel, the third tip's place and the stair up to the far hall.
-    EXPECT_NE(named("TH3"), nullptr);
-    standOn(holdingWord("CH2SPAWNMONSTERS2"));
-    EXPECT_TRUE(stepUntil([this] { return enemyCount() == 5; }, 30));
-    steps(60);
-    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-        if (object->kind == SceneObject::kKindEvilPlayer)
-            EXPECT_GT(positionOf(object).y(), 115) << "the second wave stands on the far hall's floor";
-    standOn(holdingWord("CH2END"));
-    ASSERT_TRUE(stepUntil([this] { return timesFired("CH2END") > 0; }, 30));
-    EXPECT_TRUE(getMagicNumber().test(1));
+    playChapter2(*this);
 }
 
 TEST_F(Chapter2WalkThrough, AWrongAnswerInThePitLetsTheEnemiesLooseAndTheLeverStillLeadsOut)

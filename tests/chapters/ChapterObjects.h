@@ -1,5 +1,5 @@
 #pragma once
-#include "chapters/ChapterHarness.h"
+#include "chapters/WalkThroughSupport.h"
 
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/LightReaderAdd.h"
@@ -19,8 +19,9 @@
 #include <cmath>
 
 // Hand-built pieces for tests of single chapter words, over the chapter harness's modules: named
-// boxes and characters, a person's character as the current player, and every sound with its volume.
-class ChapterObjectsTest : public ChapterTest
+// boxes and characters, a person's character as the current player (the walk-through helpers record
+// every sound with its volume).
+class ChapterObjectsTest : public WalkThroughTest
 {
 protected:
     using ChapterTest::named;
@@ -32,20 +33,6 @@ protected:
         properties.rate = rate;
         properties.lifetime = 10;
         return properties;
-    }
-
-    void SetUp() override
-    {
-        ChapterTest::SetUp();
-        if (IsSkipped())
-            return;
-        SoundManager::recorder = [this](const SoundEvent& event) {
-            if (event.kind == SoundEvent::Play)
-            {
-                played.push_back(event.name);
-                sounds.push_back(event);
-            }
-        };
     }
 
     static ObjectDesc plainDesc(float mass)
@@ -112,45 +99,4 @@ protected:
     {
         callbackRegistry.at(word)(owner, element);
     }
-
-    static std::string nameOf(const SceneObject* object)
-    {
-        const std::string* name = object ? object->name() : nullptr;
-        return name ? *name : std::string();
-    }
-
-    static float distance(const SceneObject* object, float x, float y)
-    {
-        return positionOf(object).distance(btVector3(x, y, 0));
-    }
-
-    int timesPlayed(const std::string& name) const
-    {
-        return static_cast<int>(std::count(played.begin(), played.end(), name));
-    }
-
-    int volumeOf(const std::string& name) const
-    {
-        for (const SoundEvent& event : sounds)
-            if (event.name == name)
-                return event.volume;
-        return -1;
-    }
-
-    static int scriptsHolding(const SceneObject* object, const std::string& word)
-    {
-        return static_cast<int>(std::count_if(object->additions.begin(), object->additions.end(),
-                                              [&](const So_Addition* a) { return scriptHoldsWord(a, word); }));
-    }
-
-    static LockAdd* lockOf(const SceneObject* object)
-    {
-        for (So_Addition* addition : object->additions)
-            for (auto* link = dynamic_cast<CallbackAdd*>(addition); link; link = link->getNext())
-                if (auto* lock = dynamic_cast<LockAdd*>(link))
-                    return lock;
-        return nullptr;
-    }
-
-    std::vector<SoundEvent> sounds;
 };

@@ -576,8 +576,10 @@ void GraphicsModule::lightPass()
     offscreen = offscreen && lightFramebuffer;
     if (offscreen)
         lightFramebuffer->bind();
-    const int scissorWidth = std::max(windowWidth, kLightMapSize);
-    const int scissorHeight = std::max(windowHeight, kLightMapSize);
+    // Only the corner that becomes the light map is cleared and drawn: the scene pass clears the
+    // whole window again, so clearing it here as well would cost a full-screen fill for nothing.
+    const int scissorWidth = kLightMapSize;
+    const int scissorHeight = kLightMapSize;
 
     glScissor(0, 0, scissorWidth, scissorHeight);
     glClearColor(ambient[0], ambient[1], ambient[2], 0.0f);
