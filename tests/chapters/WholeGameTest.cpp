@@ -9,11 +9,20 @@
 #include "chapters/Chapter5Route.h"
 #include "chapters/Chapter6Route.h"
 #include "chapters/Chapter7Route.h"
+#include "chapters/Chapter8Route.h"
+#include "chapters/Chapter9Route.h"
+#include "chapters/Chapter10Route.h"
+#include "chapters/Chapter11Route.h"
+#include "chapters/Chapter12Route.h"
+#include "chapters/Chapter13Route.h"
+#include "chapters/Chapter14Route.h"
+#include "chapters/Chapter15Route.h"
 
 #include "flow/ProgressBits.h"
 #include "script/SaveTestSupport.h"
 
 #include "input/LambdaButton.h"
+#include "platform/AchievementService.h"
 
 #include <chrono>
 #include <cstdio>
@@ -34,13 +43,15 @@ struct ChapterRoute
 // The chapters in the order a player meets them; a chapter joins with its route.
 const ChapterRoute kRoutes[] = {
     {1, playChapter1}, {2, playChapter2}, {3, playChapter3}, {4, playChapter4},
-    {5, playChapter5}, {6, playChapter6}, {7, playChapter7},
+    {5, playChapter5},   {6, playChapter6},   {7, playChapter7},   {8, playChapter8},
+    {9, playChapter9},   {10, playChapter10}, {11, playChapter11}, {12, playChapter12},
+    {13, playChapter13}, {14, playChapter14}, {15, playChapter15},
 };
 
 // The chapter in which the player dies once and comes back at the last save.
 constexpr int kDeathChapter = 2;
 // The chapter whose opening save the second run continues from after a restart.
-constexpr int kSecondRunChapter = 7;
+constexpr int kSecondRunChapter = 8;
 
 // The menu's first row: New game on a fresh install, Continue once a save exists.
 constexpr unsigned kNewGameText = 1;
@@ -73,6 +84,8 @@ public:
             return when;
         };
         watchEveryWord();
+        // As the game at its start-up: the service reads what the user folder has unlocked.
+        startAchievements();
     }
 
     // Every registered word is logged, so that any route may count any word.
@@ -208,6 +221,7 @@ public:
         ASSERT_FALSE(IsSkipped());
         fs::copy(snapshot, userPath, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         Engine::getInstance()->config.replaceContent(readWholeFile(userPath + "config.txt"));
+        startAchievements();
         fs::remove_all(snapshot);
     }
 
@@ -232,13 +246,6 @@ public:
             {
                 EXPECT_TRUE(unlocked.insert(line).second) << line << " recorded twice";
             }
-        }
-        if (secrets.empty())
-        {
-            // Nothing records a secret yet: then nothing may be unlocked either.
-            EXPECT_TRUE(unlocked.empty());
-            std::printf("no secret handler records secrets yet\n");
-            return;
         }
         EXPECT_EQ(secrets, expected);
         std::set<std::string> wanted;
@@ -277,6 +284,11 @@ TEST_F(WholeGameTest, FromNewGameThroughEveryChapterThenOnFromASaveAfterARestart
     watch("INEWGAME1");
     ASSERT_NO_FATAL_FAILURE(waitForSetUp(1));
     ASSERT_NO_FATAL_FAILURE(playFrom(0));
+    // After the good verdict the last way out leads into the black of the ending.
+    steps(kStepsBeforeMenu);
+    screenshot("whole_game_ending");
+    EXPECT_FALSE(inGame);
+    EXPECT_EQ(graphics->fullScreenFadeTarget[3], 1.0f) << "the ending is black for good";
 
     EXPECT_EQ(configValue("MAGIC_NUMBER"), chaptersOfTable());
     EXPECT_EQ(deaths(), 1);
