@@ -286,7 +286,6 @@ TEST_F(WholeGameTest, FromNewGameThroughEveryChapterThenOnFromASaveAfterARestart
     ASSERT_NO_FATAL_FAILURE(playFrom(0));
     // After the good verdict the last way out leads into the black of the ending.
     steps(kStepsBeforeMenu);
-    screenshot("whole_game_ending");
     EXPECT_FALSE(inGame);
     EXPECT_EQ(graphics->fullScreenFadeTarget[3], 1.0f) << "the ending is black for good";
 
