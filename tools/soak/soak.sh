@@ -7,6 +7,8 @@
 # It fails on a crash, on memory more than 10 % above its level once the first five minutes (or the
 # first third of a shorter run) are over, or on a stuck frame (no frame-rate line, or 0, for a sample).
 #   tools/soak/soak.sh [DURATION]        GAME_DIR=... to soak another build's game folder
+# Each round then opens one more chapter from the chapter list (all of them are open in the soak's
+# own config) and walks, jumps and carries there before going back to the menu.
 # Not part of CI. It plays in a folder of its own, so the game folder's config and saves stay as they are.
 set -uo pipefail
 
@@ -57,6 +59,10 @@ if [ -z "$WINDOW" ]; then
   echo "soak: FAIL - the game window never opened"; tail -20 "$LOG"; exit 1
 fi
 
+# Every chapter is open in the chapter list, so that rounds can visit the later chapters too.
+sed -i '/^MAGIC_NUMBER /d' "$WORK/config.txt"
+echo "MAGIC_NUMBER 111111111111111" >>"$WORK/config.txt"
+
 # Input, in the window's own coordinates (1280x800, y down).
 # Real (XTEST) events to the focused window: synthetic ones sent to a window are ignored by GLFW.
 # Keys are held a little: the game polls some of them once a frame, and a tap can fall between frames.
@@ -79,6 +85,19 @@ shot() { import -window root "$WORK/$1.png" 2>/dev/null; }
 MENU_X=1050; FIRST_ROW=268; CHAPTERS_ROW=304; OPTIONS_ROW=340; KEYS_ROW=376; CONTROLS_ROW=412
 PAUSE_X=1070; RESUME_ROW=268; BACK_ROW=340
 VSYNC_Y=336; VSYNC_ON_X=210; VSYNC_OFF_X=296
+# The chapter list: chapter N's row, and the chapters the rounds visit in turn.
+CHAPTER_X=250; chapter_row() { echo $((163 + ($1 - 1) * 26)); }
+VISITS=(8 9 10 11 12 13 14 15 2 3 4 5 6 7)
+
+visit() { # N: a chapter from the list, walked and jumped in, then back to the menu
+  local chapter=${VISITS[$((($1 - 1) % ${#VISITS[@]}))]}
+  click $CHAPTER_X "$(chapter_row "$chapter")"
+  sleep 30                                             # its intro and set-up
+  shot "chapter$chapter"
+  hold d 4; hold w 0.3; hold a 2; hold w 0.3; hold d 2
+  carry 700 380 1
+  key Escape; sleep 1; click $PAUSE_X $BACK_ROW; sleep 6
+}
 
 round() { # N
   focus
@@ -104,6 +123,7 @@ round() { # N
   click $MENU_X $CONTROLS_ROW; sleep 1
   click $MENU_X $KEYS_ROW; sleep 1
   click $MENU_X $CHAPTERS_ROW; sleep 1
+  visit "$1"
 }
 
 drive() {
