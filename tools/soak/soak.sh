@@ -61,6 +61,7 @@ fi
 
 # Every chapter is open in the chapter list, so that rounds can visit the later chapters too.
 sed -i '/^MAGIC_NUMBER /d' "$WORK/config.txt"
+[ -n "$(tail -c 1 "$WORK/config.txt")" ] && echo >>"$WORK/config.txt" # the shipped file ends without one
 echo "MAGIC_NUMBER 111111111111111" >>"$WORK/config.txt"
 
 # Input, in the window's own coordinates (1280x800, y down).
