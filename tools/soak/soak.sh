@@ -28,6 +28,10 @@ for entry in "$GAME_DIR"/*; do
   esac
 done
 cp "$GAME_DIR/config.txt" "$WORK/config.txt"
+# Every chapter is open in the chapter list, so that rounds can visit the later chapters too.
+sed -i '/^MAGIC_NUMBER /d' "$WORK/config.txt"
+[ -n "$(tail -c 1 "$WORK/config.txt")" ] && echo >>"$WORK/config.txt" # the shipped file ends without one
+echo "MAGIC_NUMBER 111111111111111" >>"$WORK/config.txt"
 
 display=99
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
@@ -58,11 +62,6 @@ done
 if [ -z "$WINDOW" ]; then
   echo "soak: FAIL - the game window never opened"; tail -20 "$LOG"; exit 1
 fi
-
-# Every chapter is open in the chapter list, so that rounds can visit the later chapters too.
-sed -i '/^MAGIC_NUMBER /d' "$WORK/config.txt"
-[ -n "$(tail -c 1 "$WORK/config.txt")" ] && echo >>"$WORK/config.txt" # the shipped file ends without one
-echo "MAGIC_NUMBER 111111111111111" >>"$WORK/config.txt"
 
 # Input, in the window's own coordinates (1280x800, y down).
 # Real (XTEST) events to the focused window: synthetic ones sent to a window are ignored by GLFW.
