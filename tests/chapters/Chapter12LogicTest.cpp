@@ -15,21 +15,11 @@
 namespace {
 int32_t& flashReadyAfter = levelState[0];
 
-std::vector<EvilPlayer*> enemies()
-{
-    std::vector<EvilPlayer*> found;
-    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-        if (object->kind == SceneObject::kKindEvilPlayer)
-            found.push_back(static_cast<EvilPlayer*>(object));
-    return found;
-}
-
 void removeEnemies()
 {
-    for (EvilPlayer* enemy : enemies())
+    for (EvilPlayer* enemy : WalkThroughTest::enemies())
         SceneManager::getInstance()->removeObject(enemy);
 }
-
 } // namespace
 
 class Chapter12LogicTest : public ChapterObjectsTest

@@ -6,18 +6,6 @@
 // Chapter 14's words one at a time, on hand-built objects: the packs of enemies, the bar, the two
 // devices, the remarks and the finale.
 
-namespace {
-std::vector<EvilPlayer*> enemies()
-{
-    std::vector<EvilPlayer*> found;
-    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-        if (object->kind == SceneObject::kKindEvilPlayer)
-            found.push_back(static_cast<EvilPlayer*>(object));
-    return found;
-}
-
-} // namespace
-
 class Chapter14LogicTest : public ChapterObjectsTest
 {
 protected:

@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "flow/ChapterSequence.h"
 #include "flow/PlayerSetup.h"
+#include "sceneManager/EvilPlayer.h"
 #include "sceneManager/So_Addons/LockAdd.h"
 
 #include <initializer_list>
@@ -85,13 +86,16 @@ public:
         return name ? *name : std::string();
     }
 
-    static size_t enemyCount()
+    static std::vector<EvilPlayer*> enemies()
     {
-        size_t count = 0;
+        std::vector<EvilPlayer*> found;
         for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            count += object->kind == SceneObject::kKindEvilPlayer;
-        return count;
+            if (object->kind == SceneObject::kKindEvilPlayer)
+                found.push_back(static_cast<EvilPlayer*>(object));
+        return found;
     }
+
+    static size_t enemyCount() { return enemies().size(); }
 
     int timesPlayed(const std::string& name) const
     {
