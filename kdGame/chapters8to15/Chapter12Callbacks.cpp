@@ -110,13 +110,11 @@ void glitter(SceneObject* field)
         emitter->properties.rate = kFieldGlitter;
 }
 
-// An enemy at the point, its body's last transform the same, so it is not drawn flying in.
+// An enemy at the point, drawn there from its first frame, walking its waypoints.
 EvilPlayer* enemyAt(const btVector3& at, std::vector<btVector3> waypoints, float speed)
 {
-    EvilPlayer* enemy = spawnEnemy(at.x(), at.y());
-    enemy->physics->previousTransform = enemy->physics->body->getWorldTransform();
+    EvilPlayer* enemy = spawnSettledEnemy(at, speed);
     enemy->setWaypoints(std::move(waypoints));
-    enemy->statistics.speed = speed;
     return enemy;
 }
 

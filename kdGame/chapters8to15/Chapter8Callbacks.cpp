@@ -269,15 +269,12 @@ void onCH8GO1(SceneObject*, So_Addition*)
     const btVector3 at = bodyOrigin(spawn);
     for (int i = 0; i < kWaveSize; ++i)
     {
-        auto* enemy = new EvilPlayer();
-        enemy->physics->body->getWorldTransform().setOrigin(btVector3(at.x() + kWaveSpacing * i, at.y(), at.z()));
+        EvilPlayer* enemy = spawnSettledEnemy(at + btVector3(kWaveSpacing * i, 0, 0), kWaveSpeed);
         enemy->state = EvilPlayer::kPatrolling;
         enemy->eyesOn();
-        enemy->statistics.speed = kWaveSpeed;
         enemy->statistics.pushStrength = kWavePush;
         enemy->statistics.attackDamage = kWaveBite;
         enemy->addAddition(parseScript("CH8ENEMYBEH"));
-        SceneManager::getInstance()->addObject(enemy);
     }
     startGlobalScript("LOCK SOUND kick2.wav SOUND anxiety12.wav REMOVESCRIPT");
     sayLines({{215, 180}});

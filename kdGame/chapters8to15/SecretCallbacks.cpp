@@ -172,11 +172,7 @@ void onSECRET6SPAWN(SceneObject*, So_Addition*)
 {
     SceneObject* spawn = findNamed("SECRETSPAWN");
     if (bodyOf(spawn))
-    {
-        const btVector3 at = bodyOrigin(spawn);
-        EvilPlayer* enemy = spawnEnemy(at.x(), at.y());
-        enemy->statistics.speed = 160;
-    }
+        spawnSettledEnemy(bodyOrigin(spawn), 160);
     startGlobalScript("LOCK SOUND kick2.wav SOUND anxiety1.wav REMOVESCRIPT");
 }
 
