@@ -140,16 +140,6 @@ int tick()
     return PhysicsModule::getInstance()->stepCount;
 }
 
-ObjectNameAdd* nameOf(SceneObject* object)
-{
-    return object ? static_cast<ObjectNameAdd*>(object->getAddition(ObjectNameAdd::kType)) : nullptr;
-}
-
-LightAdd* firstLightOf(SceneObject* object)
-{
-    return object ? static_cast<LightAdd*>(object->getAddition(LightAdd::kType)) : nullptr;
-}
-
 // "growl0.wav" to "growl8.wav", one draw.
 std::string drawGrowl()
 {

@@ -37,7 +37,7 @@ void stepLurker(SceneObject* ghost, const char* lurkerName)
     btRigidBody* lurker = bodyOf(lurkerObject);
     btRigidBody* playerBody = bodyOf(player);
     btRigidBody* ghostBody = bodyOf(ghost);
-    auto* ghostLight = ghost ? static_cast<LightAdd*>(ghost->getAddition(LightAdd::kType)) : nullptr;
+    LightAdd* ghostLight = firstLightOf(ghost);
     Player* eyes = lurkerObject ? lurkerObject->asPlayer() : nullptr;
     if (!reader || !lurker || !playerBody || !ghostBody || !ghostLight || !eyes)
         return;

@@ -313,7 +313,7 @@ void onCH7STRONG(SceneObject* owner, So_Addition*)
 
 void onCH7GHOST(SceneObject* ghost, So_Addition*)
 {
-    auto* name = ghost ? static_cast<ObjectNameAdd*>(ghost->getAddition(ObjectNameAdd::kType)) : nullptr;
+    ObjectNameAdd* name = nameOf(ghost);
     if (!name || !bodyOf(ghost))
         return;
     const std::string state = name->getName();

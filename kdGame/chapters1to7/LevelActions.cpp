@@ -4,9 +4,10 @@
 
 #include "core/EngineRandom.h"
 #include "core/Language.h"
-#include "input/InputModule.h"
 #include "graphicsModule/GraphicsModule.h"
+#include "graphicsModule/LightAdd.h"
 #include "graphicsModule/ParticleEmiter.h"
+#include "input/InputModule.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/EvilPlayer.h"
@@ -16,6 +17,7 @@
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/CustomCallbackAdd.h"
 #include "sceneManager/So_Addons/LockAdd.h"
+#include "sceneManager/So_Addons/ObjectNameAdd.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
 #include "sound/SoundManager.h"
 
@@ -225,7 +227,7 @@ constexpr float kTeleportBurst = 20;
 
 void burst(SceneObject* end, const float* startColour)
 {
-    auto* glow = static_cast<ParticleEmiter*>(end->getAddition(ParticleEmiter::kType));
+    auto* glow = firstEmitterOf(end);
     if (!glow)
         return;
     glow->accumulator += kTeleportBurst;
@@ -309,4 +311,19 @@ void startGlobalScriptStopping(const std::string& text, const std::string& loope
         return;
     last->setNext(new LoopStopper(loopedSound));
     physicsModule->addScript(head);
+}
+
+ObjectNameAdd* nameOf(const SceneObject* object)
+{
+    return object ? static_cast<ObjectNameAdd*>(object->getAddition(ObjectNameAdd::kType)) : nullptr;
+}
+
+LightAdd* firstLightOf(const SceneObject* object)
+{
+    return object ? static_cast<LightAdd*>(object->getAddition(LightAdd::kType)) : nullptr;
+}
+
+ParticleEmiter* firstEmitterOf(const SceneObject* object)
+{
+    return object ? static_cast<ParticleEmiter*>(object->getAddition(ParticleEmiter::kType)) : nullptr;
 }

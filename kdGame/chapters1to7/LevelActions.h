@@ -6,7 +6,10 @@
 #include <string>
 
 class EvilPlayer;
+class LightAdd;
 class LockAdd;
+class ObjectNameAdd;
+class ParticleEmiter;
 class Player;
 class SceneObject;
 class So_Addition;
@@ -97,3 +100,7 @@ void playPassSound(const btVector3& at);
 // Runs the text as a global script that stops the ownerless loop of the sound whenever the script
 // ends: on arrival, on a missing object, or when a death or the next chapter clears every script.
 void startGlobalScriptStopping(const std::string& text, const std::string& loopedSound);
+// The object's first addition of that kind; null when it has none, or for no object.
+ObjectNameAdd* nameOf(const SceneObject* object);
+LightAdd* firstLightOf(const SceneObject* object);
+ParticleEmiter* firstEmitterOf(const SceneObject* object);

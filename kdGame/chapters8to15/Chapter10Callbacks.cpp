@@ -100,7 +100,7 @@ void onCH10A1(SceneObject* owner, So_Addition*)
 {
     btVector3 top;
     btVector3 bottom;
-    auto* name = owner ? static_cast<ObjectNameAdd*>(owner->getAddition(ObjectNameAdd::kType)) : nullptr;
+    ObjectNameAdd* name = nameOf(owner);
     if (!name || !bodyOf(owner) || !markerAt("A1A", top) || !markerAt("A1B", bottom))
         return;
     if (name->objectName() == "A1GORA")

@@ -94,16 +94,6 @@ Player* idleCharacter()
     return who && who->textTimer < 0 ? who : nullptr;
 }
 
-ParticleEmiter* firstEmitterOf(SceneObject* object)
-{
-    return object ? dynamic_cast<ParticleEmiter*>(object->getAddition(ParticleEmiter::kType)) : nullptr;
-}
-
-LightAdd* firstLightOf(SceneObject* object)
-{
-    return object ? dynamic_cast<LightAdd*>(object->getAddition(LightAdd::kType)) : nullptr;
-}
-
 void glitter(SceneObject* field)
 {
     if (ParticleEmiter* emitter = firstEmitterOf(field))

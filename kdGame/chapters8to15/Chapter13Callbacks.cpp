@@ -83,11 +83,6 @@ struct WaveRow
 };
 constexpr WaveRow kWaves[] = {{69, 1}, {74, 2}, {79, 3}, {96, 0}, {100, 5}};
 
-ParticleEmiter* emitterOf(const SceneObject* object)
-{
-    return object ? static_cast<ParticleEmiter*>(object->getAddition(ParticleEmiter::kType)) : nullptr;
-}
-
 bool slideTowardObject(SceneObject* object, const SceneObject* target, float step)
 {
     if (!bodyOf(target))
@@ -196,7 +191,7 @@ void endBattle(SceneObject* ghost, So_Addition* element)
 {
     constexpr float kBeatenSpeed = 300.0f;
     constexpr int kHealthAfter = 300;
-    if (ParticleEmiter* glow = emitterOf(ghost))
+    if (ParticleEmiter* glow = firstEmitterOf(ghost))
     {
         glow->properties.speed = kBeatenSpeed;
         playElectroSound(ghost);
@@ -215,7 +210,7 @@ void discharge(SceneObject* ghost, Player& player)
 {
     constexpr float kBurstSpeed = 200.0f;
     constexpr float kBurstParticles = 200.0f;
-    if (ParticleEmiter* glow = emitterOf(ghost))
+    if (ParticleEmiter* glow = firstEmitterOf(ghost))
     {
         const float speed = glow->properties.speed;
         glow->properties.speed = kBurstSpeed;
@@ -381,8 +376,8 @@ void onCH13STER(SceneObject* wheel, So_Addition*)
     auto* engine = static_cast<SoundSourceAdd*>(ship->getAddition(SoundSourceAdd::kType));
     if (!left || !right || !engine)
         return;
-    ParticleEmiter* leftExhaust = emitterOf(left);
-    ParticleEmiter* rightExhaust = emitterOf(right);
+    ParticleEmiter* leftExhaust = firstEmitterOf(left);
+    ParticleEmiter* rightExhaust = firstEmitterOf(right);
     if (leftExhaust && rightExhaust)
     {
         const bool forward = v >= kSlowestSpin && w > 0;
@@ -410,7 +405,7 @@ void onCH13BAJO(SceneObject* worn, So_Addition*)
     SceneObject* piece = touchingPiece(worn);
     if (!piece)
         return;
-    if (ParticleEmiter* emission = emitterOf(worn))
+    if (ParticleEmiter* emission = firstEmitterOf(worn))
     {
         emission->properties.rate -= kWearPerPiece;
         if (emission->properties.rate < 0)
@@ -491,7 +486,7 @@ void onCH13BOSS(SceneObject*, So_Addition*)
     SceneObject* barrier = findNamed("BARIER");
     if (!barrier)
         return;
-    if (ParticleEmiter* stream = emitterOf(barrier))
+    if (ParticleEmiter* stream = firstEmitterOf(barrier))
         stream->properties.rate = 1.55f;
     barrier->addAddition(new ForcefieldAdd(2.05f));
 }

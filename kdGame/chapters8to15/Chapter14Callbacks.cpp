@@ -54,7 +54,7 @@ void shutDown(const char* name)
         if (addition->type != ParticleEmiter::kType && stillThere)
             device->removeAddition(addition);
     }
-    if (auto* emitter = static_cast<ParticleEmiter*>(device->getAddition(ParticleEmiter::kType)))
+    if (auto* emitter = firstEmitterOf(device))
         emitter->properties.rate = 0;
 }
 

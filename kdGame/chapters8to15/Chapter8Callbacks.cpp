@@ -119,11 +119,6 @@ Shuttle kShuttles[] = {
     {"S3A", "S3B", levelState[4], 1.4f},
 };
 
-ObjectNameAdd* nameOf(SceneObject* object)
-{
-    return object ? static_cast<ObjectNameAdd*>(object->getAddition(ObjectNameAdd::kType)) : nullptr;
-}
-
 void arrive(SceneObject* ghost, Arrival arrival)
 {
     switch (arrival)
@@ -157,7 +152,7 @@ SceneObject* createThing()
     SceneObject* thing = createGlowingOrb(kThingRadius);
     thing->addAddition(new ObjectNameAdd("THING"));
     thing->physics->kind = kThingPhysicsKind;
-    if (auto* glow = static_cast<ParticleEmiter*>(thing->getAddition(ParticleEmiter::kType)))
+    if (auto* glow = firstEmitterOf(thing))
     {
         const float start[4] = {0.0f, 0.3f, 0.0f, 0.0f};
         const float end[4] = {0.1f, 0.1f, 1.0f, 0.0f};
@@ -240,7 +235,7 @@ SoundSourceAdd* hummOf(SceneObject* shield)
 
 void setShieldParticles(SceneObject* shield, float rate)
 {
-    if (auto* glow = static_cast<ParticleEmiter*>(shield->getAddition(ParticleEmiter::kType)))
+    if (auto* glow = firstEmitterOf(shield))
         glow->properties.rate = rate;
 }
 

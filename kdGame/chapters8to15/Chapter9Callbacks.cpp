@@ -85,14 +85,9 @@ void keepBubbling()
     SoundManager::getInstance()->playFor(kBubbling, 0, 0, 0, kNoOwner, kFullVolume, false);
 }
 
-ParticleEmiter* emitterOf(const SceneObject* object)
-{
-    return object ? static_cast<ParticleEmiter*>(object->getAddition(ParticleEmiter::kType)) : nullptr;
-}
-
 void spray(SceneObject* object, float rate)
 {
-    if (ParticleEmiter* emitter = emitterOf(object))
+    if (ParticleEmiter* emitter = firstEmitterOf(object))
     {
         emitter->randomSpeed = true;
         emitter->properties.rate = rate;
@@ -138,7 +133,7 @@ void disarmBar(SceneObject* bar, So_Addition* element, const char* ball)
             character->releaseHeld(true);
         SceneManager::getInstance()->deleteLater(found);
     }
-    if (ParticleEmiter* emitter = emitterOf(bar))
+    if (ParticleEmiter* emitter = firstEmitterOf(bar))
     {
         emitter->accumulator += kBarBurst;
         emitter->properties.rate = 0;
@@ -211,7 +206,7 @@ void onCH9WATERENDI(SceneObject*, So_Addition* element)
     all = slideToward(blocker, kBlockerAway[0], kBlockerAway[1], kBlockerStep) && all;
     if (!all)
         return;
-    if (ParticleEmiter* emitter = emitterOf(spout))
+    if (ParticleEmiter* emitter = firstEmitterOf(spout))
         emitter->properties.rate = 0;
     endGlobalScript(element);
 }
