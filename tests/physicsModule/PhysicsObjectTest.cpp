@@ -89,6 +89,11 @@ TEST_F(SceneTest, InterpolationFollowsTheRenderMode)
     physicsModule->accumulator = 0.5 / 60;
     body->interpolate();
     EXPECT_FLOAT_EQ(body->getMatrix().getOrigin().x(), 10.5f);
+    // Lazy physics can leave many periods gathered; the drawing goes no further than one step.
+    physicsModule->period = 1.0 / 60;
+    physicsModule->accumulator = 40.0 / 60;
+    body->interpolate();
+    EXPECT_FLOAT_EQ(body->getMatrix().getOrigin().x(), 11.0f);
     renderAlpha = 1;
 }
 

@@ -9,6 +9,7 @@
 #include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <memory>
@@ -326,7 +327,16 @@ void PhysicsObject::interpolate()
         renderTransform = current;
         break;
     default: {
-        btScalar ahead = physicsModule ? static_cast<btScalar>(physicsModule->accumulator) : 0;
+        // Lazy physics lets the accumulator grow on every long frame; a body is still drawn at most
+        // one step ahead of where it is, or the camera that follows it would run off with it.
+        btScalar ahead = 0;
+        if (physicsModule)
+        {
+            double gathered = physicsModule->accumulator;
+            if (physicsModule->period > 0.0)
+                gathered = std::min(gathered, physicsModule->period);
+            ahead = static_cast<btScalar>(gathered);
+        }
         btTransformUtil::integrateTransform(current, body->getLinearVelocity(), body->getAngularVelocity(), ahead,
                                             renderTransform);
         break;
