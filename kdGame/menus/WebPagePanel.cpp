@@ -31,17 +31,22 @@ constexpr float kGap = 15.0f;
 constexpr unsigned kWebPageText = 54;
 } // namespace
 
-void buildWebPagePanel()
+const WebPage& builtWebPage()
+{
+    static const WebPage page{UMBRANE_WEB_PAGE_URL, UMBRANE_WEB_PAGE_HOST};
+    return page;
+}
+
+void buildWebPagePanel(const WebPage& page)
 {
     InputFrame* panel = makeMenuPanel(kWidth, kHeight);
-    InputFrame* words = makeTextFrame(getText(kWebPageText), kTextMaxWidth, 0.0f, kLetterSize, 1.0f, 1.0f, 1.0f);
-    words->graphics->setColor(0.0f, 0.0f, 0.0f, 0.0f);
-    const float top = words->graphics->height() + kGap;
-    panel->addFrame(0.0f, kHeight - top, words);
-    // Without an address there is nothing to open, so no button either.
-    if (*UMBRANE_WEB_PAGE_URL)
+    if (!page.address.empty())
     {
-        LambdaButton* button = newMenuButton(UMBRANE_WEB_PAGE_HOST, kLetterSize, openWebPage);
+        InputFrame* words = makeTextFrame(getText(kWebPageText), kTextMaxWidth, 0.0f, kLetterSize, 1.0f, 1.0f, 1.0f);
+        words->graphics->setColor(0.0f, 0.0f, 0.0f, 0.0f);
+        const float top = words->graphics->height() + kGap;
+        panel->addFrame(0.0f, kHeight - top, words);
+        LambdaButton* button = newMenuButton(page.host, kLetterSize, openWebPage);
         panel->addObject(0.0f, kHeight - top - (heightOf(button) + kGap), button);
     }
     showSubMenu(panel, 50.0f, 50.0f);
@@ -49,7 +54,7 @@ void buildWebPagePanel()
 
 void openWebPage()
 {
-    std::string address = UMBRANE_WEB_PAGE_URL;
+    std::string address = builtWebPage().address;
     if (address.empty())
         return;
     // No shell: the address is handed over as one argument, whatever it holds.

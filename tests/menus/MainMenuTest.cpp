@@ -3,6 +3,7 @@
 #include "menus/ChapterSelectMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/OptionsMenu.h"
+#include "menus/WebPagePanel.h"
 #include "sceneManager/SceneFile.h"
 #include "sceneManager/SceneManager.h"
 
@@ -107,10 +108,22 @@ TEST_F(MainMenuTest, MenuSitsAtTheRightWithTheWebPagePanelBeside)
     EXPECT_EQ(mainMenuFrame->graphics->bottom(), 250.0f);
     ASSERT_NE(subMenuFrame, nullptr);
     EXPECT_EQ(subMenuFrame->graphics->left(), 50.0f);
-    EXPECT_NE(findText(subMenuFrame, "T54 ").object, nullptr);
-    EXPECT_TRUE(buttonTexts(subMenuFrame).empty()) << "a build without a web address shows no link";
+    // A build without a web address shows the panel empty: neither the line nor the link.
+    EXPECT_EQ(findText(subMenuFrame, "T54 ").object, nullptr);
+    EXPECT_TRUE(buttonTexts(subMenuFrame).empty());
+    EXPECT_NE(subMenuFrame->graphics, nullptr) << "the panel itself stays";
     const ShownText first = findText(mainMenuFrame, "T1");
     EXPECT_EQ(first.left + first.object->graphics->width() / 2, 1050.0f) << "rows are centred";
+}
+
+TEST_F(MainMenuTest, AWebPageShowsItsLineAndALinkNamedAfterItsHost)
+{
+    buildWebPagePanel({"https://umbrane.example/news", "umbrane.example"});
+    ASSERT_NE(subMenuFrame, nullptr);
+    const ShownText line = findText(subMenuFrame, "T54 ");
+    ASSERT_NE(line.object, nullptr);
+    EXPECT_EQ(buttonTexts(subMenuFrame), std::vector<std::string>{"umbrane.example"});
+    EXPECT_LT(findText(subMenuFrame, "umbrane.example").bottom, line.bottom) << "the link is under the line";
 }
 
 TEST_F(MainMenuTest, EachButtonReplacesTheOnePanelBesideTheMenu)
