@@ -96,7 +96,10 @@ GraphicsObject* makeBodyDrawing(PhysicsObject* body)
 
 PhysicsObject* makeBody()
 {
-    ObjectDesc desc(true, 1, 1, 1, kTextureFitBounds, 1, -1, kPartDepth, 1, 1, 1, 1);
+    // The circle drawing made with the body is thrown away, but fitting it to a texture the game
+    // lacks would still report a missing texture at every new player: it takes the figure's own.
+    const int figure = TextureManager::getInstance()->getTextureId(kParts[TestPlayer::kBodyPart].texture);
+    ObjectDesc desc(true, 1, 1, 1, kTextureFitBounds, 1, figure, kPartDepth, 1, 1, 1, 1);
     ObjectParts parts = makeCircleObject(desc, TestPlayer::kStartX, TestPlayer::kStartY, TestPlayer::kBodyRadius);
     // Only the body is used; the character draws itself with its own parts.
     delete parts.graphics;
