@@ -83,14 +83,15 @@ Texture makeDust()
 
 Texture makeGlow()
 {
-    // A soft core inside a wide, faint halo. Streams and glows pile hundreds of these up additively,
-    // so one stays faint: a pile then glows without burning white over the words shown on it.
+    // A pin-point core inside a wide, faint halo. Streams and glows pile hundreds of these up
+    // additively: the cores stay points and the halos faint, so a pile glows without burning white
+    // over the words shown on it.
     auto falloff = [](float r) {
         if (r >= 1)
             return 0.0f;
-        float core = std::exp(-r * r * 18);
+        float core = std::exp(-r * r * 400);
         float halo = (1 - r * r) * (1 - r * r) * (1 - r * r);
-        return clamp01(0.2f * core + 0.14f * halo);
+        return clamp01(0.85f * core + 0.14f * halo);
     };
     return {glowCanvas(kParticleSize, falloff), 4};
 }
