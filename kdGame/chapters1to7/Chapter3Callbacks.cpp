@@ -332,6 +332,10 @@ void ride(So_Addition* element, int cell, float y)
     if (!over)
         return;
     endGlobalScript(element);
+    // The script goes only at the end of the step, and the rest of its chain would still run now:
+    // latched, a ride that arrives before its movement lock was taken never takes it.
+    if (element)
+        element->lock();
     // A ride shorter than its movement lock would leave the player frozen: the unlock behind the
     // delay goes with the script.
     if (levelState[kRideCell] != 0 && stepCounter() + 1 - levelState[kRideCell] < kRideLock - 1)

@@ -363,6 +363,27 @@ TEST_F(LiftTest, ARideShorterThanItsLockLeavesMovementFree)
     EXPECT_EQ(movementLocked, 0);
 }
 
+TEST_F(LiftTest, ARideThatArrivesInItsFirstStepsEndsWithMovementFree)
+{
+    // At its stop, a fraction of a step below it, one step below it, two steps below it.
+    for (float start : {1300.0f, 1299.5f, 1298.8f, 1297.6f})
+    {
+        SCOPED_TRACE(start);
+        lift->physics->body->getWorldTransform().setOrigin(btVector3(6029, start, 0));
+        levelState[1] = 3;
+        levelState[4] = 0;
+        movementLocked = 0;
+        static_cast<LockAdd*>(buttons[0]->getAddition(LockAdd::kType))->unlock();
+        fire("CH3WINBUT1", buttons[0]);
+        steps(5);
+        EXPECT_FLOAT_EQ(at(lift).y(), 1300.0f);
+        EXPECT_EQ(movementLocked, 0);
+        EXPECT_TRUE(physics->globalScripts.empty());
+        steps(300);
+        EXPECT_EQ(movementLocked, 0);
+    }
+}
+
 TEST_F(LiftTest, AButtonWithoutALockScriptRidesLatchingNothing)
 {
     SceneObject* bare = namedBox("BARE", 5800, 1200, 5, 5);
