@@ -112,6 +112,21 @@ TEST_F(WaterAdditionTest, OnlyAPenetrationOfATenthEntersTheWater)
     }
 }
 
+TEST_F(WaterAdditionTest, AnObjectThatLeavesTheSceneLeavesTheWaterAtOnce)
+{
+    SceneObject* pool = addPool(-100, -100, 100, 0);
+    SceneObject* box = addFloater(0, -50);
+    steps(1);
+    ASSERT_EQ(waterOf(pool).tracked.size(), 1u);
+    SceneManager::getInstance()->removeObject(box);
+    EXPECT_TRUE(waterOf(pool).tracked.empty()) << "no reference to the freed object";
+    // A box made next, likely at the freed address, lies outside the water: none of it is this water's.
+    SceneObject* dry = addFloater(500, 500);
+    steps(2);
+    EXPECT_EQ(dry->waterCounter, 0);
+    EXPECT_TRUE(waterOf(pool).tracked.empty());
+}
+
 TEST_F(WaterAdditionTest, InTwoOverlappingWatersOnlyTheFirstPushesAndTheSecondTakesOverWhenItGoes)
 {
     SceneObject* first = addPool(-100, -100, 100, 0, false);
