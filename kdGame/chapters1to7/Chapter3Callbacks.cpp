@@ -78,8 +78,13 @@ void playTone(SceneObject* object, int n)
     if (!object || n < 1 || n > 5)
         return;
     const Tone& tone = kTones[n - 1];
-    btVector3 at = bodyOrigin(object);
-    playSoundAt(tone.sound, at.x(), at.y(), at.z());
+    // Without a body there is no place to sound at (the origin would be heard at full volume):
+    // only the burst.
+    if (object->physics)
+    {
+        btVector3 at = bodyOrigin(object);
+        playSoundAt(tone.sound, at.x(), at.y(), at.z());
+    }
     auto* emitter = static_cast<ParticleEmiter*>(object->getAddition(ParticleEmiter::kType));
     if (!emitter)
         return;
@@ -583,8 +588,11 @@ void onCH3WINSTOP(SceneObject*, So_Addition*)
     SceneObject* liftLight = findNamed("WINL");
     if (!liftLight)
         return;
-    btVector3 at = bodyOrigin(liftLight);
-    playSoundAt("electroend.wav", at.x(), at.y(), at.z());
+    if (liftLight->physics)
+    {
+        btVector3 at = bodyOrigin(liftLight);
+        playSoundAt("electroend.wav", at.x(), at.y(), at.z());
+    }
     LightAdd* lights[2];
     if (!firstTwoLights(liftLight, lights[0], lights[1]))
         return;

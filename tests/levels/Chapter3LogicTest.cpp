@@ -274,6 +274,27 @@ TEST_F(Chapter3Test, PowerBrightensTheLightsInThreeStepsTheFourthOnlyCracklesAnd
     EXPECT_EQ(levelState[1], 3);
 }
 
+TEST_F(Chapter3Test, AnOwnerWithoutABodySoundsNoToneAndNoStopButStillBurstsAndGoesDark)
+{
+    auto bodiless = [] {
+        auto* object = new SceneObject(nullptr, nullptr, SceneObject::kKindPlain);
+        SceneManager::getInstance()->addObject(object);
+        return object;
+    };
+    SceneObject* hint = withEmitter(bodiless());
+    physics->stepCount = 79;
+    fire("CH3PLAY", hint);
+    EXPECT_TRUE(static_cast<ParticleEmiter*>(hint->getAddition(ParticleEmiter::kType))->randomSpeed)
+        << "the burst needs no body";
+    SceneObject* liftLight = bodiless();
+    LightAdd* lights[2] = {addLight(liftLight, 0.7f, 0.7f, 0, 48), addLight(liftLight, 0.9f, 0.3f, 0.1f, 49)};
+    named(liftLight, "WINL");
+    fire("CH3WINSTOP");
+    for (LightAdd* light : lights)
+        EXPECT_EQ(light->properties.red + light->properties.green + light->properties.blue, 0);
+    EXPECT_TRUE(played.empty()) << "nothing sounds at the origin";
+}
+
 TEST_F(Chapter3Test, TheThirdChargeOfTheSecondCircuitWakesTheBoxedEyes)
 {
     std::vector<EvilPlayer*> boxed;
