@@ -277,8 +277,7 @@ void onCH9SPAWN(SceneObject* owner, So_Addition*)
 {
     if (!bodyOf(owner))
         return;
-    const btVector3 at = bodyOrigin(owner);
-    spawnEnemy(at.x() - kSpawnOffset, at.y());
+    spawnSettledEnemy(bodyOrigin(owner) - btVector3(kSpawnOffset, 0, 0));
 }
 
 void onCH9LACZ(SceneObject* owner, So_Addition*)
