@@ -1,6 +1,6 @@
 #include "chapters/ChapterObjects.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
 #include "sceneManager/So_Addons/ForcefieldAdd.h"
 #include "sceneManager/So_Addons/ObscuredAdd.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "callbacks/CallbackTable.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelToolkit.h"
 #include "core/Engine.h"
 #include "core/Files.h"
 #include "core/Language.h"

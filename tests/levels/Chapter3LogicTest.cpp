@@ -1,6 +1,6 @@
 #include "chapters/LevelLogicTest.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "graphicsModule/ParticleEmiter.h"
 #include "sceneManager/So_Addons/ObscuredAdd.h"
 

@@ -1,4 +1,4 @@
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelToolkit.h"
 
 #include "core/EngineRandom.h"
 #include "core/Language.h"
