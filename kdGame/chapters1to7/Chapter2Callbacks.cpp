@@ -1,7 +1,7 @@
 #include "chapters1to7/Chapter2Callbacks.h"
 
-#include "chapters1to7/LevelActions.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelActions.h"
+#include "levels/LevelToolkit.h"
 #include "graphicsModule/LightAdd.h"
 #include "sceneManager/EvilPlayer.h"
 #include "sceneManager/Player.h"

@@ -1,7 +1,7 @@
 #include "chapters1to7/Chapter3Callbacks.h"
 
-#include "chapters1to7/LevelActions.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelActions.h"
+#include "levels/LevelToolkit.h"
 #include "flow/GameInput.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/LightAdd.h"
@@ -78,8 +78,13 @@ void playTone(SceneObject* object, int n)
     if (!object || n < 1 || n > 5)
         return;
     const Tone& tone = kTones[n - 1];
-    btVector3 at = bodyOrigin(object);
-    playSoundAt(tone.sound, at.x(), at.y(), at.z());
+    // Without a body there is no place to sound at (the origin would be heard at full volume):
+    // only the burst.
+    if (object->physics)
+    {
+        btVector3 at = bodyOrigin(object);
+        playSoundAt(tone.sound, at.x(), at.y(), at.z());
+    }
     auto* emitter = static_cast<ParticleEmiter*>(object->getAddition(ParticleEmiter::kType));
     if (!emitter)
         return;
@@ -332,6 +337,10 @@ void ride(So_Addition* element, int cell, float y)
     if (!over)
         return;
     endGlobalScript(element);
+    // The script goes only at the end of the step, and the rest of its chain would still run now:
+    // latched, a ride that arrives before its movement lock was taken never takes it.
+    if (element)
+        element->lock();
     // A ride shorter than its movement lock would leave the player frozen: the unlock behind the
     // delay goes with the script.
     if (levelState[kRideCell] != 0 && stepCounter() + 1 - levelState[kRideCell] < kRideLock - 1)
@@ -579,8 +588,11 @@ void onCH3WINSTOP(SceneObject*, So_Addition*)
     SceneObject* liftLight = findNamed("WINL");
     if (!liftLight)
         return;
-    btVector3 at = bodyOrigin(liftLight);
-    playSoundAt("electroend.wav", at.x(), at.y(), at.z());
+    if (liftLight->physics)
+    {
+        btVector3 at = bodyOrigin(liftLight);
+        playSoundAt("electroend.wav", at.x(), at.y(), at.z());
+    }
     LightAdd* lights[2];
     if (!firstTwoLights(liftLight, lights[0], lights[1]))
         return;

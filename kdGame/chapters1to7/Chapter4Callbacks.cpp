@@ -1,7 +1,7 @@
 #include "chapters1to7/Chapter4Callbacks.h"
 
-#include "chapters1to7/LevelActions.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelActions.h"
+#include "levels/LevelToolkit.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/GraphicsObject.h"
 #include "graphicsModule/LightAdd.h"

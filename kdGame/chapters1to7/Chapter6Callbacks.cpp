@@ -1,8 +1,8 @@
 #include "chapters1to7/Chapter6Callbacks.h"
 
 #include "chapters1to7/Chapter6Lurker.h"
-#include "chapters1to7/LevelActions.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelActions.h"
+#include "levels/LevelToolkit.h"
 #include "core/EngineRandom.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/LightAdd.h"

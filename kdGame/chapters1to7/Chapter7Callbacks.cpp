@@ -1,7 +1,7 @@
 #include "chapters1to7/Chapter7Callbacks.h"
 
-#include "chapters1to7/LevelActions.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelActions.h"
+#include "levels/LevelToolkit.h"
 #include "core/EngineRandom.h"
 #include "core/Language.h"
 #include "physicsModule/PhysicsModule.h"

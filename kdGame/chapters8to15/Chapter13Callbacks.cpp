@@ -1,7 +1,7 @@
 #include "chapters8to15/Chapter13Callbacks.h"
 
-#include "chapters1to7/LevelActions.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelActions.h"
+#include "levels/LevelToolkit.h"
 #include "core/EngineRandom.h"
 #include "core/Language.h"
 #include "graphicsModule/GraphicsModule.h"

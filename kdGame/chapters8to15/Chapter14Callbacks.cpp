@@ -1,7 +1,7 @@
 #include "chapters8to15/Chapter14Callbacks.h"
 
-#include "chapters1to7/LevelActions.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelActions.h"
+#include "levels/LevelToolkit.h"
 #include "graphicsModule/ParticleEmiter.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"

@@ -1,7 +1,7 @@
 #include "chapters8to15/Chapter9Callbacks.h"
 
-#include "chapters1to7/LevelActions.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelActions.h"
+#include "levels/LevelToolkit.h"
 #include "graphicsModule/ParticleEmiter.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
@@ -277,8 +277,7 @@ void onCH9SPAWN(SceneObject* owner, So_Addition*)
 {
     if (!bodyOf(owner))
         return;
-    const btVector3 at = bodyOrigin(owner);
-    spawnEnemy(at.x() - kSpawnOffset, at.y());
+    spawnSettledEnemy(bodyOrigin(owner) - btVector3(kSpawnOffset, 0, 0));
 }
 
 void onCH9LACZ(SceneObject* owner, So_Addition*)

@@ -1,6 +1,6 @@
 #include "chapters8to15/SecretCallbacks.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "core/Config.h"
 #include "core/EngineRandom.h"
 #include "core/Language.h"

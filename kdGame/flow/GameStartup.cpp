@@ -81,6 +81,12 @@ void applyFrameRateCap(Module& graphics)
     }
 }
 
+void startSoundAndGameInput()
+{
+    SoundManager::getInstance();
+    InputModule::getInstance()->setDefaultObject(new GameInput());
+}
+
 int runGame()
 {
     // SDL starts with no subsystem; the sound manager opens audio later.
@@ -125,9 +131,7 @@ int runGame()
     applyPhysicsTiming(*physics);
     InputModule::installCallbacks();
     applyFrameRateCap(*graphics);
-    InputModule::getInstance()->setDefaultObject(new GameInput());
-
-    SoundManager::getInstance();
+    startSoundAndGameInput();
     // A map named in the environment is played at once (for testing); otherwise the intro runs.
     const char* map = std::getenv("UMBRANE_MAP");
     if (!map || !startInMap(map))

@@ -16,3 +16,7 @@ bool pickVideoMode(const std::vector<VideoMode>& modes, int& width, int& height)
 // LAZY_PHYSICS, PHYSICS_SPEED and MAX_FPS applied to the modules and the physics step.
 void applyPhysicsTiming(Module& physics);
 void applyFrameRateCap(Module& graphics);
+
+// The sound manager, which ends the process when audio cannot open, then the in-game input object
+// as the input module's default object.
+void startSoundAndGameInput();

@@ -1,6 +1,6 @@
 #include "flow/IntroScene.h"
 
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelToolkit.h"
 #include "core/Language.h"
 #include "graphicsModule/FreeCamera.h"
 #include "graphicsModule/GraphicsModule.h"
@@ -47,7 +47,11 @@ bool introUsable(const SceneObject* object)
 
 void trackIntroObjects()
 {
-    SceneManager::objectRemoved = [](SceneObject* object) {
+    static bool tracking = false;
+    if (tracking)
+        return;
+    tracking = true;
+    SceneManager::addRemovalListener([](SceneObject* object) {
         if (object == introObject)
         {
             introObject = nullptr;
@@ -58,7 +62,7 @@ void trackIntroObjects()
             introObject2 = nullptr;
             introEmitter2 = nullptr;
         }
-    };
+    });
 }
 
 ParticleProperties firstIntroGlow()

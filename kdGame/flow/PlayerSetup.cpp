@@ -1,6 +1,6 @@
 #include "flow/PlayerSetup.h"
 
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelToolkit.h"
 #include "core/Config.h"
 #include "flow/GameFlow.h"
 #include "flow/GameInput.h"

@@ -1,6 +1,6 @@
 #include "chapters/ChapterObjects.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "physicsModule/btFixedWorld.h"
 
 #include <btBulletDynamicsCommon.h>

@@ -1,7 +1,7 @@
 #pragma once
 #include "chapters/WalkThroughSupport.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "core/Config.h"
 #include "graphicsModule/LightAdd.h"
 #include "sceneManager/EqItem.h"

@@ -1,7 +1,7 @@
 #include "chapters/Chapter12Route.h"
 #include "chapters/ChapterObjects.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "chapters8to15/Chapter12Callbacks.h"
 #include "flow/GameFlags.h"
 #include "sceneManager/So_Addons/ForcefieldAdd.h"

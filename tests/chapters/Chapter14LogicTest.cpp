@@ -1,6 +1,6 @@
 #include "chapters/ChapterObjects.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
 
 // Chapter 14's words one at a time, on hand-built objects: the packs of enemies, the bar, the two

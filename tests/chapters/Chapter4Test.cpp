@@ -183,8 +183,10 @@ TEST_F(Chapter4Test, BothBlocksOnTheirPadsOpenTheLockOnTheBeat)
         expectLamps(beat.grey, beat.red);
         previous = beat.count;
     }
-    EXPECT_EQ(stepsOf("kick.wav"), (std::vector<int>{t, t + 29, t + 58, t + 87, t + 116}));
-    EXPECT_EQ(stepsOf("anxiety4.wav"), (std::vector<int>{t + 116}));
+    // The sounds count steps from 1: the first beat sounds in step t + 1.
+    const int first = t + 1;
+    EXPECT_EQ(stepsOf("kick.wav"), (std::vector<int>{first, first + 29, first + 58, first + 87, first + 116}));
+    EXPECT_EQ(stepsOf("anxiety4.wav"), (std::vector<int>{first + 116}));
     EXPECT_TRUE(stepsOf("kick1.wav").empty());
     // The door slides its 30 units before the lock's save.
     steps(140);
@@ -204,7 +206,7 @@ TEST_F(Chapter4Test, BlueFirstResetsAndTestsAgainFromTheStart)
     putOnPad(blueBlock, kBluePadX);
     settle();
     run("LOCK CH4BEAT REMOVESCRIPT");
-    const int t = physics->stepCount;
+    const int t = nextStep();
     steps(1);
     EXPECT_EQ(levelState[0], 0);
     expectLamps(0.1f, 0);
@@ -304,7 +306,7 @@ TEST_F(Chapter4Test, EachIngredientFlashesOnceAndAllThreeBrewTheGrenade)
         steps(1);
     SceneObject* grenade = SceneManager::getInstance()->getObject("GRANADE");
     ASSERT_NE(grenade, nullptr);
-    const int t = physics->stepCount - 1;
+    const int t = nextStep() - 1;
     EXPECT_EQ(originOf(grenade), kCradle);
     EXPECT_EQ(queued(player, 95), 0);
     EXPECT_EQ(queued(player, 101), 1);
@@ -412,7 +414,7 @@ TEST_F(Chapter4Test, TheGrenadeAtTheStonesThrowsBothGroupsOnce)
     SceneObject* second = SceneManager::getInstance()->getObject("G2");
     while (second->physics->body->getNumConstraintRefs() > 0 && physics->stepCount < 50)
         steps(1);
-    const int t = physics->stepCount - 1;
+    const int t = nextStep() - 1;
     for (const auto& stone : stones)
     {
         SCOPED_TRACE(stone.first);

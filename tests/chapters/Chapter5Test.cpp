@@ -268,7 +268,7 @@ TEST_F(Chapter5Test, AScareComesFadesAndGoesWithTheHuntersButNotThePatrol)
     steps(2);
     run("LOCK CH5SC REMOVESCRIPT");
     steps(1);
-    const int t = physics->stepCount - 1;
+    const int t = nextStep() - 1;
     EXPECT_EQ(stepsOf("stomp1.wav"), (std::vector<int>{t}));
     EXPECT_EQ(queued(player, 139) + queued(player, 140), 2);
     ASSERT_EQ(enemyCount(), 3);

@@ -2,6 +2,8 @@
 
 #include "chapters1to7/Chapter6Lurker.h"
 
+#include <map>
+
 // Chapter 6's words one at a time, on hand-built objects: the talk scene, the ghost's walks, the
 // lurker and the devices.
 
@@ -165,6 +167,45 @@ TEST_F(Chapter6LogicTest, ALooseGhostRunsThroughTheFirstWalkAndItsEndRemovesOnly
     ASSERT_EQ(says.size(), 5u);
     EXPECT_EQ(says[0], getText(162));
     EXPECT_EQ(says[4], getText(164));
+}
+
+TEST_F(Chapter6LogicTest, OnlyTheLegsOfGhost19AndGhost20DimDarklAStepAtATime)
+{
+    // From the last step of GHOST18 to the end of GHOST21, one walk step a call.
+    Player* ghost = talker("GHOST18", 4437, -849);
+    person(4437, -1400);
+    SceneObject* darkl = box("DARKL", 4000, -900);
+    LightAdd* lights[2];
+    for (LightAdd*& light : lights)
+    {
+        LightProperties properties;
+        properties.size = 100;
+        properties.red = properties.green = properties.blue = 1;
+        properties.flicker = 2;
+        light = new LightAdd(properties);
+        darkl->addAddition(light);
+    }
+    std::map<std::string, int> callsIn;
+    float expected = 1;
+    for (int call = 0; call < 1000 && nameOf(ghost) != "GHOST22"; ++call)
+    {
+        const std::string state = nameOf(ghost);
+        ++callsIn[state];
+        if (state == "GHOST19" || state == "GHOST20")
+            expected *= 0.95f;
+        fire("CH6WALK", ghost);
+        for (LightAdd* light : lights)
+        {
+            ASSERT_NEAR(light->properties.red, expected, 1e-6f) << state << " call " << callsIn[state];
+            ASSERT_NEAR(light->properties.blue, expected, 1e-6f) << state << " call " << callsIn[state];
+        }
+    }
+    EXPECT_EQ(nameOf(ghost), "GHOST22");
+    // Each leg took its full length, 50 units at 1 a step, then 100, then 200, and the step that
+    // finds the ghost there.
+    EXPECT_EQ(callsIn["GHOST19"], 51);
+    EXPECT_EQ(callsIn["GHOST20"], 101);
+    EXPECT_EQ(callsIn["GHOST21"], 201);
 }
 
 TEST_F(Chapter6LogicTest, AGhostWithoutNameOrLightDoesNotWalk)

@@ -1,6 +1,6 @@
 #include "chapters/ChapterObjects.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "sceneManager/So_Addons/SoundSourceAdd.h"
 
 #include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>

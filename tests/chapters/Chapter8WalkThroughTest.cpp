@@ -1,6 +1,6 @@
 #include "chapters/Chapter8Route.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "graphicsModule/ParticleEmiter.h"
 
 // Chapter 8 played through on its real map, started by its real set-up word.

@@ -1,6 +1,6 @@
 #include "chapters/ChapterObjects.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
 #include "sceneManager/So_Addons/ForcefieldAdd.h"
 #include "sceneManager/So_Addons/ObscuredAdd.h"
@@ -381,6 +381,8 @@ TEST_F(Chapter9LogicTest, ABallOfAnotherColourLeavesTheBarArmed)
 TEST_F(Chapter9LogicTest, TwoSpawnsPutTwoEnemies350ToTheLeft)
 {
     SceneObject* owner = box("", 500, 120);
+    // The owner stands in front of the play plane: the enemy keeps its depth.
+    owner->physics->body->getWorldTransform().getOrigin().setZ(4);
     fire("CH9SPAWN");
     fire("CH9SPAWN", owner);
     fire("CH9SPAWN", owner);
@@ -389,7 +391,11 @@ TEST_F(Chapter9LogicTest, TwoSpawnsPutTwoEnemies350ToTheLeft)
         if (object->kind == SceneObject::kKindEvilPlayer)
         {
             ++found;
-            EXPECT_NEAR(distance(object, 150, 120), 0, kNear);
+            const btVector3 spawned(150, 120, 4);
+            EXPECT_EQ(object->physics->body->getWorldTransform().getOrigin(), spawned);
+            // Drawn where it stands from its first frame, not sliding in from the origin.
+            EXPECT_EQ(object->physics->previousTransform.getOrigin(), spawned);
+            EXPECT_EQ(object->physics->renderTransform.getOrigin(), spawned);
         }
     EXPECT_EQ(found, 2);
 }

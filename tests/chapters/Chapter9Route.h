@@ -1,7 +1,7 @@
 #pragma once
 #include "chapters/WalkThroughSupport.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "graphicsModule/ParticleEmiter.h"
 #include "sceneManager/EvilPlayer.h"
 #include "sceneManager/Hands.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "callbacks/BuiltinCallbacks.h"
 #include "callbacks/CallbackTable.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelToolkit.h"
 #include "core/Config.h"
 #include "core/Engine.h"
 #include "core/EngineError.h"

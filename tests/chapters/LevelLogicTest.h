@@ -1,10 +1,11 @@
 #pragma once
 #include "callbacks/CallbackTable.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelToolkit.h"
 #include "core/Engine.h"
 #include "core/Files.h"
 #include "core/Language.h"
 #include "flow/GameFlags.h"
+#include "flow/GameInput.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/ParticleEmiter.h"
@@ -17,6 +18,8 @@
 #include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/CallbackRegistry.h"
+#include "sceneManager/So_Addons/LockAdd.h"
 #include "sceneManager/So_Addons/ObjectNameAdd.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
 #include "sceneManager/TestPlayer.h"
@@ -33,15 +36,16 @@
 #include <string>
 #include <vector>
 
-// A sound that started, with the physics step it started in.
+// A sound that started, with the step it started in, counted as nextStep counts.
 struct HeardSound
 {
     std::string name;
     int step;
 };
 
-// The whole engine with a window, as the chapters run: the callback table installed, language text
-// n reading "text n", every started sound recorded with its step. Scenes are built by hand.
+// The whole engine with a window, as the chapters run: the callback table installed, no movement
+// lock, language text n reading "text n", every started sound recorded with its step and heard
+// where it is played (at listenAt). Scenes are built by hand.
 class LevelLogicTest : public ::testing::Test
 {
 protected:
@@ -51,19 +55,25 @@ protected:
         if (!openTestWindow())
             GTEST_SKIP() << "no window";
         simulationEnabled = true;
+        movementLocked = 0;
+        std::fill(std::begin(levelState), std::end(levelState), 0);
         installCallbackTable();
         dataPath = TestEnvironment::gameFolder();
         std::tie(std::ignore, physics, graphics) = addGameModules();
         SceneManager::getInstance();
         SoundManager::getInstance();
+        listenAt = btVector3(0, 0, 0);
+        SoundManager::listenerPosition = [](float& x, float& y) {
+            x = listenAt.x();
+            y = listenAt.y();
+        };
         SoundManager::recorder = [this](const SoundEvent& event) {
             if (event.kind == SoundEvent::Play)
-                heard.push_back({event.name, physics->stepCount});
+                heard.push_back({event.name, nextStep()});
         };
         languageTexts.clear();
         for (int n = 1; n <= 400; ++n)
             languageTexts.push_back("text " + std::to_string(n));
-        std::fill(levelState, levelState + 10, 0);
     }
 
     void TearDown() override
@@ -72,12 +82,14 @@ protected:
         Engine::destroy();
         SoundManager::destroy();
         SoundManager::recorder = nullptr;
+        SoundManager::listenerPosition = nullptr;
         SceneManager::registerCallbacks = nullptr;
         simulationEnabled = true;
+        movementLocked = 0;
         chapterTitleFrame = nullptr;
         languageTexts.clear();
         dataPath = "";
-        std::fill(levelState, levelState + 10, 0);
+        std::fill(std::begin(levelState), std::end(levelState), 0);
     }
 
     // Steps the world; the step counter after the call is the step just run.
@@ -86,17 +98,38 @@ protected:
         for (int i = 0; i < count; ++i)
             physics->update();
     }
+    // The step the next update will be, counted from 1; a sound played outside a step counts there.
+    int nextStep() const { return physics->stepCount + 1; }
+    // Steps up to and including the given step.
+    void stepThrough(int step) { steps(step - nextStep() + 1); }
 
-    static SceneObject* named(SceneObject* object, const std::string& name)
+    // Fires a word as a global script would, from outside a step.
+    static void fire(const std::string& word, SceneObject* owner = nullptr)
+    {
+        callbackRegistry.at(word)(owner, nullptr);
+    }
+
+    static SceneObject* findNamedObject(const std::string& name)
+    {
+        return SceneManager::getInstance()->getObject(name);
+    }
+
+    // The name, then the script (if any) behind it.
+    static SceneObject* named(SceneObject* object, const std::string& name, const std::string& script = "")
     {
         object->addAddition(new ObjectNameAdd(name));
+        if (!script.empty())
+            object->addAddition(parseScript(script));
         return object;
     }
 
-    // A box in the scene, named; mass 0 makes it static.
-    static SceneObject* box(const std::string& name, float x, float y, float halfWidth, float halfHeight, float mass)
+    // A box in the scene, named unless the name is empty; mass 0 makes it static, physics kind 0
+    // touches nothing.
+    static SceneObject* box(const std::string& name, float x, float y, float halfWidth, float halfHeight,
+                            float mass = 0, int kind = 1)
     {
         PhysicsObject* body = PhysicsObject::makeBoxBody(x, y, halfWidth, halfHeight, 0, 0.5f, mass);
+        body->kind = kind;
         auto* drawing =
             new PhysicsGraphicsObject(makeRectPolygon(halfWidth, halfHeight, -1, 0, 1, 1, 1, 1, 1, 1), body);
         auto* object = new SceneObject(body, drawing, SceneObject::kKindPlain);
@@ -157,6 +190,31 @@ protected:
         return found;
     }
 
+    // The queued lines as "text/steps".
+    static std::vector<std::string> linesOf(const Player& player)
+    {
+        std::vector<std::string> lines;
+        for (const auto& line : player.lines)
+            lines.push_back(line.first + "/" + std::to_string(line.second));
+        return lines;
+    }
+
+    bool heardAt(const std::string& name, int step) const
+    {
+        return std::any_of(heard.begin(), heard.end(),
+                           [&](const HeardSound& sound) { return sound.name == name && sound.step == step; });
+    }
+    bool heardAnyTime(const std::string& name) const { return !stepsOf(name).empty(); }
+
+    static std::vector<EvilPlayer*> enemies()
+    {
+        std::vector<EvilPlayer*> found;
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+            if (object->kind == SceneObject::kKindEvilPlayer)
+                found.push_back(static_cast<EvilPlayer*>(object));
+        return found;
+    }
+
     static int enemyCount()
     {
         const auto& moving = SceneManager::getInstance()->movingObjects;
@@ -166,6 +224,19 @@ protected:
     }
 
     static LightAdd* lightOf(SceneObject* lamp) { return dynamic_cast<LightAdd*>(lamp->getAddition(LightAdd::kType)); }
+
+    static LightAdd* addLight(SceneObject* object, float r, float g, float b, int flicker)
+    {
+        LightProperties properties;
+        properties.size = 100;
+        properties.red = r;
+        properties.green = g;
+        properties.blue = b;
+        properties.flicker = flicker;
+        auto* light = new LightAdd(properties);
+        object->addAddition(light);
+        return light;
+    }
 
     static SceneObject* lamp(const std::string& name, float x, float y, float mass = 0)
     {
@@ -178,6 +249,7 @@ protected:
         return object;
     }
 
+    static inline btVector3 listenAt{0, 0, 0};
     PhysicsModule* physics = nullptr;
     GraphicsModule* graphics = nullptr;
     std::vector<HeardSound> heard;

@@ -4,6 +4,7 @@
 #include "core/EngineRandom.h"
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/ParticleEmiter.h"
+#include "input/FrameBuilders.h"
 #include "sceneManager/So_Addons/ObjectNameAdd.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -98,6 +99,19 @@ TEST_F(LevelToolkitTest, TheTitleGoes299StepsAfterTheStepItsScriptFirstRuns)
     steps(1);
     EXPECT_FALSE(input->hasFrame(title));
     EXPECT_EQ(titleShown(), "");
+}
+
+TEST_F(LevelToolkitTest, TakingEveryFrameAwayForgetsTheTitleAndItsEndSparesTheNextFrame)
+{
+    fire("CHAPTER5TEXT");
+    ASSERT_NE(chapterTitleFrame, nullptr);
+    input->removeAllFrames();
+    EXPECT_EQ(chapterTitleFrame, nullptr) << "no pointer to the freed title";
+    // The title's script is still running; when it ends it must leave a frame shown since alone.
+    InputFrame* next = makeTextFrame("next", 100, 0, 0, 1, 1, 1);
+    input->addFrame(next, 0, 0);
+    steps(300);
+    EXPECT_TRUE(input->hasFrame(next));
 }
 
 TEST_F(LevelToolkitTest, WithoutAPlayerNoTitleAndNoScript)

@@ -11,6 +11,7 @@
 #include "sceneManager/So_Addons/DialogAdd.h"
 #include "sceneManager/TestPlayer.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -241,6 +242,33 @@ TEST_F(EvilPlayerTest, APatrolVisitsItsWaypointsInOrderAndMovesWithTheEnemy)
     steps(120);
     EXPECT_NEAR(xOf(idle), still, 0.5f);
     EXPECT_EQ(idle->flags & Player::kMoveFlags, 0u);
+}
+
+TEST_F(EvilPlayerTest, AnObjectThatLeftIsForgottenSoOneMadeAtItsAddressIsNotTakenForIt)
+{
+    addFloor();
+    TestPlayer* player = addTestPlayer(0);
+    EvilPlayer* enemy = addEnemy(-200);
+    stepTo(21);
+    ASSERT_EQ(enemy->target, player);
+    ASSERT_NE(std::find(enemy->nearby.begin(), enemy->nearby.end(), player), enemy->nearby.end());
+    const SceneObject* gone = player;
+    const btVector3 lastSeen = enemy->walkTarget;
+    SceneManager::getInstance()->removeObject(player);
+    EXPECT_NE(enemy->target, gone) << "no reference to the freed object";
+    EXPECT_TRUE(enemy->hasTarget()) << "it had a target: the next sighting is no first one";
+    EXPECT_EQ(std::find(enemy->nearby.begin(), enemy->nearby.end(), gone), enemy->nearby.end());
+
+    // A new character, likely at the freed address, beside the enemy: not chased before it is seen,
+    // and the sighting that finds it is no first one, so no groan.
+    sounds.clear();
+    TestPlayer* next = addTestPlayer(-300);
+    stepTo(40);
+    EXPECT_EQ(enemy->walkTarget, lastSeen);
+    EXPECT_EQ(next->statistics.health, 100);
+    steps(1);
+    EXPECT_EQ(enemy->target, next);
+    EXPECT_EQ(heard("zom"), 0);
 }
 
 TEST_F(EvilPlayerTest, AnEnemyWhoseTargetLeftStopsChasingAndPatrolsAfterItsNextSearch)

@@ -5,6 +5,7 @@
 #include "sceneManager/EvilHands.h"
 #include "sceneManager/So_Addons/ObjectNameAdd.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -153,6 +154,41 @@ TEST_F(HandsTest, AThrowAimedFarFromTheBodyGoesFortyFiveDegreesOff)
         btVector3 v = velocityOf(box);
         EXPECT_NEAR(v.x() * 2, side * 500 * std::sin(0.7853982f), 40.0f) << side;
         EXPECT_NEAR(v.y() * 2, 500 * std::cos(0.7853982f), 40.0f) << side;
+    }
+}
+
+TEST_F(HandsTest, TheAimTurnsTheLoadOnlyWithinTheRangeItsPickAllows)
+{
+    // Aim angles from straight up, positive to the left: the range reaches a quarter turn toward
+    // the far side and as far as the pick angle toward the side the load was picked from.
+    constexpr float kQuarter = 0.7853982f;
+    constexpr float kPi = 3.1415927f;
+    const float aims[] = {0, 0.5f, -0.5f, 1.0471976f, -1.0471976f, kPi / 2, -kPi / 2, 2.2f, -2.2f, 3.0f, -3.0f};
+    for (float side : {1.0f, -1.0f})
+    {
+        SCOPED_TRACE(side > 0 ? "picked on the right" : "picked on the left");
+        TearDown();
+        SetUp();
+        SceneObject* load = addBox(side * kBoxX, kFloorTop + kBoxHalf, kBoxHalf, kBoxHalf, 2);
+        pressPrimary();
+        steps(25);
+        ASSERT_EQ(hands->heldObject, load);
+        const float q = hands->pickAngle;
+        ASSERT_GT(q * side, 1.0f) << "picked from beside the character";
+        const float low = q < 0 ? -kQuarter : -std::max(q, kQuarter);
+        const float high = q < 0 ? std::max(-q, kQuarter) : kQuarter;
+        int clamped = 0;
+        for (float aim : aims)
+        {
+            player->aimPoint = player->origin() + 200 * btVector3(-std::sin(aim), std::cos(aim), 0);
+            hands->update();
+            const float allowed = std::clamp(aim, low, high);
+            clamped += allowed != aim;
+            const float want = btNormalizeAngle(hands->baseAngle + allowed);
+            EXPECT_NEAR(btNormalizeAngle(hands->joint->getLowerLimit() - want), 0, 1e-4f) << "aim " << aim;
+            EXPECT_NEAR(btNormalizeAngle(hands->joint->getUpperLimit() - want), 0, 1e-4f) << "aim " << aim;
+        }
+        EXPECT_GE(clamped, 4) << "aims beyond the range on both sides";
     }
 }
 

@@ -42,7 +42,9 @@ TEST_F(CharacterTest, AJumpSoonAfterLeavingALedgeStillWorks)
         int stepsAfterLeaving;
         bool jumps;
     };
-    for (Case c : {Case{3, true}, Case{12, true}, Case{30, false}})
+    // The jump's step is stepsAfterLeaving + 2 after the last touch: the 17th still has the
+    // ground, the 18th has not.
+    for (Case c : {Case{3, true}, Case{12, true}, Case{15, true}, Case{16, false}, Case{30, false}})
     {
         SetUp();
         SceneObject* ledge = addFloor(-200, 200);

@@ -121,8 +121,11 @@ public:
         fs::remove_all(folder, ignored);
     }
 
+    // Starts the game and waits for its window to be mapped and viewable.
     bool start()
     {
+        // What stands where the window will open, to tell the game's first frame from it.
+        before = grab("-window root");
         pid = fork();
         if (pid == 0)
         {
@@ -138,13 +141,28 @@ public:
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 300; ++i)
         {
-            if (run("xdotool search --pid " + std::to_string(pid) + " --name '^Umbrane$'"))
+            if (run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Umbrane$'"))
                 return true;
             pause(100);
         }
         return false;
+    }
+
+    // The first picture the game drew: a newly mapped window shows what stood there until the
+    // game's first frame reaches it, so the picture is taken once it differs from that.
+    Picture firstFrame(const std::string& name)
+    {
+        Picture shot;
+        for (int i = 0; i < 150; ++i)
+        {
+            shot = picture();
+            if (!shot.rgb.empty() && shot.rgb != before.rgb)
+                break;
+            pause(100);
+        }
+        return picture(name);
     }
 
     // The exit code, or -1000 when the game is still running after the time given.
@@ -155,6 +173,7 @@ public:
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid)
             {
+                waitWindowGone();
                 pid = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1001;
             }
@@ -169,6 +188,7 @@ public:
             return;
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        waitWindowGone();
         pid = -1;
     }
 
@@ -206,10 +226,25 @@ public:
 
     Picture picture(const std::string& name = "") const
     {
+        if (!xdotool(""))
+            return Picture();
+        Picture shot =
+            grab("-window \"$(xdotool search --pid " + std::to_string(pid) + " --name '^Umbrane$' | head -1)\"");
+        if (!shot.rgb.empty() && !name.empty())
+        {
+            const std::string screenshots = TestEnvironment::buildFolder() + "screenshots/";
+            fs::create_directories(screenshots);
+            run("convert '" + folder + "shot.ppm' '" + screenshots + name + ".png'");
+        }
+        return shot;
+    }
+
+    // A picture by import, of the window or of the screen.
+    Picture grab(const std::string& what) const
+    {
         Picture shot;
         const std::string ppm = folder + "shot.ppm";
-        if (!xdotool("") || !run("import -depth 8 -window \"$(xdotool search --pid " + std::to_string(pid) +
-                                 " --name '^Umbrane$' | head -1)\" " + ppm))
+        if (!run("import -depth 8 " + what + " " + ppm))
             return shot;
         std::ifstream in(ppm, std::ios::binary);
         std::string magic;
@@ -220,12 +255,6 @@ public:
             return Picture();
         shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
         in.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
-        if (!name.empty())
-        {
-            const std::string screenshots = TestEnvironment::buildFolder() + "screenshots/";
-            fs::create_directories(screenshots);
-            run("convert '" + ppm + "' '" + screenshots + name + ".png'");
-        }
         return shot;
     }
 
@@ -243,7 +272,7 @@ public:
     // Waits for the line to appear in the config.txt on disk.
     bool waitConfig(const std::string& line) const
     {
-        for (int i = 0; i < 60; ++i)
+        for (int i = 0; i < 300; ++i)
         {
             if (configHas(line))
                 return true;
@@ -257,6 +286,14 @@ public:
     std::string map;
 
 private:
+    // A killed or ended game's window goes with its connection, which a busy X server closes late;
+    // until then it would show through the next game's new window.
+    void waitWindowGone() const
+    {
+        for (int i = 0; i < 200 && run("xdotool search --pid " + std::to_string(pid) + " --name '^Umbrane$'"); ++i)
+            pause(50);
+    }
+
     static std::string pointAt(float x, float y)
     {
         return "mousemove --window %1 " + std::to_string(static_cast<int>(x)) + " " +
@@ -264,7 +301,42 @@ private:
     }
 
     pid_t pid = -1;
+    Picture before;
 };
+
+// Waits until the test holds for a picture, at most the given time; the last picture taken.
+Picture waitFor(GameRun& game, int milliseconds, const std::function<bool(const Picture&)>& holds)
+{
+    Picture shot;
+    for (int waited = 0; waited <= milliseconds; waited += 250)
+    {
+        shot = game.picture();
+        if (holds(shot))
+            return shot;
+        pause(250);
+    }
+    return shot;
+}
+
+// Waits until the measure of the picture stops changing, within a hundredth, over three pictures
+// in a row: the fades are done.
+void waitSettled(GameRun& game, const std::function<double(const Picture&)>& measure)
+{
+    double last = -1;
+    int steady = 0;
+    for (int i = 0; i < 150 && steady < 3; ++i)
+    {
+        const double now = measure(game.picture());
+        steady = last > 0 && std::fabs(now - last) <= last / 100 ? steady + 1 : 0;
+        last = now;
+        pause(200);
+    }
+}
+
+void waitSettled(GameRun& game, const Area& area)
+{
+    waitSettled(game, [&](const Picture& shot) { return static_cast<double>(shot.white(area)); });
+}
 
 // The menus built here from the game's config text and language, to know where their words stand.
 class Layout
@@ -361,8 +433,7 @@ protected:
                 pause(250);
                 if (game.picture().white(kMainRows) > 300)
                 {
-                    // The fades end about 100 steps after the menu is there.
-                    pause(2000);
+                    waitSettled(game, kMainRows);
                     return true;
                 }
             }
@@ -396,12 +467,14 @@ TEST_F(MenuGameTest, OptionsChosenInTheMenuPersistAndShowAfterARestart)
         buildOptionsMenu();
         const Area slider = Layout::sliderTrack(subMenuFrame);
         ASSERT_TRUE(slider.found);
-        pause(300);
-        const Picture shot = game.picture("game_options_polish");
-        EXPECT_GT(shot.blue(Layout::find(subMenuFrame, choice(51))), 10) << "Polish is the language in force";
-        EXPECT_GT(shot.white(Layout::find(subMenuFrame, getText(213))), 20) << "the labels are in Polish";
+        const Area polishChoice = Layout::find(subMenuFrame, choice(51));
+        const Area polishLabel = Layout::find(subMenuFrame, getText(213));
+        const Picture shot = waitFor(
+            game, 15000, [&](const Picture& p) { return p.blue(polishChoice) > 10 && p.white(polishLabel) > 20; });
+        game.picture("game_options_polish");
+        EXPECT_GT(shot.blue(polishChoice), 10) << "Polish is the language in force";
+        EXPECT_GT(shot.white(polishLabel), 20) << "the labels are in Polish";
         ASSERT_TRUE(game.drag(slider, slider.right + 150));
-        pause(300);
 
         ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(174))));
         buildKeyBindingMenu();
@@ -411,11 +484,12 @@ TEST_F(MenuGameTest, OptionsChosenInTheMenuPersistAndShowAfterARestart)
         ASSERT_TRUE(game.waitConfig("KEYUP K")) << game.config();
         ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(3))));
         buildControlsMenu();
-        pause(300);
-        EXPECT_GT(game.picture("game_controls").white(Layout::find(subMenuFrame, getText(6))), 20);
+        const Area controls = Layout::find(subMenuFrame, getText(6));
+        EXPECT_GT(waitFor(game, 15000, [&](const Picture& p) { return p.white(controls) > 20; }).white(controls), 20);
+        game.picture("game_controls");
         ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(4))));
     }
-    ASSERT_EQ(game.waitExit(10000), 0) << "Quit ends the game in order";
+    ASSERT_EQ(game.waitExit(30000), 0) << "Quit ends the game in order";
     EXPECT_TRUE(game.configHas("BRIGHTNESS 1.9")) << game.config();
     EXPECT_TRUE(game.configHas("V_SYNC 0"));
     EXPECT_TRUE(game.configHas("LANGUAGE_FILE lang_pol.txt"));
@@ -426,16 +500,17 @@ TEST_F(MenuGameTest, OptionsChosenInTheMenuPersistAndShowAfterARestart)
     Layout polish(game.config());
     ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(2))));
     buildOptionsMenu();
-    pause(300);
-    const Picture options = game.picture("game_options_restarted");
+    const Area vsyncOff = Layout::find(subMenuFrame, choice(48), 1);
+    const Picture options = waitFor(game, 15000, [&](const Picture& p) { return p.blue(vsyncOff) > 10; });
+    game.picture("game_options_restarted");
     EXPECT_GT(options.blue(Layout::find(subMenuFrame, choice(48), 1)), 10) << "V-sync off is in force";
     EXPECT_EQ(options.blue(Layout::find(subMenuFrame, choice(47), 1)), 0);
     EXPECT_GT(options.blue(Layout::find(subMenuFrame, choice(51))), 10);
     EXPECT_EQ(options.blue(Layout::find(subMenuFrame, choice(50))), 0);
     ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(174))));
     buildKeyBindingMenu();
-    pause(300);
-    EXPECT_GT(game.picture().white(Layout::find(subMenuFrame, "K " + getText(390))), 20);
+    const Area upKey = Layout::find(subMenuFrame, "K " + getText(390));
+    EXPECT_GT(waitFor(game, 15000, [&](const Picture& p) { return p.white(upKey) > 20; }).white(upKey), 20);
     game.stop();
 }
 
@@ -459,9 +534,21 @@ TEST_F(MenuGameTest, ChapterSelectOffersTheChaptersReached)
         Layout layout(game.config());
         ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, getText(75))));
         buildChapterSelectMenu();
-        pause(300);
-        const Picture shot = game.picture(c.marked ? "game_chapters_reached" : "game_chapters_fresh");
         const unsigned titles[] = {9, 76, 113, 103, 147, 151, 211, 239, 248, 249, 261, 262, 263, 264, 265};
+        // The list is there once its first title is drawn, and settled once its words stop changing.
+        const Area firstTitle = Layout::find(subMenuFrame, getText(titles[0]));
+        Area list = firstTitle;
+        for (int chapter = 2; chapter <= 15; ++chapter)
+        {
+            const Area title =
+                Layout::find(subMenuFrame, getText(titles[chapter - 1]) + (chapter == c.marked ? " (S)" : ""));
+            if (title.found)
+                list = {std::min(list.left, title.left), std::min(list.bottom, title.bottom),
+                        std::max(list.right, title.right), std::max(list.top, title.top), true};
+        }
+        waitFor(game, 15000, [&](const Picture& p) { return p.white(firstTitle) > 20; });
+        waitSettled(game, [&](const Picture& p) { return static_cast<double>(p.white(list) + p.grey(list)); });
+        const Picture shot = game.picture(c.marked ? "game_chapters_reached" : "game_chapters_fresh");
         for (int chapter = 1; chapter <= 15; ++chapter)
         {
             SCOPED_TRACE(chapter);
@@ -505,25 +592,32 @@ TEST_F(MenuGameTest, EscapePausesAGameAndTheWayBackLeadsToTheMainMenu)
     GameRun game(kDefaultConfigText);
     game.map = "maps/fixtures/playground.kdm";
     ASSERT_TRUE(game.start());
-    pause(2500);
     const Area scene = {0, 0, 900, 800, true};
+    waitFor(game, 15000, [&](const Picture& shot) { return brightnessOf(shot, scene) > 0.0f; });
+    waitSettled(game, [&](const Picture& shot) { return brightnessOf(shot, scene); });
     const Picture playing = game.picture("game_playing");
     ASSERT_GT(brightnessOf(playing, scene), 0.0f) << "the map is drawn";
 
+    auto isPaused = [&](const Picture& shot) {
+        return shot.white(kPausePanel) > playing.white(kPausePanel) + 200 &&
+               brightnessOf(shot, scene) < brightnessOf(playing, scene) * 0.75f;
+    };
     ASSERT_TRUE(game.key("Escape"));
-    pause(500);
-    const Picture paused = game.picture("game_paused");
+    const Picture paused = waitFor(game, 15000, isPaused);
+    game.picture("game_paused");
     EXPECT_GT(paused.white(kPausePanel), playing.white(kPausePanel) + 200) << "the pause panel shows";
     EXPECT_LT(brightnessOf(paused, scene), brightnessOf(playing, scene) * 0.75f) << "under a dark veil";
 
     ASSERT_TRUE(game.key("Escape"));
-    pause(500);
-    const Picture resumed = game.picture();
+    const Picture resumed = waitFor(game, 15000, [&](const Picture& shot) {
+        return shot.white(kPausePanel) < playing.white(kPausePanel) + 50 &&
+               brightnessOf(shot, scene) > brightnessOf(playing, scene) * 0.75f;
+    });
     EXPECT_LT(resumed.white(kPausePanel), playing.white(kPausePanel) + 50) << "Escape again resumes";
     EXPECT_GT(brightnessOf(resumed, scene), brightnessOf(playing, scene) * 0.75f) << "the veil is gone at once";
 
     ASSERT_TRUE(game.key("Escape"));
-    pause(500);
+    ASSERT_TRUE(isPaused(waitFor(game, 15000, isPaused))) << "the pause panel shows again";
     // The third row of the pause panel: rows of letter size 20 are 36 high, centred at x 1070.
     ASSERT_TRUE(game.click(1070, 250 + 300 - 3 * 36 + 18));
     EXPECT_LT(game.picture().white(kMainRows), 300) << "the menu waits for the fade";
@@ -593,19 +687,6 @@ int redOf(const Picture& shot, const Area& area)
     return shot.count(area, [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; });
 }
 
-// Waits until the test holds for a picture, at most the given time; the last picture taken.
-Picture waitFor(GameRun& game, int milliseconds, const std::function<bool(const Picture&)>& holds)
-{
-    Picture shot;
-    for (int waited = 0; waited <= milliseconds; waited += 250)
-    {
-        shot = game.picture();
-        if (holds(shot))
-            return shot;
-        pause(250);
-    }
-    return shot;
-}
 } // namespace
 
 // A newcomer's first minutes: the black start, the start text, the menu, New game, chapter 1's
@@ -617,19 +698,18 @@ TEST_F(MenuGameTest, ANewGameRunsFromTheStartTextThroughTheIntroIntoChapterOne)
     GameRun game(kDefaultConfigText);
     ASSERT_TRUE(game.start());
     const Area screen = {0, 0, 1280, 800, true};
-    const Picture first = game.picture("newgame_0_black_start");
+    const Picture first = game.firstFrame("newgame_0_black_start");
     EXPECT_LT(brightnessOf(first, screen), 30.0f) << "the game starts on black";
 
     const Area startText = {100, 390, 1180, 440, true};
-    const Picture text = waitFor(game, 8000, [&](const Picture& shot) { return shot.white(startText) > 200; });
+    const Picture text = waitFor(game, 20000, [&](const Picture& shot) { return shot.white(startText) > 200; });
     game.picture("newgame_1_start_text");
     EXPECT_GT(text.white(startText), 200) << "the start text appears";
     EXPECT_GT(redOf(text, startText), 20) << "its first word is red";
     ASSERT_TRUE(game.click(640, 400));
-    const Picture menu = waitFor(game, 10000, [&](const Picture& shot) { return shot.white(kMainRows) > 300; });
+    const Picture menu = waitFor(game, 20000, [&](const Picture& shot) { return shot.white(kMainRows) > 300; });
     ASSERT_GT(menu.white(kMainRows), 300) << "a click leads to the main menu";
-    // The fades end about 100 steps after the menu is there.
-    pause(2000);
+    waitSettled(game, kMainRows);
     game.picture("newgame_2_main_menu");
 
     {
@@ -697,12 +777,14 @@ TEST_F(MenuGameTest, ANewGameRunsFromTheStartTextThroughTheIntroIntoChapterOne)
     }
     EXPECT_GT(jumpShift, 5) << "W jumps";
 
+    const Area pausePanel = kPausePanel;
+    const int before = game.picture().white(pausePanel);
     ASSERT_TRUE(game.key("Escape"));
-    pause(600);
+    waitFor(game, 15000, [&](const Picture& shot) { return shot.white(pausePanel) > before + 200; });
     game.picture("newgame_10_pause");
     // The fourth row of the pause panel: Quit.
     ASSERT_TRUE(game.click(1070, 250 + 300 - 4 * 36 + 18));
-    EXPECT_EQ(game.waitExit(10000), 0) << "Quit ends the game in order";
+    EXPECT_EQ(game.waitExit(30000), 0) << "Quit ends the game in order";
     EXPECT_TRUE(game.config().find("BRIGHTNESS") != std::string::npos);
 }
 

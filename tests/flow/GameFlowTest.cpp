@@ -3,7 +3,7 @@
 #include "flow/GameFlow.h"
 #include "callbacks/BuiltinCallbacks.h"
 #include "callbacks/CallbackTable.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelToolkit.h"
 #include "core/Config.h"
 #include "core/Engine.h"
 #include "core/Files.h"

@@ -1,9 +1,14 @@
 #include "core/Config.h"
 #include "core/Module.h"
 #include "flow/GameStartup.h"
+#include "input/InputModule.h"
+#include "platform/FakeGlfwLayer.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -80,4 +85,22 @@ TEST(GameStartup, MaxFpsCapsTheGraphicsRate)
             EXPECT_DOUBLE_EQ(graphics.period, -1.0);
     }
     maxFps = -1;
+}
+
+TEST(GameStartup, TheSoundManagerComesBeforeTheInGameInput)
+{
+    // Audio that cannot open ends the program there: the in-game input must not exist yet.
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            TestEnvironment::reset();
+            FakeGlfwLayer window;
+            InputModule::getInstance();
+            std::atexit([] {
+                const bool made = InputModule::exists() && InputModule::getInstance()->defaultObject;
+                std::fprintf(stderr, made ? "in-game input first\n" : "sound manager first\n");
+            });
+            startSoundAndGameInput();
+        },
+        testing::ExitedWithCode(1), "sound manager first");
 }

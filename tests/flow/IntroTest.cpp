@@ -7,6 +7,7 @@
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
 #include "physicsModule/PhysicsModule.h"
+#include "sceneManager/SceneManager.h"
 #include "sound/SoundManager.h"
 #include "support/TestEnvironment.h"
 
@@ -47,6 +48,8 @@ protected:
     }
     void TearDown() override
     {
+        // The intro's objects go with the scene before the modules they are drawn and moved by.
+        SceneManager::destroy();
         Engine::destroy();
         SoundManager::destroy();
         SoundManager::recorder = nullptr;

@@ -1,24 +1,24 @@
-#include "levels/LevelTestSupport.h"
+#include "chapters/LevelLogicTest.h"
 
 namespace {
 // The colour pit: two places on the floor, the two blocks, the platform, the lights and a player
 // beside them.
-class Chapter2Test : public LevelTest
+class Chapter2Test : public LevelLogicTest
 {
 protected:
     void SetUp() override
     {
-        LevelTest::SetUp();
+        LevelLogicTest::SetUp();
         if (IsSkipped())
             return;
         listenAt = btVector3(2672, -800, 0);
-        box(2600, -1300, 600, 20, 0);
-        namedBox("RED", 2500, -1275, 30, 5);
-        namedBox("YELLOW", 2700, -1275, 30, 5);
-        move = namedBox("MOVE", 2672, -799, 40, 5);
-        mainLight = named(box(2600, -1100, 5, 5, 0, 0), "MAINL");
+        box("", 2600, -1300, 600, 20, 0);
+        box("RED", 2500, -1275, 30, 5);
+        box("YELLOW", 2700, -1275, 30, 5);
+        move = box("MOVE", 2672, -799, 40, 5);
+        mainLight = named(box("", 2600, -1100, 5, 5, 0, 0), "MAINL");
         addLight(mainLight, 1, 1, 1, 2);
-        lig = named(box(2800, -1100, 5, 5, 0, 0), "LIG");
+        lig = named(box("", 2800, -1100, 5, 5, 0, 0), "LIG");
         addLight(lig, 1, 1, 1, 0);
         player = addPlayer(2300, -1264);
     }
@@ -29,8 +29,8 @@ protected:
         auto xOf = [](const std::string& place, float bare) {
             return place == "RED" ? 2500.0f : place == "YELLOW" ? 2700.0f : bare;
         };
-        redBlock = named(box(xOf(redOn, 2400), -1255, 10, 10, 1), "REDC");
-        yellowBlock = named(box(xOf(yellowOn, 2900), -1255, 10, 10, 1), "YELLOWC", "LOCK CH2COLORS UNLOCK");
+        redBlock = named(box("", xOf(redOn, 2400), -1255, 10, 10, 1), "REDC");
+        yellowBlock = named(box("", xOf(yellowOn, 2900), -1255, 10, 10, 1), "YELLOWC", "LOCK CH2COLORS UNLOCK");
         steps(60);
     }
 
@@ -45,7 +45,7 @@ protected:
 TEST_F(Chapter2Test, TheRightAnswerSendsThePlatformDownWithAMysterySound)
 {
     placeBlocks("RED", "YELLOW");
-    EXPECT_FLOAT_EQ(at(move).y(), -809) << "the right answer's slide ran";
+    EXPECT_FLOAT_EQ(originOf(move).y(), -809) << "the right answer's slide ran";
     EXPECT_TRUE(heardAnyTime("mystery.wav"));
     EXPECT_TRUE(enemies().empty());
     auto* latch = static_cast<LockAdd*>(yellowBlock->getAddition(LockAdd::kType));
@@ -67,24 +67,24 @@ TEST_F(Chapter2Test, AWrongAnswerDarkensThePitAndLetsFiveDeadlyEnemiesLoose)
         SCOPED_TRACE(wrong.what);
         TearDown();
         SetUp();
-        redBlock = named(box(wrong.redX, -1255, 10, 10, 1), "REDC");
-        yellowBlock = named(box(wrong.yellowX, -1255, 10, 10, 1), "YELLOWC");
+        redBlock = named(box("", wrong.redX, -1255, 10, 10, 1), "REDC");
+        yellowBlock = named(box("", wrong.yellowX, -1255, 10, 10, 1), "YELLOWC");
         steps(40);
         fire("CH2COLORS");
-        EXPECT_EQ(linesOf(*player), std::vector<std::string>{"t83/60"});
+        EXPECT_EQ(linesOf(*player), std::vector<std::string>{"text 83/60"});
         int first = nextStep();
         steps(69);
         EXPECT_TRUE(enemies().empty());
         steps(1);
-        EXPECT_TRUE(heard("stomp1.wav@" + std::to_string(first + 69)));
-        EXPECT_TRUE(heard("anxiety2.wav@" + std::to_string(first)));
+        EXPECT_TRUE(heardAt("stomp1.wav", first + 69));
+        EXPECT_TRUE(heardAt("anxiety2.wav", first));
         std::vector<EvilPlayer*> loose = enemies();
         const float spawn[5][2] = {{2779, -1197}, {2679, -1217}, {2879, -1257}, {2679, -1197}, {2479, -1397}};
         ASSERT_EQ(loose.size(), 5u);
         for (size_t i = 0; i < loose.size(); ++i)
         {
-            EXPECT_NEAR(at(loose[i]).x(), spawn[i][0], 1);
-            EXPECT_NEAR(at(loose[i]).y(), spawn[i][1], 1);
+            EXPECT_NEAR(originOf(loose[i]).x(), spawn[i][0], 1);
+            EXPECT_NEAR(originOf(loose[i]).y(), spawn[i][1], 1);
             EXPECT_EQ(loose[i]->statistics.speed, 500);
             EXPECT_EQ(loose[i]->statistics.pushStrength, 12);
             EXPECT_EQ(loose[i]->statistics.attackDamage, 101);
@@ -105,13 +105,13 @@ TEST_F(Chapter2Test, OneBlockRightAndTheOtherOnTheFloorDoesNothing)
     steps(100);
     EXPECT_TRUE(enemies().empty());
     EXPECT_TRUE(player->lines.empty());
-    EXPECT_NEAR(at(move).y(), -799, 0.01);
+    EXPECT_NEAR(originOf(move).y(), -799, 0.01);
     EXPECT_FALSE(heardAnyTime("anxiety2.wav"));
 }
 
 TEST_F(Chapter2Test, ATipStopsTheWorldUntilAKeyOrTenThousandSteps)
 {
-    named(box(2300, -1250, 5, 5, 0, 0), "TH1");
+    named(box("", 2300, -1250, 5, 5, 0, 0), "TH1");
     fire("CH2TH1");
     int s = nextStep();
     steps(1);
@@ -140,20 +140,18 @@ TEST_F(Chapter2Test, ATipStopsTheWorldUntilAKeyOrTenThousandSteps)
 
 TEST_F(Chapter2Test, OnlyOneOfTheHangingWeightsFalls)
 {
-    SceneObject* weights[2] = {namedBox("LIA1", 2000, -900, 10, 10, 2), namedBox("LIA2", 2100, -900, 10, 10, 2)};
+    SceneObject* weights[2] = {box("LIA1", 2000, -900, 10, 10, 2), box("LIA2", 2100, -900, 10, 10, 2)};
     for (SceneObject* weight : weights)
         physics->addJoint(new btPoint2PointConstraint(*weight->physics->body, btVector3(0, 10, 0)));
-    named(box(2100, -1275, 20, 5, 0), "LIA1T", "TRIGGER -P LOCK CH2LIA1");
-    named(box(2400, -1275, 20, 5, 0), "LIA2T", "TRIGGER -P LOCK CH2LIA2");
+    named(box("", 2100, -1275, 20, 5, 0), "LIA1T", "TRIGGER -P LOCK CH2LIA1");
+    named(box("", 2400, -1275, 20, 5, 0), "LIA2T", "TRIGGER -P LOCK CH2LIA2");
     player->physics->body->getWorldTransform().setOrigin(btVector3(2400, -1254, 0));
     steps(20);
     EXPECT_EQ(weights[1]->physics->body->getNumConstraintRefs(), 0) << "the weight over the pressed trigger fell";
     player->physics->body->getWorldTransform().setOrigin(btVector3(2100, -1254, 0));
     steps(20);
     EXPECT_EQ(weights[0]->physics->body->getNumConstraintRefs(), 1) << "the other stays up";
-    EXPECT_EQ(std::count_if(played.begin(), played.end(),
-                            [](const std::string& entry) { return entry.rfind("clunk2.wav@", 0) == 0; }),
-              1);
+    EXPECT_EQ(stepsOf("clunk2.wav").size(), 1u);
 }
 
 TEST_F(Chapter2Test, ThePlatformsFirstJourneyQuakesAndEndsAtItsStop)
@@ -162,12 +160,12 @@ TEST_F(Chapter2Test, ThePlatformsFirstJourneyQuakesAndEndsAtItsStop)
     fire("CH2MOVE1");
     EXPECT_TRUE(heardAnyTime("quake.wav"));
     steps(2);
-    EXPECT_FLOAT_EQ(at(move).y(), -1172);
+    EXPECT_FLOAT_EQ(originOf(move).y(), -1172);
     steps(2);
-    EXPECT_FLOAT_EQ(at(move).y(), -1177);
+    EXPECT_FLOAT_EQ(originOf(move).y(), -1177);
     steps(1);
     EXPECT_TRUE(physics->globalScripts.empty()) << "the slide ends on arrival";
-    EXPECT_FLOAT_EQ(at(move).y(), -1177);
+    EXPECT_FLOAT_EQ(originOf(move).y(), -1177);
 }
 
 TEST_F(Chapter2Test, TheSecondWaveComesAtEightThousandTwoHundred)
@@ -175,8 +173,8 @@ TEST_F(Chapter2Test, TheSecondWaveComesAtEightThousandTwoHundred)
     fire("CH2SPAWNMONSTERS2");
     std::vector<EvilPlayer*> wave = enemies();
     ASSERT_EQ(wave.size(), 5u);
-    EXPECT_NEAR(at(wave[2]).x(), 8220, 1);
-    EXPECT_NEAR(at(wave[4]).y(), 150, 1);
+    EXPECT_NEAR(originOf(wave[2]).x(), 8220, 1);
+    EXPECT_NEAR(originOf(wave[4]).y(), 150, 1);
     for (EvilPlayer* enemy : wave)
         EXPECT_EQ(enemy->statistics.speed, 220);
 }

@@ -3,6 +3,8 @@
 
 #include "core/Engine.h"
 #include "graphicsModule/FreeCamera.h"
+#include "graphicsModule/LightAdd.h"
+#include "graphicsModule/ParticleEmiter.h"
 #include "graphicsModule/TestGlWindow.h"
 #include "sceneManager/SceneFile.h"
 
@@ -165,6 +167,27 @@ TEST_F(SceneManagerTest, TheWorldMayGoBeforeTheScene)
     spawnDebris({{body, boxDrawing(1, 1, body)}});
     PhysicsModule::destroy();
     EXPECT_EQ(box->physics, nullptr) << "no pointer into the freed world";
+    SceneManager::destroy();
+    EXPECT_FALSE(SceneManager::exists());
+}
+
+TEST_F(SceneManagerTest, TheDrawingModuleMayGoBeforeTheScene)
+{
+    if (!openTestWindow())
+        GTEST_SKIP() << "no window";
+    GraphicsModule::getInstance();
+    SceneObject* box = addBox(0, 0, 1, 1, 1);
+    box->addAddition(new ParticleEmiter(ParticleProperties()));
+    box->addAddition(new LightAdd(LightProperties()));
+    PhysicsObject* body = PhysicsObject::makeBoxBody(0, 0, 1, 1, 0, 0, 1);
+    spawnDebris({{body, boxDrawing(1, 1, body)}});
+    ASSERT_NE(box->graphics, nullptr);
+    delete GraphicsModule::getInstance();
+    EXPECT_EQ(box->graphics, nullptr) << "no pointer to a freed drawing";
+    for (SceneObject* piece : scene()->debris)
+        EXPECT_EQ(piece->graphics, nullptr);
+    EXPECT_EQ(box->additions.size(), 2u) << "the object's own lights and emitters stay its own";
+    // The object still owns its additions: freeing them here must be the only time.
     SceneManager::destroy();
     EXPECT_FALSE(SceneManager::exists());
 }

@@ -112,6 +112,21 @@ TEST_F(WaterAdditionTest, OnlyAPenetrationOfATenthEntersTheWater)
     }
 }
 
+TEST_F(WaterAdditionTest, AnObjectThatLeavesTheSceneLeavesTheWaterAtOnce)
+{
+    SceneObject* pool = addPool(-100, -100, 100, 0);
+    SceneObject* box = addFloater(0, -50);
+    steps(1);
+    ASSERT_EQ(waterOf(pool).tracked.size(), 1u);
+    SceneManager::getInstance()->removeObject(box);
+    EXPECT_TRUE(waterOf(pool).tracked.empty()) << "no reference to the freed object";
+    // A box made next, likely at the freed address, lies outside the water: none of it is this water's.
+    SceneObject* dry = addFloater(500, 500);
+    steps(2);
+    EXPECT_EQ(dry->waterCounter, 0);
+    EXPECT_TRUE(waterOf(pool).tracked.empty());
+}
+
 TEST_F(WaterAdditionTest, InTwoOverlappingWatersOnlyTheFirstPushesAndTheSecondTakesOverWhenItGoes)
 {
     SceneObject* first = addPool(-100, -100, 100, 0, false);
@@ -294,6 +309,52 @@ TEST_F(WaterAdditionTest, AFloatingBoxIsPushedByItsSubmergedShareAtALever)
         EXPECT_NEAR(vyOf(box) - before * damping, c.gained, 1e-3f);
         // Square and upright, it is not turned.
         EXPECT_NEAR(box->physics->body->getAngularVelocity().z(), 0, 1e-4f);
+        SceneManager::getInstance()->removeAllObjects();
+    }
+}
+
+TEST_F(WaterAdditionTest, ALongBodyLyingTiltedIsTurnedTowardFlatAtTheLeverPoint)
+{
+    // A plank 80 by 10 lying half out of a moving surface at a tilt. The push is vertical, so only
+    // the lever point's x turns it: the turn over the rise of one step is (1 - f) x P.x x m / I,
+    // whatever the step and the damping, with P.x from the areas of its box turned a radian
+    // either way.
+    const float halfLength = 40, halfThickness = 5;
+    auto boxSides = [&](float yaw, float& w, float& h) {
+        const float c = std::fabs(std::cos(yaw)), s = std::fabs(std::sin(yaw));
+        w = 2 * (halfLength * c + halfThickness * s);
+        h = 2 * (halfLength * s + halfThickness * c);
+    };
+    struct Case
+    {
+        float tilt;
+        bool towardFlat; // nearly on end, the lever stands it up
+    };
+    const Case cases[] = {{0.3f, true}, {-0.3f, true}, {0.6f, true}, {1.2f, false}};
+    for (const Case& c : cases)
+    {
+        const float tilt = c.tilt;
+        SCOPED_TRACE(testing::Message() << "tilt " << tilt);
+        addPool(-400, -200, 400, 0);
+        SceneObject* plank = addBox(0, 0, halfLength, halfThickness, 1);
+        btRigidBody* body = plank->physics->body;
+        body->setGravity(btVector3(0, 0, 0));
+        body->getWorldTransform().setRotation(btQuaternion(btVector3(0, 0, 1), tilt));
+
+        float w, h, wa, ha, wb, hb;
+        boxSides(tilt, w, h);
+        boxSides(tilt - 1, wa, ha);
+        boxSides(tilt + 1, wb, hb);
+        const float a = wa * ha, b = wb * hb;
+        const float px = b > a ? w * (b / a - 1) : -(w / 2) * (a / b - 1);
+        const float f = 0.5f;
+        steps(2);
+        const float rise = vyOf(plank);
+        const float turn = body->getAngularVelocity().z();
+        ASSERT_GT(rise, 1.0f);
+        const float expected = (1 - f) * px * body->getInvInertiaTensorWorld()[2][2];
+        EXPECT_NEAR(turn / rise, expected, 0.03f * std::fabs(expected));
+        EXPECT_EQ(turn * tilt < 0, c.towardFlat);
         SceneManager::getInstance()->removeAllObjects();
     }
 }

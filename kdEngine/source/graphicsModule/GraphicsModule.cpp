@@ -16,6 +16,9 @@
 #include "physicsModule/btFixedWorld.h"
 #include "platform/AchievementService.h"
 #include "platform/Glfw2.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addition.h"
 #include "sound/SoundManager.h"
 
 #include <GL/gl.h>
@@ -253,8 +256,43 @@ void GraphicsModule::setUpOpenGl()
     textures->bind(-1);
 }
 
+namespace {
+template <typename T> void eraseListed(std::vector<T*>& list, const T* item)
+{
+    auto found = std::find(list.begin(), list.end(), item);
+    if (found != list.end())
+        list.erase(found);
+}
+
+// Scene objects that outlive the module lose their drawings to it, as they lose their bodies to
+// the physics module, and keep the lights and emitters among their additions, which they own.
+void releaseSceneHoldings(std::vector<GraphicsObject*>& worldObjects, std::vector<LightSource*>& lights)
+{
+    if (!SceneManager::exists())
+        return;
+    SceneManager* scene = SceneManager::getInstance();
+    auto release = [&](SceneObject* owner) {
+        if (owner->graphics &&
+            std::find(worldObjects.begin(), worldObjects.end(), owner->graphics) != worldObjects.end())
+            owner->graphics = nullptr;
+        for (So_Addition* addition : owner->additions)
+        {
+            if (auto* light = dynamic_cast<LightSource*>(addition))
+                eraseListed(lights, light);
+            if (auto* drawable = dynamic_cast<GraphicsObject*>(addition))
+                eraseListed(worldObjects, drawable);
+        }
+    };
+    for (SceneObject* owner : scene->sceneObjects)
+        release(owner);
+    for (SceneObject* owner : scene->debris)
+        release(owner);
+}
+} // namespace
+
 GraphicsModule::~GraphicsModule()
 {
+    releaseSceneHoldings(worldObjects, lights);
     dustEmitter.reset();
     glowEmitter.reset();
     bloodEmitter.reset();

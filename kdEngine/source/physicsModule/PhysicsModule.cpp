@@ -480,6 +480,7 @@ void PhysicsModule::updateDebris()
         if (piece->age > kDebrisLifetime)
         {
             debris.erase(debris.begin() + static_cast<long>(i));
+            SceneManager::tellRemoved(piece);
             sceneGraphics::remove(piece->graphics);
             piece->graphics = nullptr;
             removeObject(piece->physics);

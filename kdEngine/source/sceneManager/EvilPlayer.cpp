@@ -23,8 +23,9 @@
 #include <string>
 
 namespace {
-// Only its address is used.
+// Only their addresses are used.
 char alertMarkerTag;
+char lostMarkerTag;
 
 constexpr float kRestitution = 0.1f;
 constexpr float kFriction = 1.0f;
@@ -109,6 +110,7 @@ btVector3 originOf(const SceneObject* object)
 } // namespace
 
 SceneObject* const EvilPlayer::kAlertMarker = reinterpret_cast<SceneObject*>(&alertMarkerTag);
+SceneObject* const EvilPlayer::kLostMarker = reinterpret_cast<SceneObject*>(&lostMarkerTag);
 
 EvilPlayer::EvilPlayer() : Player(makeEnemyBody(), nullptr, kKindEvilPlayer)
 {
@@ -138,9 +140,20 @@ void EvilPlayer::initialise()
         physics->body->setDamping(kLinearDamping, 0);
         physics->body->setAnisotropicFriction(btVector3(1, 0, 0));
     }
+    removalListener = SceneManager::addRemovalListener([this](SceneObject* gone) { forget(gone); });
 }
 
-EvilPlayer::~EvilPlayer() = default;
+EvilPlayer::~EvilPlayer()
+{
+    SceneManager::removeRemovalListener(removalListener);
+}
+
+void EvilPlayer::forget(SceneObject* gone)
+{
+    if (target == gone)
+        target = kLostMarker;
+    nearby.erase(std::remove(nearby.begin(), nearby.end(), gone), nearby.end());
+}
 
 void EvilPlayer::save(std::ostream& out) const
 {
@@ -286,8 +299,8 @@ void EvilPlayer::think()
 {
     if (target)
     {
-        // The marker and removed objects are not chased; an alerted enemy walks on by itself.
-        if (target != kAlertMarker && inScene(target))
+        // The markers are not chased; an alerted enemy walks on by itself.
+        if (target != kAlertMarker && target != kLostMarker && inScene(target))
             chase(originOf(target));
     }
     else
@@ -331,7 +344,7 @@ SceneObject* EvilPlayer::findTarget()
 
 void EvilPlayer::alert()
 {
-    if (!target || target == kAlertMarker)
+    if (!target || target == kAlertMarker || target == kLostMarker)
         return;
     const btVector3 seen = originOf(target);
     for (SceneObject* object : nearby)
@@ -376,7 +389,7 @@ void EvilPlayer::patrol()
 
 void EvilPlayer::bite()
 {
-    if (now() - lastBiteTick <= kBiteInterval || !target || target == kAlertMarker)
+    if (now() - lastBiteTick <= kBiteInterval || !target || target == kAlertMarker || target == kLostMarker)
         return;
     btRigidBody* mine = physics->body;
     for (const btPersistentManifold* manifold : physics->contacts)

@@ -33,6 +33,9 @@ public:
     // The target of an enemy that another one called: no object has this address, and it is only
     // ever compared, never followed.
     static SceneObject* const kAlertMarker;
+    // The target of an enemy whose target left the scene: it had one, so the next sighting is no
+    // first one, but there is nothing to chase or bite until the next search.
+    static SceneObject* const kLostMarker;
 
     // A new enemy at the origin with its body, drawing, hands, lap sound and light reader.
     EvilPlayer();
@@ -66,9 +69,9 @@ public:
     int32_t state = kHunting;
     int32_t lastBiteTick = 0;
     std::vector<btVector3> waypoints;
-    // Found by the last search; not owned, so each use asks the scene first.
+    // Found by the last search; not owned: an object that leaves the scene leaves the list.
     std::vector<SceneObject*> nearby;
-    // Null, the object it hunts, or the alert marker.
+    // Null, the object it hunts, or one of the markers.
     SceneObject* target = nullptr;
     bool eyesAreLit = false;
     int32_t stepsUnseen = 0;
@@ -76,6 +79,8 @@ public:
 
 private:
     void initialise();
+    // Drops every reference to an object leaving the scene.
+    void forget(SceneObject* gone);
     bool killedByLight() const;
     void think();
     void patrol();
@@ -84,4 +89,6 @@ private:
     void alert();
     void bite();
     void playAt(const std::string& name, SoundOwner owner, int volume);
+
+    int removalListener = 0;
 };

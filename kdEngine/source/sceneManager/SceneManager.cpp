@@ -16,7 +16,6 @@
 #include <filesystem>
 
 SceneManager* SceneManager::instance = nullptr;
-std::function<void(SceneObject*)> SceneManager::objectRemoved;
 std::function<void()> SceneManager::registerCallbacks;
 
 namespace {
@@ -37,9 +36,23 @@ bool isMoving(const SceneObject* object)
     return object->physics && !object->physics->isStatic();
 }
 
+struct Listener
+{
+    int id;
+    SceneManager::RemovalListener tell;
+};
+
+// Lives as long as the process: objects that listen may outlive any one manager.
+std::vector<Listener>& listeners()
+{
+    static std::vector<Listener> all;
+    return all;
+}
+
 // Takes an object's parts out of the modules and deletes everything.
 void destroyPiece(SceneObject* object)
 {
+    SceneManager::tellRemoved(object);
     sceneGraphics::remove(object->graphics);
     object->graphics = nullptr;
     if (physicsModule)
@@ -104,8 +117,7 @@ void SceneManager::removeObject(SceneObject* object)
         std::printf("niema takiego obiektu SceneObject\n");
         return;
     }
-    if (objectRemoved)
-        objectRemoved(object);
+    tellRemoved(object);
     sceneGraphics::releaseCamera(object);
     // Whatever its body is now: one made static after it was added is still listed.
     eraseFrom(movingObjects, object);
@@ -125,6 +137,25 @@ void SceneManager::removeObject(SceneObject* object)
         object->markRemoved();
     else
         delete object;
+}
+
+int SceneManager::addRemovalListener(RemovalListener listener)
+{
+    static int lastId = 0;
+    listeners().push_back({++lastId, std::move(listener)});
+    return lastId;
+}
+
+void SceneManager::removeRemovalListener(int id)
+{
+    std::vector<Listener>& all = listeners();
+    all.erase(std::remove_if(all.begin(), all.end(), [id](const Listener& l) { return l.id == id; }), all.end());
+}
+
+void SceneManager::tellRemoved(SceneObject* object)
+{
+    for (const Listener& listener : listeners())
+        listener.tell(object);
 }
 
 void SceneManager::removeAllObjects()

@@ -61,9 +61,14 @@ public:
         return end;
     }
 
-    // Told of every object as it leaves the scene, before it is deleted, so that references kept
-    // elsewhere (the game's intro objects) can be forgotten.
-    static std::function<void(SceneObject*)> objectRemoved;
+    // Told of every object and piece of debris as it leaves the scene, before it is deleted, so
+    // that references kept elsewhere are dropped: a new object may later be made at the same
+    // address, and a reference kept past this would take it for the old one. A listener only
+    // forgets; it adds or drops no listener while it is told.
+    using RemovalListener = std::function<void(SceneObject*)>;
+    static int addRemovalListener(RemovalListener listener);
+    static void removeRemovalListener(int id);
+    static void tellRemoved(SceneObject* object);
 
     // Fills the table of named callbacks; the game installs it before the manager is first used.
     static std::function<void()> registerCallbacks;

@@ -77,8 +77,17 @@ void stopUnderwaterLoop(SceneObject* object)
 }
 } // namespace
 
+WaterAddition::WaterAddition(float parameter) : So_Addition(kType), parameter(parameter)
+{
+    removalListener = SceneManager::addRemovalListener([this](SceneObject* gone) {
+        tracked.erase(std::remove_if(tracked.begin(), tracked.end(), [gone](const auto& e) { return e.first == gone; }),
+                      tracked.end());
+    });
+}
+
 WaterAddition::~WaterAddition()
 {
+    SceneManager::removeRemovalListener(removalListener);
     // Only this water's share goes: the object may still lie in another one.
     for (auto& [object, state] : tracked)
         if (inScene(object))

@@ -36,8 +36,10 @@ public:
     // Bodies of physics kind 2 (light, floating things) splash six times weaker at most.
     static constexpr float kMaxFloaterSplash = 41.666668f;
 
-    explicit WaterAddition(float parameter) : So_Addition(kType), parameter(parameter) {}
+    explicit WaterAddition(float parameter);
     ~WaterAddition() override;
+    WaterAddition(const WaterAddition&) = delete;
+    WaterAddition& operator=(const WaterAddition&) = delete;
 
     void save(std::ostream& out) const override;
     void update(SceneObject* owner) override;
@@ -57,7 +59,7 @@ public:
     // Kept in the file; the water itself does not use it.
     float parameter;
     bool firstUpdate = true;
-    // In the order the objects came; not owned, so every use first asks the scene whether it is there.
+    // In the order the objects came; not owned: an object that leaves the scene leaves the list.
     std::vector<std::pair<SceneObject*, int>> tracked;
 
 private:
@@ -69,4 +71,5 @@ private:
     StaticWaterGraphics* movingSurface(SceneObject* owner) const;
 
     float waterTop = 0;
+    int removalListener = 0;
 };

@@ -1,4 +1,4 @@
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelToolkit.h"
 
 #include "core/EngineRandom.h"
 #include "core/Language.h"
@@ -86,6 +86,8 @@ bool showChapterTitle(unsigned textNumber)
     if (!SceneManager::exists() || !SceneManager::getInstance()->currentPlayer || !InputModule::exists())
         return false;
     InputFrame* frame = makeTextFrame(getText(textNumber), kTitleWidth, 0, 0, 1, 1, 1);
+    // Menus and the flow take every frame away at once; the title must not outlive its frame.
+    InputModule::trackFrameReference(&chapterTitleFrame);
     chapterTitleFrame = frame;
     float width = 0;
     if (frame->graphics)

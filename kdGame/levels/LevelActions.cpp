@@ -1,6 +1,6 @@
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelToolkit.h"
 
 #include "core/EngineRandom.h"
 #include "core/Language.h"
