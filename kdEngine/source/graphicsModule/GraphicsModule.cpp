@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 
 bool debugDrawEnabled = false;
 int letterboxX = 0;
@@ -143,17 +144,25 @@ void drawScreenQuad(float x0, float y0, float x1, float y1, float z)
     glEnd();
 }
 
+// A screen quad of alpha 0 everywhere changes no pixel; left out unless its depth could still hide the
+// cursor drawn after it.
+bool isClearPane(GraphicsObject* object)
+{
+    auto* pane = dynamic_cast<InterfaceGraphicsObject*>(object);
+    if (!pane || typeid(*pane) != typeid(InterfaceGraphicsObject) || pane->getDepth() > kCursorDepth)
+        return false;
+    const std::vector<float>& colors = pane->polygon.colors;
+    if (colors.size() < 2 * pane->polygon.positions.size())
+        return false;
+    for (size_t k = 3; k < colors.size(); k += 4)
+        if (colors[k] != 0.0f)
+            return false;
+    return true;
+}
+
 template <typename T> bool contains(const std::vector<T*>& list, const T* item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-void renderBand(const std::vector<GraphicsObject*>& objects, bool (*inBand)(float))
-{
-    // By index: a render may append to the list (a burst), never remove from it.
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (inBand(objects[i]->getDepth()))
-            objects[i]->render();
 }
 } // namespace
 
@@ -560,7 +569,9 @@ void GraphicsModule::update()
 
     if (debugDrawEnabled && physicsModule && physicsModule->getWorld())
         physicsModule->getWorld()->debugDrawWorld();
+    observe(FrameStage::Brightness);
     applyBrightness();
+    observe(FrameStage::Done);
     if (beforeSwap)
         beforeSwap();
     glfw().swapBuffers();
@@ -607,6 +618,7 @@ void GraphicsModule::lightPass()
             glScissor(0, 0, scissorWidth, scissorHeight);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
             glBlendFunc(GL_ONE, GL_ONE);
+            observe(FrameStage::Light, light->lightDrawable());
             light->lightDrawable()->render();
         }
     }
@@ -636,18 +648,21 @@ void GraphicsModule::drawShadowedLight(LightSource& light, float pixelsX, float 
     glColor4f(0, 0, 0, 1);
     TextureManager::getInstance()->bind(-1);
     ShadowLight shadow = light.shadowLight();
+    observe(FrameStage::Shadows, drawable);
     for (size_t i = 0; i < worldObjects.size(); ++i)
         worldObjects[i]->drawShadow(shadow);
 
     // The light adds its colour only where no shadow marked the alpha.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+    observe(FrameStage::Light, drawable);
     drawable->render();
 
     // Clear the marks for the next light, two light-map pixels beyond this light's box.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
     glDisable(GL_BLEND);
     glColor4f(0, 0, 0, 0);
+    observe(FrameStage::ShadowClear, drawable);
     drawWorldRect(minX - pixelsX, minY - pixelsY, maxX + pixelsX, maxY + pixelsY);
     glEnable(GL_BLEND);
     glColor4f(0, 0, 0, 1);
@@ -700,7 +715,8 @@ void GraphicsModule::scenePass()
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, kAlphaCutoff);
-    renderBand(worldObjects, [](float depth) { return depth <= kLitBandTop; });
+    judgeCover();
+    renderBand(FrameStage::LitBand, [](float depth) { return depth <= kLitBandTop; });
     glDisable(GL_ALPHA_TEST);
 
     if (debugDrawEnabled)
@@ -716,33 +732,82 @@ void GraphicsModule::scenePass()
         glPopMatrix();
     }
 
+    observe(FrameStage::LightMapQuad);
     drawLightMapQuad();
 
-    renderBand(worldObjects, [](float depth) { return depth > kLitBandTop && depth < kGlowPlane; });
+    renderBand(FrameStage::MiddleBand, [](float depth) { return depth > kLitBandTop && depth < kGlowPlane; });
 
     glPushMatrix();
     glTranslatef(0, 0, kGlowPlane);
     for (LightSource* light : lights)
     {
+        observe(FrameStage::Glows, light->lightDrawable());
         glBlendFunc(GL_ONE, GL_ONE);
         light->drawGlow();
     }
     glPopMatrix();
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    renderBand(worldObjects, [](float depth) { return depth >= kGlowPlane; });
+    renderBand(FrameStage::FrontBand, [](float depth) { return depth >= kGlowPlane; });
 
     if (overlayAlpha(*sceneOverlay) != 0.0f)
+    {
+        observe(FrameStage::SceneOverlay, sceneOverlay.get());
         sceneOverlay->render();
+    }
 
     std::stable_sort(interfaceObjects.begin(), interfaceObjects.end(), compareDepth);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (size_t i = 0; i < interfaceObjects.size(); ++i)
+    {
+        if (skipHidden && isClearPane(interfaceObjects[i]))
+            continue;
+        observe(FrameStage::Interface, interfaceObjects[i]);
         interfaceObjects[i]->render();
+    }
 
     if (overlayAlpha(*fullScreenOverlay) != 0.0f)
+    {
+        observe(FrameStage::FullScreenOverlay, fullScreenOverlay.get());
         fullScreenOverlay->render();
+    }
+    observe(FrameStage::Cursor, cursor.get());
     drawCursor();
+}
+
+void GraphicsModule::renderBand(FrameStage stage, bool (*inBand)(float))
+{
+    RenderContext& context = renderContext();
+    // By index: a render may append to the list (a burst), never remove from it.
+    for (size_t i = 0; i < worldObjects.size(); ++i)
+        if (inBand(worldObjects[i]->getDepth()))
+        {
+            observe(stage, worldObjects[i]);
+            const OpaqueCover::Verdict verdict = cover.verdictAt(i);
+            context.hidden = verdict == OpaqueCover::kHidden;
+            context.drawBoxes = verdict == OpaqueCover::kDrawnInBoxes ? &cover.boxesAt(i) : nullptr;
+            worldObjects[i]->render();
+            context.hidden = false;
+            context.drawBoxes = nullptr;
+        }
+}
+
+void GraphicsModule::judgeCover()
+{
+    cover.clear();
+    if (!skipHidden || !camera->isUpright())
+        return;
+    OpaqueCover::View view;
+    view.left = visibleLeft;
+    view.bottom = visibleBottom;
+    view.right = visibleRight;
+    view.top = visibleTop;
+    view.cameraX = camera->getX();
+    view.cameraY = camera->getY();
+    view.zoom = camera->getZoom();
+    const Letterbox box = Letterbox::fit(windowWidth, windowHeight, windowMode == GLFW2_FULLSCREEN);
+    std::copy(box.viewport, box.viewport + 4, view.viewport);
+    cover.build(worldObjects, view);
 }
 
 void GraphicsModule::drawLightMapQuad()

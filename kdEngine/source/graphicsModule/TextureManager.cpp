@@ -65,6 +65,10 @@ void TextureManager::load(const std::string& name)
     record.format = static_cast<int>(image.format);
     record.bytesPerPixel = image.bytesPerPixel;
     record.glName = nextId;
+    record.opaque = true;
+    if (image.bytesPerPixel == 4)
+        for (size_t k = 3; k < image.pixels.size() && record.opaque; k += 4)
+            record.opaque = image.pixels[k] == 255;
     record.fileName = name;
     records.push_back(record);
     ++nextId;

@@ -16,6 +16,8 @@ public:
         int bytesPerPixel = 0;
         int glName = -1;
         std::string fileName;
+        // Every pixel fully opaque (or no alpha at all): what is drawn with it covers what lies behind.
+        bool opaque = false;
     };
 
     static TextureManager* getInstance();
