@@ -598,6 +598,7 @@ void GraphicsModule::lightPass()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, kLightMapSize, kLightMapSize);
     glDisable(GL_DEPTH_TEST);
+    renderContext().trimLights = skipHidden;
 
     float x0, y0, x2, y2;
     camera->viewportToWorld(0, 0, x0, y0, kLightMapSize, kLightMapSize);
@@ -623,6 +624,7 @@ void GraphicsModule::lightPass()
         }
     }
 
+    renderContext().trimLights = false;
     // The readers sample the light map while it is still in the frame buffer.
     readLights();
     textures->bind(static_cast<int>(lightMapTexture));
@@ -737,6 +739,10 @@ void GraphicsModule::scenePass()
 
     renderBand(FrameStage::MiddleBand, [](float depth) { return depth > kLitBandTop && depth < kGlowPlane; });
 
+    // The glows write their depth; trimmed, they must leave nothing drawn later to show through.
+    renderContext().trimLights =
+        skipHidden && std::all_of(interfaceObjects.begin(), interfaceObjects.end(),
+                                  [](GraphicsObject* object) { return object->getDepth() >= kGlowPlane; });
     glPushMatrix();
     glTranslatef(0, 0, kGlowPlane);
     for (LightSource* light : lights)
@@ -746,6 +752,7 @@ void GraphicsModule::scenePass()
         light->drawGlow();
     }
     glPopMatrix();
+    renderContext().trimLights = false;
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     renderBand(FrameStage::FrontBand, [](float depth) { return depth >= kGlowPlane; });

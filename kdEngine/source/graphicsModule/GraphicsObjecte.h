@@ -62,7 +62,7 @@ protected:
     // Draws the polygon under the current camera transform (culling, tint, outline, modifiers).
     void renderPolygon();
     // The filled polygon itself, tinted in front of the light map.
-    void drawFill(const RenderContext& context);
+    virtual void drawFill(const RenderContext& context);
     void applyModifiers();
     // With DEBUG_DRAW, a diagonal across the world bounds, to see where culling thinks it is.
     void drawDebugDiagonal();

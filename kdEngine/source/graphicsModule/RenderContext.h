@@ -23,6 +23,9 @@ struct RenderContext
     // (x, y, width, height), the scissor being the whole window again afterwards.
     bool hidden = false;
     const std::vector<std::array<int, 4>>* drawBoxes = nullptr;
+    // Lights may draw only where their texture has colour (the rest of the square adds nothing and
+    // its depth hides nothing drawn later).
+    bool trimLights = false;
 };
 
 RenderContext& renderContext();
