@@ -606,6 +606,18 @@ void GraphicsModule::lightPass()
     const float pixelsX = x2 - x0;
     const float pixelsY = y0 - y2;
 
+    // The light-map boxes of the shadowed lights drawn this frame: a light's shadow marks need
+    // clearing only where a later one of them reads the alpha again (the copy into the light map
+    // takes the colour alone, and the scene pass clears the window).
+    std::vector<std::array<int, 4>> shadowBoxes;
+    for (LightSource* light : lights)
+    {
+        float minX, minY, maxX, maxY;
+        light->lightDrawable()->getBounds(minX, minY, maxX, maxY);
+        if (light->castsShadows() && overlaps(minX, minY, maxX, maxY, *this))
+            shadowBoxes.push_back(lightMapBox(minX, minY, maxX, maxY));
+    }
+    size_t shadowed = 0;
     for (LightSource* light : lights)
     {
         float minX, minY, maxX, maxY;
@@ -613,7 +625,16 @@ void GraphicsModule::lightPass()
         if (!overlaps(minX, minY, maxX, maxY, *this))
             continue;
         if (light->castsShadows())
-            drawShadowedLight(*light, pixelsX, pixelsY);
+        {
+            const std::array<int, 4>& box = shadowBoxes[shadowed++];
+            const bool readAgain =
+                !skipHidden ||
+                std::any_of(shadowBoxes.begin() + static_cast<long>(shadowed), shadowBoxes.end(),
+                            [&box](const std::array<int, 4>& later) {
+                                return later[0] < box[2] && box[0] < later[2] && later[1] < box[3] && box[1] < later[3];
+                            });
+            drawShadowedLight(*light, pixelsX, pixelsY, readAgain);
+        }
         else
         {
             glScissor(0, 0, scissorWidth, scissorHeight);
@@ -633,15 +654,21 @@ void GraphicsModule::lightPass()
         lightFramebuffer->unbind();
 }
 
-void GraphicsModule::drawShadowedLight(LightSource& light, float pixelsX, float pixelsY)
+std::array<int, 4> GraphicsModule::lightMapBox(float minX, float minY, float maxX, float maxY)
+{
+    int x0, y0, x1, y1;
+    worldToLightmap(minX, minY, x0, y0);
+    worldToLightmap(maxX, maxY, x1, y1);
+    return {x0, y0, std::max(x0, x1), std::max(y0, y1)};
+}
+
+void GraphicsModule::drawShadowedLight(LightSource& light, float pixelsX, float pixelsY, bool clearMarks)
 {
     GraphicsObject* drawable = light.lightDrawable();
     float minX, minY, maxX, maxY;
     drawable->getBounds(minX, minY, maxX, maxY);
-    int x0, y0, x1, y1;
-    worldToLightmap(minX, minY, x0, y0);
-    worldToLightmap(maxX, maxY, x1, y1);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    const std::array<int, 4> box = lightMapBox(minX, minY, maxX, maxY);
+    glScissor(box[0], box[1], box[2] - box[0], box[3] - box[1]);
 
     // Shadows go into alpha only; untextured, so a light texture bound by the previous light cannot
     // thin them out.
@@ -659,6 +686,11 @@ void GraphicsModule::drawShadowedLight(LightSource& light, float pixelsX, float 
     glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE);
     observe(FrameStage::Light, drawable);
     drawable->render();
+    if (!clearMarks)
+    {
+        glColor4f(0, 0, 0, 1);
+        return;
+    }
 
     // Clear the marks for the next light, two light-map pixels beyond this light's box.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);

@@ -3,6 +3,7 @@
 #include "graphicsModule/OpaqueCover.h"
 
 #include <LinearMath/btVector3.h>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -132,7 +133,9 @@ private:
     void setUpOpenGl();
     void refreshRenderContext();
     void lightPass();
-    void drawShadowedLight(LightSource& light, float pixelWidth, float pixelHeight);
+    // The light's box in light-map pixels: x0, y0, x1, y1.
+    std::array<int, 4> lightMapBox(float minX, float minY, float maxX, float maxY);
+    void drawShadowedLight(LightSource& light, float pixelWidth, float pixelHeight, bool clearMarks);
     void readLights();
     void scenePass();
     void drawLightMapQuad();
