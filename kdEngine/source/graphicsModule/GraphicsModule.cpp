@@ -771,10 +771,11 @@ void GraphicsModule::scenePass()
 
     renderBand(FrameStage::MiddleBand, [](float depth) { return depth > kLitBandTop && depth < kGlowPlane; });
 
-    // The glows write their depth; trimmed, they must leave nothing drawn later to show through.
-    renderContext().trimLights =
-        skipHidden && std::all_of(interfaceObjects.begin(), interfaceObjects.end(),
-                                  [](GraphicsObject* object) { return object->getDepth() >= kGlowPlane; });
+    // The glows write their depth; trimmed, they must leave nothing drawn later to show through
+    // (interface objects nearer than the glows, the physics debug lines).
+    renderContext().trimLights = skipHidden && !debugDrawEnabled &&
+                                 std::all_of(interfaceObjects.begin(), interfaceObjects.end(),
+                                             [](GraphicsObject* object) { return object->getDepth() >= kGlowPlane; });
     glPushMatrix();
     glTranslatef(0, 0, kGlowPlane);
     for (LightSource* light : lights)
