@@ -3,7 +3,9 @@
 // a frame, with the player standing at its start and then at two more places of the chapter. For
 // each map it prints the median and the 95th percentile of the frame time, the share of the physics
 // step, and the frame time of plain OpenGL replaying the very calls of a frame of that map (its
-// polygons, lights, shadows and particles) without the engine around them.
+// polygons, lights, shadows and particles) without the engine around them. The processor time of a
+// frame (all the renderer's threads together) stands beside them: it holds still when the machine
+// is busy with other work, where the times do not.
 // Beside the times it counts the fragments each stretch of a frame shades (occlusion queries around
 // the shadows, the lights, each band of the world, the overlays and the interface), per window pixel.
 // Then it runs itself again with Mesa's software renderer held to four threads (LP_NUM_THREADS=4)
@@ -41,6 +43,7 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -75,6 +78,15 @@ const Places kPlacesOf[] = {
     {5, "KOLO", "WODA"},  {6, "TRI3", "TOCZ"}, {7, "ZAMK", "SLID1"},
 };
 const float kFallbackOffsets[kPlaces] = {0.0f, 600.0f, 1200.0f};
+
+// Processor time of the whole process, the renderer's threads included: what a frame costs the
+// machine, whatever else runs beside it.
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
 
 double msSince(Clock::time_point start)
 {
@@ -245,6 +257,7 @@ struct Figures
     std::vector<double> frames;
     double physicsMs = 0.0;
     double totalMs = 0.0;
+    double cpuMs = 0.0;
     std::vector<double> plain;
     // Fragments of one counted frame at each place, summed over the places.
     double fragments[kColumns] = {};
@@ -258,6 +271,7 @@ struct Figures
 void playFrame(Figures* figures)
 {
     const Clock::time_point start = Clock::now();
+    const double cpuStart = processCpuMs();
     PhysicsModule::getInstance()->update();
     const double physics = msSince(start);
     GraphicsModule::getInstance()->update();
@@ -268,6 +282,7 @@ void playFrame(Figures* figures)
     figures->frames.push_back(total);
     figures->physicsMs += physics;
     figures->totalMs += total;
+    figures->cpuMs += processCpuMs() - cpuStart;
 }
 
 // The calls of the next frame, then the same calls replayed as plain OpenGL.
@@ -475,8 +490,8 @@ int main(int argc, char** argv)
                 "plain = the same GL calls replayed\n",
                 kPlaces * kFramesPerPlace, kPlaces, threads ? threads : "all", loadAverage(),
                 options.uncut ? ", drawing everything (--uncut)" : "");
-    std::printf("%-10s %9s %9s %9s %9s %7s %s\n", "map", "median ms", "p95 ms", "physics", "plain ms", "ratio",
-                "60 fps");
+    std::printf("%-10s %9s %9s %9s %9s %9s %7s %s\n", "map", "median ms", "p95 ms", "cpu ms", "physics", "plain ms",
+                "ratio", "60 fps");
     std::vector<std::pair<std::string, Figures>> results;
     std::vector<WasteReport> wastes;
     for (const std::string& map : options.maps)
@@ -492,7 +507,8 @@ int main(int argc, char** argv)
         const double p95 = percentile(figures.frames, 0.95);
         const double plain = percentile(figures.plain, 0.5);
         const double share = figures.totalMs > 0 ? 100.0 * figures.physicsMs / figures.totalMs : 0.0;
-        std::printf("%-10s %9.2f %9.2f %8.1f%% %9.2f %7.2f %s\n", map.c_str(), median, p95, share, plain,
+        const double cpu = figures.frames.empty() ? 0.0 : figures.cpuMs / static_cast<double>(figures.frames.size());
+        std::printf("%-10s %9.2f %9.2f %9.2f %8.1f%% %9.2f %7.2f %s\n", map.c_str(), median, p95, cpu, share, plain,
                     plain > 0 ? median / plain : 0.0, p95 <= kTargetMs ? "yes" : "MISSED");
         std::fflush(stdout);
         results.emplace_back(map, figures);
