@@ -3,9 +3,17 @@
 // a frame, with the player standing at its start and then at two more places of the chapter. For
 // each map it prints the median and the 95th percentile of the frame time, the share of the physics
 // step, and the frame time of plain OpenGL replaying the very calls of a frame of that map (its
-// polygons, lights, shadows and particles) without the engine around them.
+// polygons, lights, shadows and particles) without the engine around them. The processor time of a
+// frame (all the renderer's threads together) stands beside them: it holds still when the machine
+// is busy with other work, where the times do not.
+// Beside the times it counts the fragments each stretch of a frame shades (occlusion queries around
+// the shadows, the lights, each band of the world, the overlays and the interface), per window pixel.
+// Then it runs itself again with Mesa's software renderer held to four threads (LP_NUM_THREADS=4)
+// and prints that table too; with LP_NUM_THREADS set by the caller it prints only its own.
+// With --detail it names, per map, the layers and objects that shade the most and how much of what
+// they shade still shows in the picture (found by drawing the frame without them).
 // Run it from the game folder under a display: cd build/game && xvfb-run -a -s "-screen 0 1280x800x24"
-// ../bench/frame_bench [MAP ...] (MENU, CHAPTER1 .. CHAPTER15; all sixteen without arguments).
+// ../bench/frame_bench [--detail] [MAP ...] (MENU, CHAPTER1 .. CHAPTER15; all sixteen without arguments).
 #include "callbacks/CallbackTable.h"
 #include "core/Config.h"
 #include "core/Engine.h"
@@ -14,7 +22,9 @@
 #include "flow/GameFlags.h"
 #include "flow/GameFlow.h"
 #include "flow/GameRegistration.h"
+#include "frame/FragmentCounter.h"
 #include "frame/GlCapture.h"
+#include "frame/WasteReport.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/TextureManager.h"
 #include "input/InputModule.h"
@@ -33,11 +43,18 @@
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -61,6 +78,15 @@ const Places kPlacesOf[] = {
     {5, "KOLO", "WODA"},  {6, "TRI3", "TOCZ"}, {7, "ZAMK", "SLID1"},
 };
 const float kFallbackOffsets[kPlaces] = {0.0f, 600.0f, 1200.0f};
+
+// Processor time of the whole process, the renderer's threads included: what a frame costs the
+// machine, whatever else runs beside it.
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
 
 double msSince(Clock::time_point start)
 {
@@ -174,18 +200,78 @@ void putPlayer(const btVector3& at)
     PhysicsModule::getInstance()->refreshBounds(player->physics);
 }
 
+// The columns of the fragment table: the stretches of a frame, some taken together.
+enum Column
+{
+    kShadowColumn,
+    kLightColumn,
+    kClearColumn,
+    kBand1Column,
+    kLightMapColumn,
+    kBand2Column,
+    kGlowColumn,
+    kBand3Column,
+    kOverlayColumn,
+    kGuiColumn,
+    kBrightnessColumn,
+    kColumns
+};
+const char* const kColumnNames[kColumns] = {"shadow", "light", "clear",   "band1", "lmap",  "band2",
+                                            "glow",   "band3", "overlay", "gui",   "bright"};
+
+Column columnOf(FrameStage stage)
+{
+    switch (stage)
+    {
+    case FrameStage::Shadows:
+        return kShadowColumn;
+    case FrameStage::Light:
+        return kLightColumn;
+    case FrameStage::ShadowClear:
+        return kClearColumn;
+    case FrameStage::LitBand:
+        return kBand1Column;
+    case FrameStage::LightMapQuad:
+        return kLightMapColumn;
+    case FrameStage::MiddleBand:
+        return kBand2Column;
+    case FrameStage::Glows:
+        return kGlowColumn;
+    case FrameStage::FrontBand:
+        return kBand3Column;
+    case FrameStage::SceneOverlay:
+    case FrameStage::FullScreenOverlay:
+        return kOverlayColumn;
+    case FrameStage::Interface:
+    case FrameStage::Cursor:
+        return kGuiColumn;
+    case FrameStage::Brightness:
+    case FrameStage::Done:
+        break;
+    }
+    return kBrightnessColumn;
+}
+
 struct Figures
 {
     std::vector<double> frames;
     double physicsMs = 0.0;
     double totalMs = 0.0;
+    double cpuMs = 0.0;
     std::vector<double> plain;
+    // Fragments of one counted frame at each place, summed over the places.
+    double fragments[kColumns] = {};
+    int countedFrames = 0;
+    // Pixels the renderer's cuts changed, summed over the places.
+    double changedByCuts = 0;
+    double changedByAnimation = 0;
 };
 
 // One frame of play: a physics step and a picture, finished before the clock stops.
 void playFrame(Figures* figures)
 {
     const Clock::time_point start = Clock::now();
+    const double cpuStart = processCpuMs();
     PhysicsModule::getInstance()->update();
     const double physics = msSince(start);
     GraphicsModule::getInstance()->update();
@@ -196,6 +282,7 @@ void playFrame(Figures* figures)
     figures->frames.push_back(total);
     figures->physicsMs += physics;
     figures->totalMs += total;
+    figures->cpuMs += processCpuMs() - cpuStart;
 }
 
 // The calls of the next frame, then the same calls replayed as plain OpenGL.
@@ -216,7 +303,26 @@ void timePlainFrames(Figures& figures)
     TextureManager::getInstance()->boundId = -2;
 }
 
-Figures measure(const std::string& map)
+// One more frame at the place, with every stretch's fragments counted.
+void countFragments(Figures& figures)
+{
+    FragmentCounter counter;
+    counter.attach(*GraphicsModule::getInstance());
+    playFrame(nullptr);
+    for (const FragmentCounter::Stretch& stretch : counter.finish())
+        figures.fragments[columnOf(stretch.stage)] += static_cast<double>(stretch.fragments);
+    ++figures.countedFrames;
+}
+
+struct Options
+{
+    bool detail = false;
+    bool timesOnly = false;
+    bool uncut = false;
+    std::vector<std::string> maps;
+};
+
+Figures measure(const std::string& map, const Options& options, WasteReport* waste)
 {
     Figures figures;
     std::vector<btVector3> places = placesOf(map);
@@ -230,6 +336,15 @@ Figures measure(const std::string& map)
         for (int i = 0; i < kFramesPerPlace; ++i)
             playFrame(&figures);
         timePlainFrames(figures);
+        if (!options.timesOnly && FragmentCounter::available())
+            countFragments(figures);
+        if (!options.timesOnly)
+        {
+            figures.changedByCuts += WasteReport::pixelsChangedByCuts(false);
+            figures.changedByAnimation += WasteReport::pixelsChangedByCuts(true);
+        }
+        if (waste)
+            waste->examinePlace();
     }
     return figures;
 }
@@ -269,51 +384,155 @@ void startEngine()
     SoundManager::getInstance();
     registerGameCallbacks();
 }
+
+double loadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    double load = 0.0;
+    in >> load;
+    return load;
+}
+
+Options readOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--detail")
+            options.detail = true;
+        else if (arg == "--times-only")
+            options.timesOnly = true;
+        else if (arg == "--uncut")
+            options.uncut = true;
+        else
+            options.maps.push_back(arg);
+    }
+    if (options.maps.empty())
+    {
+        options.maps.push_back("MENU");
+        for (int chapter = 1; chapter <= 15; ++chapter)
+            options.maps.push_back("CHAPTER" + std::to_string(chapter));
+    }
+    return options;
+}
+
+void printFragmentTable(const std::vector<std::pair<std::string, Figures>>& results)
+{
+    const double pixels = 1280.0 * 800.0;
+    std::printf("\nfragments per window pixel (1280x800), one frame at each place, the mean of the places;\n"
+                "cut diff = pixels of the places' pictures that differ with the renderer's cuts off, control = the\n"
+                "same with the cuts on (what the animations alone change)\n");
+    std::printf("%-10s", "map");
+    for (const char* name : kColumnNames)
+        std::printf(" %7s", name);
+    std::printf(" %7s %8s %8s\n", "total", "cut diff", "control");
+    for (const auto& [map, figures] : results)
+    {
+        if (figures.countedFrames == 0)
+            continue;
+        std::printf("%-10s", map.c_str());
+        double total = 0.0;
+        for (double fragments : figures.fragments)
+        {
+            const double perPixel = fragments / figures.countedFrames / pixels;
+            total += perPixel;
+            std::printf(" %7.3f", perPixel);
+        }
+        std::printf(" %7.3f %8.0f %8.0f\n", total, figures.changedByCuts, figures.changedByAnimation);
+    }
+}
+
+// The same maps again in a child process whose software renderer has four threads.
+void runWithFourThreads(const char* self, const Options& options)
+{
+    std::vector<std::string> args = {self, "--times-only"};
+    if (options.uncut)
+        args.push_back("--uncut");
+    args.insert(args.end(), options.maps.begin(), options.maps.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"LP_NUM_THREADS=4"};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("LP_NUM_THREADS=", 0) != 0)
+            env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::fflush(stdout);
+    pid_t child = 0;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0)
+    {
+        std::printf("could not run the four-thread table\n");
+        return;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const Options options = readOptions(argc, argv);
     if (!openWindow())
     {
         std::printf("no window (run under xvfb-run)\n");
         return 1;
     }
     startEngine();
-    std::vector<std::string> maps;
-    for (int i = 1; i < argc; ++i)
-        maps.push_back(argv[i]);
-    if (maps.empty())
-    {
-        maps.push_back("MENU");
-        for (int chapter = 1; chapter <= 15; ++chapter)
-            maps.push_back("CHAPTER" + std::to_string(chapter));
-    }
+    GraphicsModule::getInstance()->skipHidden = !options.uncut;
+    const char* threads = std::getenv("LP_NUM_THREADS");
 
-    std::printf("frame_bench: %d frames a map (%d places), 1280x800; plain = the same GL calls replayed\n",
-                kPlaces * kFramesPerPlace, kPlaces);
-    std::printf("%-10s %9s %9s %9s %9s %7s %s\n", "map", "median ms", "p95 ms", "physics", "plain ms", "ratio",
-                "60 fps");
-    for (const std::string& map : maps)
+    std::printf("\nframe_bench: %d frames a map (%d places), 1280x800, renderer threads %s, load %.2f%s;\n"
+                "plain = the same GL calls replayed\n",
+                kPlaces * kFramesPerPlace, kPlaces, threads ? threads : "all", loadAverage(),
+                options.uncut ? ", drawing everything (--uncut)" : "");
+    std::printf("%-10s %9s %9s %9s %9s %9s %7s %s\n", "map", "median ms", "p95 ms", "cpu ms", "physics", "plain ms",
+                "ratio", "60 fps");
+    std::vector<std::pair<std::string, Figures>> results;
+    std::vector<WasteReport> wastes;
+    for (const std::string& map : options.maps)
     {
         if (!setUp(map))
         {
             std::printf("%-10s could not be set up\n", map.c_str());
             continue;
         }
-        const Figures figures = measure(map);
+        WasteReport waste(map);
+        const Figures figures = measure(map, options, options.detail && !options.timesOnly ? &waste : nullptr);
         const double median = percentile(figures.frames, 0.5);
         const double p95 = percentile(figures.frames, 0.95);
         const double plain = percentile(figures.plain, 0.5);
         const double share = figures.totalMs > 0 ? 100.0 * figures.physicsMs / figures.totalMs : 0.0;
-        std::printf("%-10s %9.2f %9.2f %8.1f%% %9.2f %7.2f %s\n", map.c_str(), median, p95, share, plain,
+        const double cpu = figures.frames.empty() ? 0.0 : figures.cpuMs / static_cast<double>(figures.frames.size());
+        std::printf("%-10s %9.2f %9.2f %9.2f %8.1f%% %9.2f %7.2f %s\n", map.c_str(), median, p95, cpu, share, plain,
                     plain > 0 ? median / plain : 0.0, p95 <= kTargetMs ? "yes" : "MISSED");
         std::fflush(stdout);
+        results.emplace_back(map, figures);
+        if (options.detail && !options.timesOnly)
+            wastes.push_back(std::move(waste));
     }
+    std::printf("load after the table %.2f\n", loadAverage());
+    if (!options.timesOnly)
+    {
+        if (!FragmentCounter::available())
+            std::printf("\nno occlusion queries here: no fragment counts\n");
+        else
+            printFragmentTable(results);
+        for (const WasteReport& waste : wastes)
+            waste.print();
+    }
+    std::fflush(stdout);
     clearGame();
     std::error_code ignored;
     std::filesystem::remove_all(userPath, ignored);
     Engine::destroy();
     SoundManager::destroy();
     glfw().terminate();
+    if (!threads)
+        runWithFourThreads(argv[0], options);
     return 0;
 }

@@ -753,3 +753,74 @@ TEST_F(GraphicsModuleTest, ViewportFollowsTheWindowSize)
     EXPECT_EQ(viewport[3], 1080);
 }
 } // namespace
+
+// Leaving out what opaque boxes hide must not change a pixel: translucent layers behind them, objects
+// half off the screen's edges, a layer that drifts slower than the world, an opaque veil in front of
+// the lit band and a shadowed light, seen from two cameras.
+TEST_F(GraphicsModuleTest, LeavingOutHiddenObjectsKeepsThePicture)
+{
+    settle(0.3f);
+    TestLight light(-100, 50, 500, 1, 0.9f, 0.7f, true);
+    module->addLight(&light);
+    auto* backdrop = new TransformGraphicsObject(
+        makeRectPolygon(900, 600, -1, -5, 0.5f, kTextureFitBounds, 0.4f, 0.5f, 0.9f, 0.5f), 0, 0);
+    module->addObject(backdrop);
+    addQuad(0, 0, 700, -1.0f, 0.9f, 0.6f, 0.2f)->setColor(0.9f, 0.6f, 0.2f, 0.6f);
+    addQuad(-640, -100, 150, 0, 0.2f, 0.8f, 0.3f); // across the left edge
+    addQuad(640, 400, 120, 0, 0.7f, 0.7f, 0.7f);   // over the upper right corner
+    addQuad(-300, -250, 250, 0.2f, 0.5f, 0.4f, 0.3f);
+    addQuad(-250, -200, 90, 0.5f, 1, 1, 1)->setColor(1, 1, 1, 0.4f);
+    addQuad(250, 100, 160, 0.3f, 0.6f, 0.2f, 0.2f);
+    addQuad(300, 150, 100, 1.2f, 0.05f, 0.05f, 0.1f); // a veil in front of the light map
+
+    struct View
+    {
+        float x, y, zoom;
+    };
+    for (const View view : {View{0, 0, 1}, View{137.3f, -61.7f, 0.7f}})
+    {
+        SCOPED_TRACE(testing::Message() << "camera at " << view.x << ", " << view.y << " zoom " << view.zoom);
+        module->setCamera(new FreeCamera(view.x, view.y, view.zoom));
+        module->skipHidden = false;
+        frame();
+        const Screenshot whole = shot;
+        module->skipHidden = true;
+        frame();
+        shot.save(view.zoom == 1 ? "hidden_left_out" : "hidden_left_out_zoomed");
+        int differing = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    differing += shot.at(x, y, c) != whole.at(x, y, c);
+        EXPECT_EQ(differing, 0);
+    }
+    // The green box across the left edge still shows on the edge itself.
+    module->setCamera(new FreeCamera(0, 0, 1));
+    frame();
+    EXPECT_GT(shot.at(0, pixelY(-100), 1), shot.at(0, pixelY(-100), 0) + 20);
+}
+
+// An interface pane of alpha 0 changes nothing; left out, the text over it still shows.
+TEST_F(GraphicsModuleTest, AClearPaneLeftOutKeepsThePicture)
+{
+    settle(0.5f);
+    addQuad(0, 0, 300, 0, 0.8f, 0.3f, 0.3f);
+    auto* pane = new InterfaceGraphicsObject(100, 100, 1000, 700, -1);
+    pane->setColor(1, 1, 1, 0);
+    pane->setDepth(100);
+    module->addInterfaceObject(pane);
+    auto* mark = new InterfaceGraphicsObject(600, 380, 680, 420, -1);
+    mark->setColor(0.1f, 0.9f, 0.1f, 1);
+    mark->setDepth(101);
+    module->addInterfaceObject(mark);
+    module->skipHidden = false;
+    frame();
+    const Screenshot whole = shot;
+    module->skipHidden = true;
+    frame();
+    int differing = 0;
+    for (size_t i = 0; i < shot.rgba.size(); ++i)
+        differing += (i % 4 != 3) && shot.rgba[i] != whole.rgba[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(shot.at(640, 400, 1), shot.at(560, 400, 1) + 40) << "the mark over the pane is missing";
+}

@@ -454,3 +454,37 @@ TEST_F(LightScreenshotTest, TheBuiltLightsFixtureMapLoadsAndDraws)
     EXPECT_GT(smoke->particles.size(), 30u);
     EXPECT_GT(at(-300, 300).r, 200) << "light above the lamp";
 }
+
+// A light drawn only around its texture's coloured disc, into the light map and as its glow, and
+// shadow marks left where no later shadowed light reads them, leave the picture as it was: lamps
+// with and without shadows, two shadowed ones overlapping, one half off the screen's edge, over
+// boxes that cast shadows.
+TEST_F(LightScreenshotTest, LightsDrawnAroundTheirDiscKeepThePicture)
+{
+    const int falloff = TextureManager::getInstance()->getTextureId("light1.tga");
+    ASSERT_GE(falloff, 0);
+    // The falloff ends at the square's inscribed circle: the corners add nothing.
+    EXPECT_LT(TextureManager::getInstance()->records[static_cast<size_t>(falloff)].colourReach, 1.1f);
+    addFloor();
+    addLamp(-250, 0, lampOf(350, 0.8f, 0.5f, 0.2f, 1, true, falloff));
+    addLamp(600, 250, lampOf(300, 0.2f, 0.4f, 0.9f, 3, false, falloff));
+    addLamp(100, -150, lampOf(150, 0.5f, 0.5f, 0.5f, 1, false, falloff));
+    addLamp(150, 50, lampOf(300, 0.3f, 0.6f, 0.3f, 0, true, falloff));
+    addLamp(-500, -300, lampOf(120, 0.6f, 0.3f, 0.6f, 0, true, falloff));
+    for (float y : {-200.0f, 0.0f, 200.0f})
+        addBox(-50, y, 30, 0.5f);
+    steps(1);
+    module->skipHidden = false;
+    frame();
+    const Screenshot whole = shot;
+    module->skipHidden = true;
+    frame();
+    shot.save("lights_around_their_disc");
+    int differing = 0;
+    for (size_t i = 0; i < shot.rgba.size(); ++i)
+        differing += (i % 4 != 3) && std::abs(shot.rgba[i] - whole.rgba[i]) > 1;
+    EXPECT_EQ(differing, 0);
+    // Lit under the lamps, the one across the right edge too.
+    EXPECT_GT(at(-250, 100).r, kAmbient.r + 40);
+    EXPECT_GT(at(630, 250).b, kAmbient.b + 40);
+}

@@ -25,6 +25,8 @@ public:
     virtual float getTargetZoom();
     // Multiplies the view onto the model-view matrix; parallax 1 moves with the world, 0 pins to the centre.
     virtual void applyTransform(float parallax) = 0;
+    // The world's axes stay the screen's: a world rectangle appears as a screen rectangle.
+    virtual bool isUpright() { return true; }
     // Once per rendered frame, before anything is drawn.
     virtual void update();
     virtual ~Camera() = default;

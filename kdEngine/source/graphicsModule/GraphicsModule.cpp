@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <typeinfo>
 
 bool debugDrawEnabled = false;
 int letterboxX = 0;
@@ -146,17 +147,25 @@ void drawScreenQuad(float x0, float y0, float x1, float y1, float z)
     glEnd();
 }
 
+// A screen quad of alpha 0 everywhere changes no pixel; left out unless its depth could still hide the
+// cursor drawn after it.
+bool isClearPane(GraphicsObject* object)
+{
+    auto* pane = dynamic_cast<InterfaceGraphicsObject*>(object);
+    if (!pane || typeid(*pane) != typeid(InterfaceGraphicsObject) || pane->getDepth() > kCursorDepth)
+        return false;
+    const std::vector<float>& colors = pane->polygon.colors;
+    if (colors.size() < 2 * pane->polygon.positions.size())
+        return false;
+    for (size_t k = 3; k < colors.size(); k += 4)
+        if (colors[k] != 0.0f)
+            return false;
+    return true;
+}
+
 template <typename T> bool contains(const std::vector<T*>& list, const T* item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-void renderBand(const std::vector<GraphicsObject*>& objects, bool (*inBand)(float))
-{
-    // By index: a render may append to the list (a burst), never remove from it.
-    for (size_t i = 0; i < objects.size(); ++i)
-        if (inBand(objects[i]->getDepth()))
-            objects[i]->render();
 }
 } // namespace
 
@@ -598,7 +607,9 @@ void GraphicsModule::update()
 
     if (debugDrawEnabled && physicsModule && physicsModule->getWorld())
         physicsModule->getWorld()->debugDrawWorld();
+    observe(FrameStage::Brightness);
     applyBrightness();
+    observe(FrameStage::Done);
     if (beforeSwap)
         beforeSwap();
     glfw().swapBuffers();
@@ -625,6 +636,7 @@ void GraphicsModule::lightPass()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, kLightMapSize, kLightMapSize);
     glDisable(GL_DEPTH_TEST);
+    renderContext().trimLights = skipHidden;
 
     float x0, y0, x2, y2;
     camera->viewportToWorld(0, 0, x0, y0, kLightMapSize, kLightMapSize);
@@ -632,6 +644,18 @@ void GraphicsModule::lightPass()
     const float pixelsX = x2 - x0;
     const float pixelsY = y0 - y2;
 
+    // The light-map boxes of the shadowed lights drawn this frame: a light's shadow marks need
+    // clearing only where a later one of them reads the alpha again (the copy into the light map
+    // takes the colour alone, and the scene pass clears the window).
+    std::vector<std::array<int, 4>> shadowBoxes;
+    for (LightSource* light : lights)
+    {
+        float minX, minY, maxX, maxY;
+        light->lightDrawable()->getBounds(minX, minY, maxX, maxY);
+        if (light->castsShadows() && overlaps(minX, minY, maxX, maxY, *this))
+            shadowBoxes.push_back(lightMapBox(minX, minY, maxX, maxY));
+    }
+    size_t shadowed = 0;
     for (LightSource* light : lights)
     {
         float minX, minY, maxX, maxY;
@@ -639,16 +663,27 @@ void GraphicsModule::lightPass()
         if (!overlaps(minX, minY, maxX, maxY, *this))
             continue;
         if (light->castsShadows())
-            drawShadowedLight(*light, pixelsX, pixelsY);
+        {
+            const std::array<int, 4>& box = shadowBoxes[shadowed++];
+            const bool readAgain =
+                !skipHidden ||
+                std::any_of(shadowBoxes.begin() + static_cast<long>(shadowed), shadowBoxes.end(),
+                            [&box](const std::array<int, 4>& later) {
+                                return later[0] < box[2] && box[0] < later[2] && later[1] < box[3] && box[1] < later[3];
+                            });
+            drawShadowedLight(*light, pixelsX, pixelsY, readAgain);
+        }
         else
         {
             glScissor(0, 0, scissorWidth, scissorHeight);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
             glBlendFunc(GL_ONE, GL_ONE);
+            observe(FrameStage::Light, light->lightDrawable());
             light->lightDrawable()->render();
         }
     }
 
+    renderContext().trimLights = false;
     // The readers sample the light map while it is still in the frame buffer.
     readLights();
     textures->bind(static_cast<int>(lightMapTexture));
@@ -657,15 +692,21 @@ void GraphicsModule::lightPass()
         lightFramebuffer->unbind();
 }
 
-void GraphicsModule::drawShadowedLight(LightSource& light, float pixelsX, float pixelsY)
+std::array<int, 4> GraphicsModule::lightMapBox(float minX, float minY, float maxX, float maxY)
+{
+    int x0, y0, x1, y1;
+    worldToLightmap(minX, minY, x0, y0);
+    worldToLightmap(maxX, maxY, x1, y1);
+    return {x0, y0, std::max(x0, x1), std::max(y0, y1)};
+}
+
+void GraphicsModule::drawShadowedLight(LightSource& light, float pixelsX, float pixelsY, bool clearMarks)
 {
     GraphicsObject* drawable = light.lightDrawable();
     float minX, minY, maxX, maxY;
     drawable->getBounds(minX, minY, maxX, maxY);
-    int x0, y0, x1, y1;
-    worldToLightmap(minX, minY, x0, y0);
-    worldToLightmap(maxX, maxY, x1, y1);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    const std::array<int, 4> box = lightMapBox(minX, minY, maxX, maxY);
+    glScissor(box[0], box[1], box[2] - box[0], box[3] - box[1]);
 
     // Shadows go into alpha only; untextured, so a light texture bound by the previous light cannot
     // thin them out.
@@ -674,18 +715,26 @@ void GraphicsModule::drawShadowedLight(LightSource& light, float pixelsX, float 
     glColor4f(0, 0, 0, 1);
     TextureManager::getInstance()->bind(-1);
     ShadowLight shadow = light.shadowLight();
+    observe(FrameStage::Shadows, drawable);
     for (size_t i = 0; i < worldObjects.size(); ++i)
         worldObjects[i]->drawShadow(shadow);
 
     // The light adds its colour only where no shadow marked the alpha.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+    observe(FrameStage::Light, drawable);
     drawable->render();
+    if (!clearMarks)
+    {
+        glColor4f(0, 0, 0, 1);
+        return;
+    }
 
     // Clear the marks for the next light, two light-map pixels beyond this light's box.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
     glDisable(GL_BLEND);
     glColor4f(0, 0, 0, 0);
+    observe(FrameStage::ShadowClear, drawable);
     drawWorldRect(minX - pixelsX, minY - pixelsY, maxX + pixelsX, maxY + pixelsY);
     glEnable(GL_BLEND);
     glColor4f(0, 0, 0, 1);
@@ -738,7 +787,8 @@ void GraphicsModule::scenePass()
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, kAlphaCutoff);
-    renderBand(worldObjects, [](float depth) { return depth <= kLitBandTop; });
+    judgeCover();
+    renderBand(FrameStage::LitBand, [](float depth) { return depth <= kLitBandTop; });
     glDisable(GL_ALPHA_TEST);
 
     if (debugDrawEnabled)
@@ -754,33 +804,88 @@ void GraphicsModule::scenePass()
         glPopMatrix();
     }
 
+    observe(FrameStage::LightMapQuad);
     drawLightMapQuad();
 
-    renderBand(worldObjects, [](float depth) { return depth > kLitBandTop && depth < kGlowPlane; });
+    renderBand(FrameStage::MiddleBand, [](float depth) { return depth > kLitBandTop && depth < kGlowPlane; });
 
+    // The glows write their depth; trimmed, they must leave nothing drawn later to show through
+    // (interface objects nearer than the glows, the physics debug lines).
+    renderContext().trimLights = skipHidden && !debugDrawEnabled &&
+                                 std::all_of(interfaceObjects.begin(), interfaceObjects.end(),
+                                             [](GraphicsObject* object) { return object->getDepth() >= kGlowPlane; });
     glPushMatrix();
     glTranslatef(0, 0, kGlowPlane);
     for (LightSource* light : lights)
     {
+        observe(FrameStage::Glows, light->lightDrawable());
         glBlendFunc(GL_ONE, GL_ONE);
         light->drawGlow();
     }
     glPopMatrix();
+    renderContext().trimLights = false;
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    renderBand(worldObjects, [](float depth) { return depth >= kGlowPlane; });
+    renderBand(FrameStage::FrontBand, [](float depth) { return depth >= kGlowPlane; });
 
     if (overlayAlpha(*sceneOverlay) != 0.0f)
+    {
+        observe(FrameStage::SceneOverlay, sceneOverlay.get());
         sceneOverlay->render();
+    }
 
     std::stable_sort(interfaceObjects.begin(), interfaceObjects.end(), compareDepth);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (size_t i = 0; i < interfaceObjects.size(); ++i)
+    {
+        if (skipHidden && isClearPane(interfaceObjects[i]))
+            continue;
+        observe(FrameStage::Interface, interfaceObjects[i]);
         interfaceObjects[i]->render();
+    }
 
     if (overlayAlpha(*fullScreenOverlay) != 0.0f)
+    {
+        observe(FrameStage::FullScreenOverlay, fullScreenOverlay.get());
         fullScreenOverlay->render();
+    }
+    observe(FrameStage::Cursor, cursor.get());
     drawCursor();
+}
+
+void GraphicsModule::renderBand(FrameStage stage, bool (*inBand)(float))
+{
+    RenderContext& context = renderContext();
+    // By index: a render may append to the list (a burst), never remove from it.
+    for (size_t i = 0; i < worldObjects.size(); ++i)
+        if (inBand(worldObjects[i]->getDepth()))
+        {
+            observe(stage, worldObjects[i]);
+            const OpaqueCover::Verdict verdict = cover.verdictAt(i);
+            context.hidden = verdict == OpaqueCover::kHidden;
+            context.drawBoxes = verdict == OpaqueCover::kDrawnInBoxes ? &cover.boxesAt(i) : nullptr;
+            worldObjects[i]->render();
+            context.hidden = false;
+            context.drawBoxes = nullptr;
+        }
+}
+
+void GraphicsModule::judgeCover()
+{
+    cover.clear();
+    if (!skipHidden || !camera->isUpright())
+        return;
+    OpaqueCover::View view;
+    view.left = visibleLeft;
+    view.bottom = visibleBottom;
+    view.right = visibleRight;
+    view.top = visibleTop;
+    view.cameraX = camera->getX();
+    view.cameraY = camera->getY();
+    view.zoom = camera->getZoom();
+    const Letterbox box = Letterbox::fit(windowWidth, windowHeight, windowMode == GLFW2_FULLSCREEN);
+    std::copy(box.viewport, box.viewport + 4, view.viewport);
+    cover.build(worldObjects, view);
 }
 
 void GraphicsModule::drawLightMapQuad()

@@ -1,7 +1,9 @@
 #pragma once
 #include "core/Module.h"
+#include "graphicsModule/OpaqueCover.h"
 
 #include <LinearMath/btVector3.h>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +15,26 @@ class LightFramebuffer;
 class LightProbe;
 class LightSource;
 class ParticleEmiter;
+
+// The stretches of a frame, in the order they are drawn. Each light goes through its shadows, its
+// light and its clearing; each band, glow and interface stretch is heard once per object.
+enum class FrameStage : int
+{
+    Shadows,
+    Light,
+    ShadowClear,
+    LitBand,
+    LightMapQuad,
+    MiddleBand,
+    Glows,
+    FrontBand,
+    SceneOverlay,
+    Interface,
+    FullScreenOverlay,
+    Cursor,
+    Brightness,
+    Done,
+};
 
 // The renderer: each frame it draws the lights into a 512 by 512 light map, the world in three depth
 // bands lit by that map, the fade overlays, the interface and the cursor on a 1280 by 800 virtual
@@ -98,21 +120,38 @@ public:
     // Runs just before the buffers are swapped, while the finished picture is in the back buffer
     // (screenshots).
     std::function<void()> beforeSwap;
+    // When set, hears the start of every stretch of the frame with the object drawn in it (null
+    // where no one object is), and Done once the picture is finished: the frame benchmark counts the
+    // pixels each stretch shades. Unset in the game.
+    std::function<void(FrameStage, GraphicsObject*)> frameObserver;
+    // Leaves out what cannot show: world objects hidden behind opaque rectangles drawn after them,
+    // and interface panes of alpha 0. Off draws everything, to compare the pictures.
+    bool skipHidden = true;
 
 private:
     GraphicsModule();
     void setUpOpenGl();
     void refreshRenderContext();
     void lightPass();
-    void drawShadowedLight(LightSource& light, float pixelWidth, float pixelHeight);
+    // The light's box in light-map pixels: x0, y0, x1, y1.
+    std::array<int, 4> lightMapBox(float minX, float minY, float maxX, float maxY);
+    void drawShadowedLight(LightSource& light, float pixelWidth, float pixelHeight, bool clearMarks);
     void readLights();
     void scenePass();
     void drawLightMapQuad();
     void drawCursor();
     void applyBrightness();
     void drawWorldRect(float x0, float y0, float x1, float y1);
+    void renderBand(FrameStage stage, bool (*inBand)(float));
+    void observe(FrameStage stage, GraphicsObject* object = nullptr)
+    {
+        if (frameObserver)
+            frameObserver(stage, object);
+    }
 
+    void judgeCover();
     std::unique_ptr<LightFramebuffer> lightFramebuffer;
+    OpaqueCover cover;
     static GraphicsModule* instance;
 };
 

@@ -84,34 +84,26 @@ void GraphicsObjecte::renderPolygon()
     if (niceEffects == 0 && parallax() != 1.0f)
         return;
 
-    if (boxesOverlap(worldBoundsBox, context.visibleLeft, context.visibleBottom, context.visibleRight,
-                     context.visibleTop))
+    if (!context.hidden && boxesOverlap(worldBoundsBox, context.visibleLeft, context.visibleBottom,
+                                        context.visibleRight, context.visibleTop))
     {
         glPushMatrix();
         applyCameraTransform(parallax());
         multiplyMatrix(getMatrix());
         TextureManager::getInstance()->bind(polygon.textureId);
 
-        const bool tinted = getDepth() > kLitDepthLimit && !unlit;
         const size_t count = polygon.positions.size() / 2;
-        glBegin(GL_POLYGON);
-        for (size_t k = 0; k < count; ++k)
+        if (context.drawBoxes)
         {
-            float r = vertexValue(polygon.colors, 4 * k, 1.0f);
-            float g = vertexValue(polygon.colors, 4 * k + 1, 1.0f);
-            float b = vertexValue(polygon.colors, 4 * k + 2, 1.0f);
-            float a = vertexValue(polygon.colors, 4 * k + 3, 1.0f);
-            if (tinted)
+            for (const std::array<int, 4>& box : *context.drawBoxes)
             {
-                r *= context.ambient[0];
-                g *= context.ambient[1];
-                b *= context.ambient[2];
+                glScissor(box[0], box[1], box[2], box[3]);
+                drawFill(context);
             }
-            glColor4f(r, g, b, a);
-            glTexCoord2f(vertexValue(polygon.texcoords, 2 * k, 0.0f), vertexValue(polygon.texcoords, 2 * k + 1, 0.0f));
-            glVertex2f(polygon.positions[2 * k], polygon.positions[2 * k + 1]);
+            glScissor(0, 0, windowWidth, windowHeight);
         }
-        glEnd();
+        else
+            drawFill(context);
 
         if (outline)
         {
@@ -128,6 +120,30 @@ void GraphicsObjecte::renderPolygon()
     drawDebugDiagonal();
     // Animations keep their pace whether or not the object is on screen.
     applyModifiers();
+}
+
+void GraphicsObjecte::drawFill(const RenderContext& context)
+{
+    const bool tinted = getDepth() > kLitDepthLimit && !unlit;
+    const size_t count = polygon.positions.size() / 2;
+    glBegin(GL_POLYGON);
+    for (size_t k = 0; k < count; ++k)
+    {
+        float r = vertexValue(polygon.colors, 4 * k, 1.0f);
+        float g = vertexValue(polygon.colors, 4 * k + 1, 1.0f);
+        float b = vertexValue(polygon.colors, 4 * k + 2, 1.0f);
+        float a = vertexValue(polygon.colors, 4 * k + 3, 1.0f);
+        if (tinted)
+        {
+            r *= context.ambient[0];
+            g *= context.ambient[1];
+            b *= context.ambient[2];
+        }
+        glColor4f(r, g, b, a);
+        glTexCoord2f(vertexValue(polygon.texcoords, 2 * k, 0.0f), vertexValue(polygon.texcoords, 2 * k + 1, 0.0f));
+        glVertex2f(polygon.positions[2 * k], polygon.positions[2 * k + 1]);
+    }
+    glEnd();
 }
 
 void GraphicsObjecte::drawDebugDiagonal()

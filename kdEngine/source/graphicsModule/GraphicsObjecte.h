@@ -3,6 +3,8 @@
 #include "graphicsModule/PolygonData.h"
 #include <vector>
 
+struct RenderContext;
+
 // A textured, coloured convex polygon: the drawable of almost everything in the world. It owns the
 // modifiers of its polygon data. Subclasses say where it is (own transform, a body, the screen).
 class GraphicsObjecte : public GraphicsObject
@@ -59,6 +61,8 @@ protected:
     void savePolygonRecord(std::ostream& out);
     // Draws the polygon under the current camera transform (culling, tint, outline, modifiers).
     void renderPolygon();
+    // The filled polygon itself, tinted in front of the light map.
+    virtual void drawFill(const RenderContext& context);
     void applyModifiers();
     // With DEBUG_DRAW, a diagonal across the world bounds, to see where culling thinks it is.
     void drawDebugDiagonal();

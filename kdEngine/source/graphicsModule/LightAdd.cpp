@@ -7,7 +7,12 @@
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 
+#include "graphicsModule/RenderContext.h"
+#include "graphicsModule/TextureManager.h"
+
+#include <GL/gl.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -149,6 +154,84 @@ void LightAdd::render()
     if (on != kLightOn)
         return;
     renderPolygon();
+}
+
+void LightAdd::drawFill(const RenderContext& context)
+{
+    constexpr int kCorners = 16;
+    constexpr float kSquareCorner = 1.4142135f;
+    const std::vector<TextureManager::Record>& records = TextureManager::getInstance()->records;
+    const int id = polygon.textureId;
+    const float reach = id >= 0 && id < static_cast<int>(records.size()) ? records[static_cast<size_t>(id)].colourReach
+                                                                         : kSquareCorner + 1.0f;
+    // The corners of a polygon around a circle of radius reach lie this far out.
+    const float corner = reach / std::cos(3.14159265f / kCorners);
+    const bool square = polygon.positions.size() == 8 && polygon.texcoords.size() == 8 && polygon.colors.size() == 16;
+    if (!context.trimLights || !square || !polygon.modifiers.empty() || corner >= kSquareCorner ||
+        !std::equal(polygon.colors.begin() + 4, polygon.colors.end(), polygon.colors.begin(),
+                    [](float a, float b) { return a == b; }) ||
+        !std::equal(polygon.colors.begin() + 8, polygon.colors.end(), polygon.colors.begin()))
+    {
+        GraphicsObjecte::drawFill(context);
+        return;
+    }
+    // The square's texture coordinates are affine in its position; the polygon samples them alike.
+    const float* b = localBoundsBox;
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        const float x = polygon.positions[2 * k];
+        const float y = polygon.positions[2 * k + 1];
+        (x == b[0] ? u0 : u1) = polygon.texcoords[2 * k];
+        (y == b[1] ? v0 : v1) = polygon.texcoords[2 * k + 1];
+    }
+    const float cx = (b[0] + b[2]) / 2;
+    const float cy = (b[1] + b[3]) / 2;
+    const float hx = (b[2] - b[0]) / 2;
+    const float hy = (b[3] - b[1]) / 2;
+    if (!(hx > 0) || !(hy > 0))
+    {
+        GraphicsObjecte::drawFill(context);
+        return;
+    }
+    // The polygon around the disc, cut to the square (-1 to 1 on both axes), edge by edge.
+    std::vector<std::array<float, 2>> points;
+    for (int k = 0; k < kCorners; ++k)
+    {
+        const float a = 2.0f * 3.14159265f * k / kCorners;
+        points.push_back({corner * std::cos(a), corner * std::sin(a)});
+    }
+    std::vector<std::array<float, 2>> kept;
+    for (int axis = 0; axis < 2; ++axis)
+        for (float side : {-1.0f, 1.0f})
+        {
+            kept.clear();
+            for (size_t k = 0; k < points.size(); ++k)
+            {
+                const std::array<float, 2>& p = points[k];
+                const std::array<float, 2>& q = points[(k + 1) % points.size()];
+                const bool pIn = p[axis] * side <= 1.0f;
+                const bool qIn = q[axis] * side <= 1.0f;
+                if (pIn)
+                    kept.push_back(p);
+                if (pIn != qIn)
+                {
+                    const float t = (side - p[axis]) / (q[axis] - p[axis]);
+                    std::array<float, 2> cut = {p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])};
+                    cut[axis] = side;
+                    kept.push_back(cut);
+                }
+            }
+            points.swap(kept);
+        }
+    glColor4f(polygon.colors[0], polygon.colors[1], polygon.colors[2], polygon.colors[3]);
+    glBegin(GL_POLYGON);
+    for (const std::array<float, 2>& p : points)
+    {
+        glTexCoord2f(u0 + (u1 - u0) * (p[0] + 1) / 2, v0 + (v1 - v0) * (p[1] + 1) / 2);
+        glVertex2f(cx + hx * p[0], cy + hy * p[1]);
+    }
+    glEnd();
 }
 
 void LightAdd::drawGlow()

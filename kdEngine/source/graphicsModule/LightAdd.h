@@ -53,6 +53,11 @@ public:
     // which seeds the flicker in place of an address.
     uint32_t identity = 0;
 
+protected:
+    // Light and glow add their colour only inside the texture's coloured disc: a polygon around that
+    // disc draws the same picture as the whole square with fewer pixels.
+    void drawFill(const RenderContext& context) override;
+
 private:
     void firstUpdate(SceneObject* owner);
     void flicker();

@@ -74,6 +74,12 @@ void LockedCamera::update()
     zoom = (1 - kEasing) * zoom + kEasing * targetZoom;
 }
 
+bool LockedCamera::isUpright()
+{
+    const float* b = worldBasis();
+    return b[0] == 1.0f && b[1] == 0.0f && b[4] == 0.0f && b[5] == 1.0f;
+}
+
 void LockedCamera::applyTransform(float parallax)
 {
     glTranslatef(static_cast<float>(kVirtualWidth / 2), static_cast<float>(kVirtualHeight / 2), 0.0f);

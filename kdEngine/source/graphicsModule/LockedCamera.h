@@ -18,6 +18,7 @@ public:
     float getZoom() override { return zoom; }
     float getTargetZoom() override { return targetZoom; }
     void applyTransform(float parallax) override;
+    bool isUpright() override;
     void update() override;
     virtual void lock(SceneObject* newTarget, float newTargetZoom);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <vector>
 
 class Camera;
 
@@ -16,6 +18,14 @@ struct RenderContext
     float visibleTop = 1e18f;
     float ambient[3] = {1.0f, 1.0f, 1.0f};
     bool debugDraw = false;
+    // Set around one object's render in the scene pass: the object is hidden behind opaque ones and
+    // is not drawn (its animations still advance), or it is drawn only inside these window boxes
+    // (x, y, width, height), the scissor being the whole window again afterwards.
+    bool hidden = false;
+    const std::vector<std::array<int, 4>>* drawBoxes = nullptr;
+    // Lights may draw only where their texture has colour (the rest of the square adds nothing and
+    // its depth hides nothing drawn later).
+    bool trimLights = false;
 };
 
 RenderContext& renderContext();

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #ifndef GL_GENERATE_MIPMAP
@@ -12,6 +13,34 @@
 #endif
 
 TextureManager* TextureManager::instance = nullptr;
+
+namespace {
+// Texel centres sit at -1 + 2 i / (size - 1) when the image is fitted to a polygon's bounds (edge
+// texels sampled at their centres); linear filtering blends each point with its neighbours one
+// spacing away.
+float colourReachOf(const TgaImage& image)
+{
+    const int w = image.width;
+    const int h = image.height;
+    const int bpp = image.bytesPerPixel;
+    if (w < 2 || h < 2 || bpp < 1 || image.pixels.size() < static_cast<size_t>(w) * h * bpp)
+        return 2.0f;
+    const int colourBytes = std::min(bpp, 3);
+    float reach = 0.0f;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const unsigned char* texel = &image.pixels[(static_cast<size_t>(y) * w + x) * bpp];
+            if (std::all_of(texel, texel + colourBytes, [](unsigned char c) { return c == 0; }))
+                continue;
+            const float px = -1.0f + 2.0f * x / (w - 1);
+            const float py = -1.0f + 2.0f * y / (h - 1);
+            reach = std::max(reach, std::sqrt(px * px + py * py));
+        }
+    const float spacing = 2.0f * std::max(1.0f / (w - 1), 1.0f / (h - 1));
+    return reach + 1.5f * spacing;
+}
+} // namespace
 
 TextureManager* TextureManager::getInstance()
 {
@@ -65,6 +94,11 @@ void TextureManager::load(const std::string& name)
     record.format = static_cast<int>(image.format);
     record.bytesPerPixel = image.bytesPerPixel;
     record.glName = nextId;
+    record.colourReach = colourReachOf(image);
+    record.opaque = true;
+    if (image.bytesPerPixel == 4)
+        for (size_t k = 3; k < image.pixels.size() && record.opaque; k += 4)
+            record.opaque = image.pixels[k] == 255;
     record.fileName = name;
     records.push_back(record);
     ++nextId;

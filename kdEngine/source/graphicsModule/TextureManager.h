@@ -16,6 +16,12 @@ public:
         int bytesPerPixel = 0;
         int glName = -1;
         std::string fileName;
+        // Every pixel fully opaque (or no alpha at all): what is drawn with it covers what lies behind.
+        bool opaque = false;
+        // How far from the centre any colour reaches when the image is stretched over a polygon's
+        // bounds, as a share of the half width and half height (corners lie at the square root of 2),
+        // with a texel more for the filtering. An additive draw adds nothing beyond it.
+        float colourReach = 2.0f;
     };
 
     static TextureManager* getInstance();

@@ -1,0 +1,195 @@
+#include "graphicsModule/OpaqueCover.h"
+
+#include "core/Config.h"
+#include "graphicsModule/GraphicsObjecte.h"
+#include "graphicsModule/TextureManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr float kVirtualW = 1280.0f;
+constexpr float kVirtualH = 800.0f;
+// Beyond this many uncovered pieces an object is simply drawn whole.
+constexpr size_t kMaxPieces = 12;
+// Drawn in boxes only when they leave at most this share of its visible area; otherwise whole.
+constexpr float kBoxedShare = 0.9f;
+// A turn this small leaves an edge less than a pixel off its box at any size the maps use.
+constexpr float kSquareTolerance = 1e-5f;
+const std::vector<OpaqueCover::WindowBox> kNoBoxes;
+
+// Only the plain polygons draw exactly their polygon: water, meshes and groups draw otherwise.
+GraphicsObjecte* plainPolygon(GraphicsObject* object)
+{
+    if (object->type != kGraphicsTransform && object->type != kGraphicsPhysics)
+        return nullptr;
+    auto* polygon = dynamic_cast<GraphicsObjecte*>(object);
+    if (!polygon || polygon->outline || (niceEffects == 0 && polygon->parallax() != 1.0f))
+        return nullptr;
+    return polygon;
+}
+
+bool textureIsOpaque(int id)
+{
+    const std::vector<TextureManager::Record>& records = TextureManager::getInstance()->records;
+    // No texture, or a name with no image, draws untextured: the vertex colour alone.
+    if (id < 0 || id >= static_cast<int>(records.size()))
+        return true;
+    return records[static_cast<size_t>(id)].opaque;
+}
+
+} // namespace
+
+bool OpaqueCover::isOpaqueRectangle(GraphicsObjecte& object, float box[4])
+{
+    const PolygonData& polygon = object.polygon;
+    if (polygon.positions.size() != 8 || !textureIsOpaque(polygon.textureId))
+        return false;
+    for (size_t k = 0; k < 4; ++k)
+        if (4 * k + 3 < polygon.colors.size() && !(polygon.colors[4 * k + 3] >= 1.0f))
+            return false;
+    const btTransform matrix = object.getMatrix();
+    const btMatrix3x3& basis = matrix.getBasis();
+    if (std::fabs(basis[0][1]) > kSquareTolerance || std::fabs(basis[1][0]) > kSquareTolerance ||
+        std::fabs(basis[0][0] - 1.0f) > kSquareTolerance || std::fabs(basis[1][1] - 1.0f) > kSquareTolerance)
+        return false;
+    // The four corners of its own box, each once.
+    const float* local = object.localBoundsBox;
+    int corners = 0;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        const float x = polygon.positions[2 * k];
+        const float y = polygon.positions[2 * k + 1];
+        const int cx = x == local[0] ? 0 : x == local[2] ? 1 : -1;
+        const int cy = y == local[1] ? 0 : y == local[3] ? 1 : -1;
+        if (cx < 0 || cy < 0)
+            return false;
+        corners |= 1 << (cx * 2 + cy);
+    }
+    if (corners != 0xf)
+        return false;
+    object.getBounds(box[0], box[1], box[2], box[3]);
+    return box[2] > box[0] && box[3] > box[1];
+}
+
+const std::vector<OpaqueCover::WindowBox>& OpaqueCover::boxesAt(size_t index) const
+{
+    return verdictAt(index) == kDrawnInBoxes ? boxesOf[index] : kNoBoxes;
+}
+
+void OpaqueCover::build(const std::vector<GraphicsObject*>& objects, const View& view)
+{
+    verdicts.assign(objects.size(), kDrawn);
+    if (!(view.zoom > 0.0f))
+        return;
+    const auto onScreen = [&](const float* b) {
+        return !(b[2] < view.left || b[0] > view.right || b[3] < view.bottom || b[1] > view.top);
+    };
+    // World to window pixels, as the camera and the viewport place the picture.
+    const double sx = view.zoom * static_cast<double>(view.viewport[2]) / kVirtualW;
+    const double sy = view.zoom * static_cast<double>(view.viewport[3]) / kVirtualH;
+    const double ox = view.viewport[0] + view.viewport[2] / 2.0 - sx * view.cameraX;
+    const double oy = view.viewport[1] + view.viewport[3] / 2.0 - sy * view.cameraY;
+    // Clamped far outside the window, so no conversion overflows.
+    const auto pixelOf = [](double v) { return std::clamp(v, -1e6, 1e6); };
+    // The pixels an opaque box surely paints (those whose centres lie inside it, one pixel in from
+    // each edge), and the pixels an object may paint (one pixel out).
+    const auto inner = [&](const float* b) {
+        return Rect{static_cast<int>(std::ceil(pixelOf(ox + sx * b[0]))) + 1,
+                    static_cast<int>(std::ceil(pixelOf(oy + sy * b[1]))) + 1,
+                    static_cast<int>(std::floor(pixelOf(ox + sx * b[2]))) - 1,
+                    static_cast<int>(std::floor(pixelOf(oy + sy * b[3]))) - 1};
+    };
+    const auto outer = [&](const float* b) {
+        return Rect{static_cast<int>(std::floor(pixelOf(ox + sx * b[0]))) - 1,
+                    static_cast<int>(std::floor(pixelOf(oy + sy * b[1]))) - 1,
+                    static_cast<int>(std::ceil(pixelOf(ox + sx * b[2]))) + 1,
+                    static_cast<int>(std::ceil(pixelOf(oy + sy * b[3]))) + 1};
+    };
+    const Rect window = {view.viewport[0], view.viewport[1], view.viewport[0] + view.viewport[2],
+                         view.viewport[1] + view.viewport[3]};
+
+    std::vector<Occluder> occluders;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        GraphicsObjecte* polygon = plainPolygon(objects[i]);
+        float b[4];
+        if (!polygon || !isOpaqueRectangle(*polygon, b) || !onScreen(b))
+            continue;
+        const Rect hole = inner(b);
+        if (hole.x1 > hole.x0 && hole.y1 > hole.y0)
+            occluders.push_back({i, hole});
+    }
+    if (occluders.empty())
+        return;
+
+    boxesOf.resize(objects.size());
+    std::vector<Rect> pieces;
+    std::vector<Rect> next;
+    size_t firstLater = 0;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        while (firstLater < occluders.size() && occluders[firstLater].index <= i)
+            ++firstLater;
+        if (firstLater == occluders.size())
+            break;
+        GraphicsObjecte* polygon = plainPolygon(objects[i]);
+        if (!polygon)
+            continue;
+        float b[4];
+        polygon->getBounds(b[0], b[1], b[2], b[3]);
+        if (!onScreen(b))
+            continue;
+        Rect seen = outer(b);
+        seen = {std::max(seen.x0, window.x0), std::max(seen.y0, window.y0), std::min(seen.x1, window.x1),
+                std::min(seen.y1, window.y1)};
+        if (seen.x1 <= seen.x0 || seen.y1 <= seen.y0)
+            continue;
+        // The pieces stay disjoint whole pixels: a translucent object must not be drawn twice anywhere.
+        pieces.assign(1, seen);
+        bool tooMany = false;
+        for (size_t o = firstLater; o < occluders.size() && !pieces.empty() && !tooMany; ++o)
+        {
+            const Rect& hole = occluders[o].rect;
+            next.clear();
+            for (const Rect& p : pieces)
+            {
+                if (hole.x0 >= p.x1 || hole.x1 <= p.x0 || hole.y0 >= p.y1 || hole.y1 <= p.y0)
+                {
+                    next.push_back(p);
+                    continue;
+                }
+                // What is left of the piece around the hole: below, above, then left and right of it.
+                const int y0 = std::max(p.y0, hole.y0);
+                const int y1 = std::min(p.y1, hole.y1);
+                if (hole.y0 > p.y0)
+                    next.push_back({p.x0, p.y0, p.x1, hole.y0});
+                if (hole.y1 < p.y1)
+                    next.push_back({p.x0, hole.y1, p.x1, p.y1});
+                if (hole.x0 > p.x0)
+                    next.push_back({p.x0, y0, hole.x0, y1});
+                if (hole.x1 < p.x1)
+                    next.push_back({hole.x1, y0, p.x1, y1});
+            }
+            pieces.swap(next);
+            tooMany = pieces.size() > kMaxPieces;
+        }
+        if (tooMany)
+            continue;
+        if (pieces.empty())
+        {
+            verdicts[i] = kHidden;
+            continue;
+        }
+        double left = 0.0;
+        for (const Rect& p : pieces)
+            left += area(p);
+        if (left > kBoxedShare * area(seen))
+            continue;
+        verdicts[i] = kDrawnInBoxes;
+        std::vector<WindowBox>& list = boxesOf[i];
+        list.clear();
+        for (const Rect& p : pieces)
+            list.push_back({p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0});
+    }
+}

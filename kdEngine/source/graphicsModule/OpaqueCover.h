@@ -1,0 +1,59 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <vector>
+
+class GraphicsObject;
+class GraphicsObjecte;
+
+// Which world objects are hidden on screen, wholly or in part, by opaque rectangles drawn after
+// them in the same frame: their pixels would all be painted over, so the scene pass leaves them out
+// or draws them only inside the window boxes still uncovered. Built by the graphics module once a
+// frame from the sorted world list, before the scene pass; shadows and the light map are not
+// affected. Rectangles are compared in window pixels where they appear (the world bounds of their
+// layer): an occluder counts only the pixels one in from its edges, an object is taken one pixel
+// wider, so no pixel that could show is ever lost.
+class OpaqueCover
+{
+public:
+    using WindowBox = std::array<int, 4>;
+    struct View
+    {
+        float left, bottom, right, top;
+        float cameraX, cameraY, zoom;
+        // The OpenGL viewport in window pixels.
+        int viewport[4];
+    };
+    enum Verdict
+    {
+        kDrawn,
+        kHidden,
+        kDrawnInBoxes,
+    };
+
+    // Judges each object of the sorted world list against the opaque rectangles after it.
+    void build(const std::vector<GraphicsObject*>& objects, const View& view);
+    void clear() { verdicts.clear(); }
+    Verdict verdictAt(size_t index) const { return index < verdicts.size() ? verdicts[index] : kDrawn; }
+    // The window boxes an object drawn in boxes is drawn within.
+    const std::vector<WindowBox>& boxesAt(size_t index) const;
+
+    // A polygon that fills its world rectangle with opaque pixels; the rectangle is returned.
+    static bool isOpaqueRectangle(GraphicsObjecte& object, float box[4]);
+
+private:
+    // Window pixels x0 to x1 - 1 and y0 to y1 - 1.
+    struct Rect
+    {
+        int x0, y0, x1, y1;
+    };
+    static double area(const Rect& r) { return static_cast<double>(r.x1 - r.x0) * (r.y1 - r.y0); }
+    struct Occluder
+    {
+        size_t index;
+        Rect rect;
+    };
+    std::vector<Verdict> verdicts;
+    // Kept from frame to frame, so their storage is reused; only those of boxed objects are current.
+    std::vector<std::vector<WindowBox>> boxesOf;
+};

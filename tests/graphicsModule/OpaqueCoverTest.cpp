@@ -1,0 +1,154 @@
+#include "graphicsModule/OpaqueCover.h"
+#include "graphicsModule/TextureManager.h"
+#include "graphicsModule/TransformGraphicsObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+namespace {
+// A 1280 by 800 window showing the world from (-640, -400) to (640, 400).
+OpaqueCover::View plainView()
+{
+    OpaqueCover::View view{};
+    view.left = -640;
+    view.bottom = -400;
+    view.right = 640;
+    view.top = 400;
+    view.zoom = 1;
+    view.viewport[2] = 1280;
+    view.viewport[3] = 800;
+    return view;
+}
+
+struct Quad
+{
+    float x, y, halfW, halfH;
+    float alpha;
+    float turn;
+    int texture;
+};
+
+struct Case
+{
+    const char* what;
+    std::vector<Quad> quads;
+    // The verdict for the first quad; the others come after it in drawing order.
+    OpaqueCover::Verdict first;
+};
+
+constexpr int kNone = -1;
+// A texture record that has a clear texel, added to the manager by the fixture.
+int clearTexture = 0;
+
+const Case kCases[] = {
+    {"covered wholly by an opaque box",
+     {{0, 0, 100, 100, 0.5f, 0, kNone}, {0, 0, 200, 200, 1, 0, kNone}},
+     OpaqueCover::kHidden},
+    {"covered by a translucent box",
+     {{0, 0, 100, 100, 1, 0, kNone}, {0, 0, 200, 200, 0.99f, 0, kNone}},
+     OpaqueCover::kDrawn},
+    {"covered by a box whose texture has a clear texel",
+     {{0, 0, 100, 100, 1, 0, kNone}, {0, 0, 200, 200, 1, 0, -2}},
+     OpaqueCover::kDrawn},
+    {"covered by a turned box", {{0, 0, 50, 50, 1, 0, kNone}, {0, 0, 200, 200, 1, 0.3f, kNone}}, OpaqueCover::kDrawn},
+    {"its left part uncovered",
+     {{0, 0, 300, 100, 0.5f, 0, kNone}, {100, 0, 250, 150, 1, 0, kNone}},
+     OpaqueCover::kDrawnInBoxes},
+    {"a sliver covered is not worth boxes",
+     {{0, 0, 300, 100, 0.5f, 0, kNone}, {0, 0, 20, 150, 1, 0, kNone}},
+     OpaqueCover::kDrawn},
+    {"covered on screen, uncovered off it",
+     {{-700, 0, 100, 100, 1, 0, kNone}, {-650, 0, 60, 150, 1, 0, kNone}},
+     OpaqueCover::kHidden},
+    {"at the screen edge, the part on screen uncovered",
+     {{-640, 0, 100, 100, 1, 0, kNone}, {-740, 0, 120, 150, 1, 0, kNone}},
+     OpaqueCover::kDrawnInBoxes},
+    {"the occluder's edge one pixel short",
+     {{0, 0, 100, 100, 1, 0, kNone}, {0, 0, 100.5f, 100.5f, 1, 0, kNone}},
+     OpaqueCover::kDrawnInBoxes},
+    {"covered by two boxes together",
+     {{0, 0, 100, 100, 0.5f, 0, kNone}, {-60, 0, 70, 200, 1, 0, kNone}, {60, 0, 70, 200, 1, 0, kNone}},
+     OpaqueCover::kHidden},
+};
+
+class OpaqueCoverTest : public ::testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override
+    {
+        TextureManager* textures = TextureManager::getInstance();
+        TextureManager::Record record;
+        record.opaque = false;
+        record.glName = static_cast<int>(textures->records.size());
+        record.fileName = "clear texel";
+        clearTexture = record.glName;
+        textures->records.push_back(record);
+    }
+    void TearDown() override { TextureManager::getInstance()->records.pop_back(); }
+
+    std::vector<std::unique_ptr<TransformGraphicsObject>> make(const std::vector<Quad>& quads)
+    {
+        std::vector<std::unique_ptr<TransformGraphicsObject>> made;
+        for (const Quad& q : quads)
+        {
+            const int texture = q.texture == -2 ? clearTexture : q.texture;
+            made.emplace_back(new TransformGraphicsObject(
+                makeRectPolygon(q.halfW, q.halfH, texture, 0, 1, kTextureFitBounds, 1, 1, 1, q.alpha), q.x, q.y));
+            if (q.turn != 0)
+                made.back()->rotate(q.turn);
+            made.back()->localBounds();
+            made.back()->updateBounds();
+        }
+        return made;
+    }
+};
+
+TEST_P(OpaqueCoverTest, JudgesTheFirstObjectByWhatIsDrawnAfterIt)
+{
+    const Case& c = GetParam();
+    auto made = make(c.quads);
+    std::vector<GraphicsObject*> list;
+    for (auto& object : made)
+        list.push_back(object.get());
+    OpaqueCover cover;
+    cover.build(list, plainView());
+    EXPECT_EQ(cover.verdictAt(0), c.first);
+    // Nothing is ever hidden by what was drawn before it.
+    EXPECT_EQ(cover.verdictAt(list.size() - 1), OpaqueCover::kDrawn);
+    if (c.first != OpaqueCover::kDrawnInBoxes)
+        return;
+
+    // The boxes are disjoint, lie on the window, and hold every pixel of the object that no
+    // occluder paints, whose centre the occluders' own boxes leave out.
+    std::set<std::pair<int, int>> boxed;
+    for (const OpaqueCover::WindowBox& box : cover.boxesAt(0))
+    {
+        EXPECT_GE(box[0], 0);
+        EXPECT_GE(box[1], 0);
+        EXPECT_LE(box[0] + box[2], 1280);
+        EXPECT_LE(box[1] + box[3], 800);
+        for (int x = box[0]; x < box[0] + box[2]; ++x)
+            for (int y = box[1]; y < box[1] + box[3]; ++y)
+                EXPECT_TRUE(boxed.insert({x, y}).second) << "pixel " << x << ", " << y << " drawn twice";
+    }
+    const Quad& object = c.quads[0];
+    for (int x = 0; x < 1280; ++x)
+        for (int y = 0; y < 800; ++y)
+        {
+            const float cx = x + 0.5f - 640;
+            const float cy = y + 0.5f - 400;
+            auto inside = [&](const Quad& q) { return std::fabs(cx - q.x) < q.halfW && std::fabs(cy - q.y) < q.halfH; };
+            bool painted = false;
+            for (size_t k = 1; k < c.quads.size(); ++k)
+                painted = painted || inside(c.quads[k]);
+            if (inside(object) && !painted)
+                ASSERT_TRUE(boxed.count({x, y})) << c.what << ": pixel " << x << ", " << y << " is lost";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpaqueCoverTest, ::testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+} // namespace
