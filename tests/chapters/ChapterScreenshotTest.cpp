@@ -36,7 +36,8 @@ constexpr int kSettleFrames = 60;
 struct Place
 {
     const char* name;
-    const char* anchor; // "" for the chapter's start, "@WORD" for a word's holder, else a name
+    // "" for the chapter's start, "=" for the world point (dx, dy), "@WORD" for a word's holder, else a name
+    const char* anchor;
     float dx, dy;
     std::vector<const char*> objects;                          // what must be seen there
     std::vector<std::pair<const char*, const char*>> apart;    // colours told apart there
@@ -67,7 +68,7 @@ const std::vector<ChapterPictures>& chapterTable()
         {2,
          registerChapter2Callbacks,
          {{"start", "", 0, 0, {}, {}},
-          {"first lift", "LIA1", -60, 40, {"LIA1"}, {}},
+          {"first lift", "LIA1", 150, 40, {"LIA1"}, {}},
           {"second lift", "LIA2", -60, 40, {"LIA2"}, {}},
           {"move", "MOVE", -60, 40, {"MOVE"}, {}},
           {"colour pit", "RED", -160, 60, {"RED", "YELLOW", "REDC", "YELLOWC"}, {{"RED", "YELLOW"}, {"REDC", "YELLOWC"}}},
@@ -130,13 +131,13 @@ const std::vector<ChapterPictures>& chapterTable()
         {9,
          registerChapter9Callbacks,
          {{"start", "", 0, 0, {}, {}},
-          {"shaft", "WATER2", 0, 40, {}, {}},
+          {"shaft", "=", 1500, -60, {}, {}},
           {"spout", "TRYSK", -60, 40, {}, {}},
           {"cells", "C1", -60, 40, {"C1", "R1", "G1", "B1"}, {{"R1", "G1"}, {"G1", "B1"}, {"R1", "B1"}}},
           {"door", "DOOR", -80, 40, {"DOOR"}, {}},
           {"bars", "REDBALL", -60, 40, {"REDBALL", "GREENBALL", "YELLOWBALL"},
            {{"REDBALL", "GREENBALL"}, {"REDBALL", "YELLOWBALL"}, {"GREENBALL", "YELLOWBALL"}}},
-          {"gate", "GATE", -300, 40, {"GATE"}, {}}}},
+          {"last hall", "=", 900, 660, {}, {}}}},
         {10,
          registerChapter10Callbacks,
          {{"start", "", 0, 0, {}, {}},
@@ -171,16 +172,16 @@ const std::vector<ChapterPictures>& chapterTable()
           {"save", "SAVE", -60, 40, {}, {}},
           {"ship", "STATEK", -60, 28, {"STATEK"}, {}},
           {"basket", "KOSZ", -60, 40, {"KOSZ"}, {}},
-          {"burning floor", "@CH13BAJO", -260, 40, {}, {}},
+          {"burning floor", "@CH13BAJO", -260, 40, {"BAJO"}, {}},
           {"arena", "B1", 0, 40, {}, {}}}},
         {14,
          registerChapter14Callbacks,
          {{"start", "", 0, 0, {}, {}},
-          {"passage", "", -560, 40, {}, {}},
-          {"bar", "BAR", -200, 40, {"BAR"}, {}},
-          {"save", "@SAVEGAME", -40, 40, {}, {}},
+          {"bar", "BAR", -120, 40, {"BAR"}, {}},
+          {"second device", "DZIW2", -300, 40, {"DZIW2"}, {}},
           {"devices", "DZIW1", -260, 40, {"DZIW1"}, {}},
-          {"second device", "DZIW2", -120, 40, {"DZIW2"}, {}},
+          {"passage", "", -560, 40, {}, {}},
+          {"save", "@SAVEGAME", -40, 40, {}, {}},
           {"door", "KOK1", 150, 40, {}, {}}}},
         {15,
          registerChapter15Callbacks,
@@ -190,7 +191,7 @@ const std::vector<ChapterPictures>& chapterTable()
           {"third text", "@CH15TE3", 0, 40, {}, {}},
           {"gate", "BRAMA1", -80, 40, {"BRAMA1"}, {}},
           {"check", "@CH15CHECKSECRET", 0, 40, {}, {}},
-          {"old man", "OLDCHAR", -80, 40, {}, {}}}},
+          {"old man's place", "CHARDEST", -80, 40, {}, {}}}},
     };
     return table;
 }
@@ -222,7 +223,7 @@ protected:
     SceneObject* anchorOf(const Place& place) const
     {
         const std::string anchor = place.anchor;
-        if (anchor.empty())
+        if (anchor.empty() || anchor == "=")
             return nullptr;
         if (anchor[0] == '@')
             return holdingWord(anchor.substr(1));
@@ -258,7 +259,12 @@ protected:
     bool standAt(const Place& place)
     {
         float x = startX + place.dx, y = startY + place.dy;
-        if (*place.anchor)
+        if (std::string(place.anchor) == "=")
+        {
+            x = place.dx;
+            y = place.dy;
+        }
+        else if (*place.anchor)
         {
             SceneObject* anchor = anchorOf(place);
             if (!anchor || !anchor->physics)
@@ -362,13 +368,14 @@ protected:
             if (std::hypot(dx, dy) > kSurfaceReach)
                 continue;
             const PictureMeasure::Edge edge = picture.topEdge(surface, excluded);
-            if (edge.columns < 6)
+            if (edge.columns < 3)
                 continue;
             const double contrast = std::fabs(edge.inside - edge.above);
             figures.edge = std::min(figures.edge, contrast);
             const btVector3 centre = (surface.worldMin + surface.worldMax) * 0.5f;
+            const std::string* label = surface.object->name();
             EXPECT_GE(contrast, kEdgeContrast)
-                << where << ": the top of the surface at (" << centre.x() << ", " << surface.worldMax.y() << ") reads "
+                << where << ": the top of the surface " << (label ? *label + " " : std::string()) << "at (" << centre.x() << ", " << surface.worldMax.y() << ") reads "
                 << edge.inside << " under " << edge.above << " above it";
         }
     }

@@ -4,11 +4,13 @@
 #include "graphicsModule/GraphicsObject.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
+#include "physicsModule/btFixedWorld.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 
 #include "../graphicsModule/TestGlWindow.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
@@ -191,6 +193,14 @@ public:
         return false;
     }
 
+    bool inVeil(int x, int y) const
+    {
+        for (const Solid& veil : veils)
+            if (veil.screen.contains(x, y))
+                return true;
+        return false;
+    }
+
     // A surface's top edge: the median luma of a band just inside its top and of a band just above
     // it, over the columns where the space above is open (no other solid, nothing excluded).
     struct Edge
@@ -201,15 +211,18 @@ public:
     Edge topEdge(const Solid& surface, const std::function<bool(int, int)>& excluded) const
     {
         const Rect& r = surface.screen;
-        const int top = r.y1 - 1;
         const int depthInside = std::max(1, std::min(6, (r.y1 - r.y0) / 2));
         std::vector<int> inside, above;
         Edge edge;
-        for (int x = std::max(0, r.x0 + 3); x < std::min(shot.width, r.x1 - 3); ++x)
+        for (int x = std::max(0, r.x0 + 3); x < std::min(shot.width, r.x1 - 3); x += 2)
         {
+            // The body's own top in this column: a slope or a turned box is lower than its bounds.
+            int top = 0;
+            if (!topRow(surface, x, top))
+                continue;
             bool open = true;
             for (int y = top + 3; y <= top + 10 && open; ++y)
-                open = onScreen(x, y) && !inSolid(x, y, surface.object) && !excluded(x, y);
+                open = onScreen(x, y) && !inSolid(x, y, surface.object) && !inVeil(x, y) && !excluded(x, y);
             for (int y = top - depthInside; y <= top - 1 && open; ++y)
                 open = onScreen(x, y) && !excluded(x, y);
             if (!open)
@@ -227,8 +240,30 @@ public:
 
     const Screenshot& shot;
     std::vector<Solid> solids;
+    // Drawn bodies that push nothing: water, veils, fields of light or fire. A surface's edge seen
+    // through one of them is not the edge itself.
+    std::vector<Solid> veils;
 
 private:
+    // The window row of the surface's top in the column, found by a ray down through its bounds.
+    bool topRow(const Solid& surface, int x, int& row) const
+    {
+        const double wx = (x / scaleX - kVirtualWidth / 2) / zoom + centreX;
+        const btVector3 from(static_cast<float>(wx), surface.worldMax.y() + 1, 0);
+        const btVector3 to(static_cast<float>(wx), surface.worldMin.y() - 1, 0);
+        btCollisionWorld::AllHitsRayResultCallback hits(from, to);
+        physicsModule->getWorld()->rayTest(from, to, hits);
+        for (int i = 0; i < hits.m_collisionObjects.size(); ++i)
+            if (hits.m_collisionObjects[i] == surface.object->physics->body)
+            {
+                double sx, sy;
+                toScreen(static_cast<float>(wx), hits.m_hitPointWorld[i].y(), sx, sy);
+                row = static_cast<int>(std::floor(sy)) - 1;
+                return true;
+            }
+        return false;
+    }
+
     // Bodies a person sees as solid: they push back and are drawn (markers, triggers and veils are not).
     void collectSolids()
     {
@@ -237,10 +272,6 @@ private:
             if (!object->physics || !object->physics->body || !object->graphics)
                 continue;
             btRigidBody* body = object->physics->body;
-            if (body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)
-                continue;
-            if (object->physics->kind == 0)
-                continue;
             float r, g, b, a;
             object->graphics->getColor(r, g, b, a);
             if (a < 0.05f)
@@ -248,7 +279,10 @@ private:
             Solid solid{object, {}, {}, {}};
             boundsOf(object, solid.worldMin, solid.worldMax);
             solid.screen = screenRect(solid.worldMin, solid.worldMax);
-            solids.push_back(solid);
+            if (body->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+                veils.push_back(solid);
+            else if (object->physics->kind != 0)
+                solids.push_back(solid);
         }
     }
 
