@@ -1,223 +1,452 @@
 #include "chapters/ChapterHarness.h"
+#include "chapters/PictureMeasure.h"
 
 #include "flow/ChapterSequence.h"
-#include "graphicsModule/LightAdd.h"
+#include "physicsModule/btFixedWorld.h"
 
-// Pictures of the chapters in play, written to build/screenshots/ for a look; each must show
-// something lit.
-class ChapterScreenshotTest : public ChapterTest
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+
+#include <cstdio>
+#include <sstream>
+
+// Every chapter seen as a person plays it, at the shipped brightness: at its start and at places
+// along its way, the player standing there. Each picture goes to build/screenshots/ and must show
+// the player against what is around it, the top of every surface near it, the objects of the
+// puzzle at hand and the colours it asks to tell apart; not blown out, not black.
+namespace {
+constexpr int kPlayerContrast = 40;
+constexpr int kEdgeContrast = 20;
+constexpr int kObjectContrast = 20;
+constexpr double kHueApart = 30;
+constexpr int kLumaApart = 40;
+constexpr double kMostBlown = 0.10;
+constexpr int kBlownLevel = 250;
+constexpr double kDarkestMean = 15;
+constexpr double kBrightestMean = 100;
+// Surfaces further than this from the player on the screen are not asked about.
+constexpr double kSurfaceReach = 300;
+// A surface's top more than a jump above the feet is a ceiling or a far ledge, not the next step.
+constexpr float kJumpReach = 110;
+constexpr float kStandHeight = 15.5f;
+// The camera eases a tenth of the way each frame: this many frames bring it within a few units.
+constexpr int kSettleFrames = 60;
+
+// A place the player stands: beside an anchor (an object's name, a word one of its scripts holds,
+// or none for where the chapter put it), dropped onto the floor under that point.
+struct Place
+{
+    const char* name;
+    // "" for the chapter's start, "=" for the world point (dx, dy), "@WORD" for a word's holder, else a name
+    const char* anchor;
+    float dx, dy;
+    std::vector<const char*> objects;                          // what must be seen there
+    std::vector<std::pair<const char*, const char*>> apart;    // colours told apart there
+};
+
+struct ChapterPictures
+{
+    int chapter;
+    void (*registerCallbacks)();
+    std::vector<Place> places;
+};
+
+void noRegistration() {}
+
+const std::vector<ChapterPictures>& chapterTable()
+{
+    static const std::vector<ChapterPictures> table = {
+        {1,
+         noRegistration,
+         {{"start", "", 0, 0, {}, {}},
+          {"crates", "", 180, 0, {}, {}},
+          {"save", "@SAVEGAME", -60, 0, {}, {}},
+          {"sleepers", "EN1", 120, 40, {"EN1", "EN2"}, {}},
+          {"ledge", "EN3", 150, 0, {"EN3"}, {}},
+          {"refuge", "@CH1ER", 0, 0, {}, {}},
+          {"weight", "ZAP", -60, 0, {"ZAP"}, {}},
+          {"secret", "@SECRET1", 40, 0, {}, {}}}},
+        {2,
+         registerChapter2Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"first lift", "LIA1", 150, 40, {"LIA1"}, {}},
+          {"second lift", "LIA2", -60, 40, {"LIA2"}, {}},
+          {"move", "MOVE", -60, 40, {"MOVE"}, {}},
+          {"colour pit", "RED", -160, 60, {"RED", "YELLOW", "REDC", "YELLOWC"}, {{"RED", "YELLOW"}, {"REDC", "YELLOWC"}}},
+          {"third", "TH3", -250, 40, {}, {}},
+          {"end", "@CH2END", -400, 40, {}, {}}}},
+        {3,
+         registerChapter3Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"gate", "WGATE", -80, 40, {"WGATE"}, {}},
+          {"switches", "SW1", -40, 40, {"SW1"}, {}},
+          {"tones", "FORPAR", 0, -60, {}, {}},
+          {"weights", "WCI1", -60, 40, {"WCI1"}, {}},
+          {"lift", "WINDA", 0, 60, {"WINDA"}, {}},
+          {"end", "@CH3END", -220, 40, {}, {}}}},
+        {4,
+         registerChapter4Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"platform", "PLAT", -60, 40, {"PLAT"}, {}},
+          {"weights", "G1", -120, 40, {"G1"}, {}},
+          {"lock", "GREENB", -60, 40, {"GREENB", "BLUEB", "GREENC", "BLUEC"}, {{"GREENB", "BLUEB"}, {"GREENC", "BLUEC"}}},
+          {"cauldron", "KOC", 80, 40, {"KOC"}, {}},
+          {"gates", "GATES", -80, 40, {"GATES"}, {}},
+          {"end", "@CH4END", -220, 40, {}, {}}}},
+        {5,
+         registerChapter5Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"machine", "PCRYS", 60, 40, {"PCRYS", "SOCK"}, {}},
+          {"wheel", "KOLO", -60, 40, {"KOLO"}, {}},
+          {"pipe", "RURA", -60, 40, {}, {}},
+          {"funnel", "LEJ1", -60, 40, {"LEJ1"}, {}},
+          {"gas", "GAS1", -60, 40, {}, {}},
+          {"end", "@CH5END", -220, 40, {}, {}}}},
+        {6,
+         registerChapter6Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"hint", "DAM", -80, 40, {}, {}},
+          {"save", "@SAVEGAME", -40, 40, {}, {}},
+          {"wall", "STR", -80, 20, {"STR"}, {}},
+          {"ball", "KULW", -80, 40, {"KULW"}, {}},
+          {"end light", "ENDLIG", -80, 40, {}, {}},
+          {"end", "@CH6END", -220, 40, {}, {}}}},
+        {7,
+         registerChapter7Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"sweets", "SWEET1", -60, 40, {"SWEET1"}, {}},
+          {"owl", "ZSOWA", -80, 40, {}, {}},
+          {"bridge", "ZAMK", -150, 40, {"ZAMK"}, {}},
+          {"slides", "SLID1", -80, 40, {"SLID1"}, {}},
+          {"trap", "SPADAJ", -80, 40, {"SPADAJ"}, {}},
+          {"end", "@CH7END", -220, 40, {}, {}}}},
+        {8,
+         registerChapter8Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"relay", "REL", -60, 40, {"REL"}, {}},
+          {"light box", "LIGHTBOX", -60, 40, {"LIGHTBOX"}, {}},
+          {"shield", "SHIELD", -80, 40, {"SHIELD"}, {}},
+          {"save", "@SAVEGAME", -40, 40, {}, {}},
+          {"quiet room", "THINGPOS", 80, 40, {}, {}},
+          {"wave", "SPAWN", -80, 40, {}, {}}}},
+        {9,
+         registerChapter9Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"shaft", "=", 1500, -60, {}, {}},
+          {"spout", "TRYSK", -60, 40, {}, {}},
+          {"cells", "C1", -60, 40, {"C1", "R1", "G1", "B1"}, {{"R1", "G1"}, {"G1", "B1"}, {"R1", "B1"}}},
+          {"door", "DOOR", -80, 40, {"DOOR"}, {}},
+          {"bars", "REDBALL", -60, 40, {"REDBALL", "GREENBALL", "YELLOWBALL"},
+           {{"REDBALL", "GREENBALL"}, {"REDBALL", "YELLOWBALL"}, {"GREENBALL", "YELLOWBALL"}}},
+          {"last hall", "=", 900, 660, {}, {}}}},
+        {10,
+         registerChapter10Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"scales", "SKALY", -80, 40, {"SKALY"}, {}},
+          {"plate", "SWITCH", 60, 40, {"SWITCH"}, {}},
+          {"gates", "A2A", -80, 40, {}, {}},
+          {"save", "@SAVEGAME", -40, 40, {}, {}},
+          {"lamps", "@CH10FLICK", 150, 40, {}, {}},
+          {"eli", "ELI", -200, 40, {"ELI"}, {}}}},
+        {11,
+         registerChapter11Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"wheel", "KOLO", -80, 40, {"KOLO"}, {}},
+          {"spikes", "KOLCE", -80, 40, {"KOLCE"}, {}},
+          {"cart", "WOZ", -260, 40, {"WOZ"}, {}},
+          {"plate", "LAT", -40, 40, {}, {}},
+          {"holder", "TRZYM", -80, 40, {}, {}},
+          {"end", "@CH11END", -220, 40, {}, {}}}},
+        {12,
+         registerChapter12Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"lid", "@CH12PRET", -200, 40, {}, {}},
+          {"save", "SAVE", -60, 40, {}, {}},
+          {"lock", "ZAMK", -100, 40, {"ZAMK"}, {}},
+          {"arena", "FLASH", -100, 40, {}, {}},
+          {"gravity", "GRAVITY", -80, 40, {}, {}},
+          {"altar", "@CH12ALTAR", -80, 40, {}, {}}}},
+        {13,
+         registerChapter13Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"lifts", "@CH13R3", 0, 30, {}, {}},
+          {"save", "SAVE", -60, 40, {}, {}},
+          {"ship", "STATEK", -60, 28, {"STATEK"}, {}},
+          {"basket", "KOSZ", -60, 40, {"KOSZ"}, {}},
+          {"burning floor", "@CH13BAJO", -260, 40, {"BAJO"}, {}},
+          {"arena", "B1", 0, 40, {}, {}}}},
+        {14,
+         registerChapter14Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"bar", "BAR", -120, 40, {"BAR"}, {}},
+          {"second device", "DZIW2", -300, 40, {"DZIW2"}, {}},
+          {"devices", "DZIW1", -260, 40, {"DZIW1"}, {}},
+          {"passage", "", -560, 40, {}, {}},
+          {"save", "@SAVEGAME", -40, 40, {}, {}},
+          {"door", "KOK1", 150, 40, {}, {}}}},
+        {15,
+         registerChapter15Callbacks,
+         {{"start", "", 0, 0, {}, {}},
+          {"first text", "@CH15TE1", 0, 40, {}, {}},
+          {"second text", "@CH15TE2", 0, 40, {}, {}},
+          {"third text", "@CH15TE3", 0, 40, {}, {}},
+          {"gate", "BRAMA1", -80, 40, {"BRAMA1"}, {}},
+          {"check", "@CH15CHECKSECRET", 0, 40, {}, {}},
+          {"old man's place", "CHARDEST", -80, 40, {}, {}}}},
+    };
+    return table;
+}
+
+// One picture's figures, for the table printed at the end of each chapter.
+struct Figures
+{
+    double mean = 0, blown = 0, player = 999, edge = 999;
+};
+
+class ChapterScreenshotTest : public ChapterTest, public testing::WithParamInterface<int>
 {
 protected:
-    void start(int chapter, void (*registerChapter)())
+    void start(const ChapterPictures& pictures)
     {
-        if (!callbackRegistry.count("CHAPTER" + std::to_string(chapter)))
-            registerChapter();
-        ASSERT_TRUE(startChapter(chapter));
+        if (pictures.chapter != 1 && !callbackRegistry.count("CHAPTER" + std::to_string(pictures.chapter)))
+            pictures.registerCallbacks();
+        if (pictures.chapter == 15)
+            setModifier("SECRETS", "011111111111111");
+        ASSERT_TRUE(startChapter(pictures.chapter));
         character()->statistics.armour = 100;
-        graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
+        startX = positionOf(player()).x();
+        startY = positionOf(player()).y();
+        // Past the title, then until the fades have cleared.
+        stepsInLight(300);
+        stepUntil([this] { return graphics->isFadeClear(); }, 600);
     }
 
-    // A few frames with the world stepping between them, so the camera catches up; then the picture.
-    void picture(const std::string& name)
+    SceneObject* anchorOf(const Place& place) const
     {
-        for (int i = 0; i < 40; ++i)
+        const std::string anchor = place.anchor;
+        if (anchor.empty() || anchor == "=")
+            return nullptr;
+        if (anchor[0] == '@')
+            return holdingWord(anchor.substr(1));
+        return named(anchor);
+    }
+
+    // The first solid surface under the point, or the point itself when there is none.
+    float floorUnder(float x, float y) const
+    {
+        const btVector3 from(x, y, 0), to(x, y - 3000, 0);
+        btCollisionWorld::AllHitsRayResultCallback hits(from, to);
+        physics->getWorld()->rayTest(from, to, hits);
+        float best = -1;
+        for (int i = 0; i < hits.m_collisionObjects.size(); ++i)
+        {
+            const btCollisionObject* hit = hits.m_collisionObjects[i];
+            if (hit->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+                continue;
+            if (hit == player()->physics->body)
+                continue;
+            const SceneObject* owner = static_cast<const SceneObject*>(hit->getUserPointer());
+            if (owner && (owner->kind == SceneObject::kKindEvilPlayer || owner->kind == SceneObject::kKindPlayer))
+                continue;
+            const float fraction = hits.m_hitFractions[i];
+            if (best < 0 || fraction < best)
+                best = fraction;
+        }
+        return best < 0 ? y : y - 3000 * best;
+    }
+
+    // Puts the player at the place, lets the camera settle with frames drawn between steps, and
+    // draws the picture to measure.
+    bool standAt(const Place& place)
+    {
+        float x = startX + place.dx, y = startY + place.dy;
+        if (std::string(place.anchor) == "=")
+        {
+            x = place.dx;
+            y = place.dy;
+        }
+        else if (*place.anchor)
+        {
+            SceneObject* anchor = anchorOf(place);
+            if (!anchor || !anchor->physics)
+                return false;
+            const btVector3 at = positionOf(anchor);
+            x = at.x() + place.dx;
+            y = at.y() + place.dy;
+        }
+        if (*place.anchor || place.dx != 0 || place.dy != 0)
+            putPlayerAt(x, floorUnder(x, y) + kStandHeight);
+        for (int i = 0; i < kSettleFrames; ++i)
         {
             steps(2);
             graphics->update();
         }
-        ASSERT_TRUE(shot.hasLight()) << name << " is all black";
-        shot.save(name);
+        return true;
     }
 
+    void measure(int chapter, const Place& place, Figures& figures)
+    {
+        const std::string where = "chapter " + std::to_string(chapter) + " at the " + place.name;
+        SCOPED_TRACE(where);
+        graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
+        graphics->update();
+        graphics->beforeSwap = nullptr;
+        char file[96];
+        std::snprintf(file, sizeof file, "chapter%02d_%s", chapter, place.name);
+        std::string name = file;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        shot.save(name);
+
+        PictureMeasure picture(shot, *graphics);
+        figures.mean = picture.meanLuma();
+        figures.blown = picture.shareAtLeast(kBlownLevel);
+        const bool whiteFade = !graphics->isFadeClear() && graphics->isSceneFadeWhite();
+        if (!whiteFade)
+        {
+            EXPECT_LE(figures.blown, kMostBlown) << where << ": " << figures.blown * 100 << " % of the frame is blown";
+            EXPECT_GE(figures.mean, kDarkestMean) << where << ": mean luma " << figures.mean;
+            EXPECT_LE(figures.mean, kBrightestMean) << where << ": mean luma " << figures.mean;
+        }
+        checkPlayer(picture, where, figures);
+        checkSurfaces(picture, where, figures);
+        for (const char* object : place.objects)
+            checkObject(picture, where, object);
+        for (const auto& [a, b] : place.apart)
+            checkApart(picture, where, a, b);
+    }
+
+    // The figure's interior against the ring around it, solids (the floor under it) left out.
+    PictureMeasure::Rect playerRect(const PictureMeasure& picture) const
+    {
+        const btVector3 at = player()->physics->getMatrix().getOrigin();
+        double sx, sy;
+        picture.toScreen(at.x(), at.y(), sx, sy);
+        const double unit = picture.pixelsPerUnit();
+        return {static_cast<int>(sx - 7 * unit), static_cast<int>(sy - 6 * unit), static_cast<int>(sx + 7 * unit),
+                static_cast<int>(sy + 8 * unit)};
+    }
+
+    void checkPlayer(const PictureMeasure& picture, const std::string& where, Figures& figures)
+    {
+        const PictureMeasure::Rect figure = playerRect(picture);
+        const double unit = picture.pixelsPerUnit();
+        const double inside = PictureMeasure::median(picture.lumas(figure));
+        const double around = PictureMeasure::median(picture.ring(
+            figure, static_cast<int>(16 * unit), static_cast<int>(8 * unit),
+            [&](int x, int y) { return !picture.inSolid(x, y, player()); }));
+        ASSERT_GE(inside, 0) << where << ": the player is off the screen";
+        figures.player = around < 0 ? 999 : std::fabs(inside - around);
+        EXPECT_GE(figures.player, kPlayerContrast)
+            << where << ": the player's figure " << inside << " against the ring around it " << around;
+    }
+
+    void checkSurfaces(const PictureMeasure& picture, const std::string& where, Figures& figures)
+    {
+        const PictureMeasure::Rect figure = playerRect(picture).grown(static_cast<int>(26 * picture.pixelsPerUnit()));
+        const btVector3 at = player()->physics->getMatrix().getOrigin();
+        double px, py;
+        picture.toScreen(at.x(), at.y(), px, py);
+        const float feet = at.y() - 15;
+        auto excluded = [&](int x, int y) {
+            if (figure.contains(x, y))
+                return true;
+            // Other characters and movable bodies stand in front of the surface's edge.
+            for (const PictureMeasure::Solid& solid : picture.solids)
+                if (solid.screen.contains(x, y) &&
+                    (solid.object->asPlayer() || !solid.object->physics->isStatic()))
+                    return true;
+            return false;
+        };
+        for (const PictureMeasure::Solid& surface : picture.solids)
+        {
+            if (!surface.object->physics->isStatic() || surface.object->asPlayer())
+                continue;
+            if (surface.worldMax.y() > feet + kJumpReach)
+                continue;
+            const PictureMeasure::Rect& r = surface.screen;
+            const double dx = px < r.x0 ? r.x0 - px : (px > r.x1 ? px - r.x1 : 0);
+            const double dy = py - r.y1;
+            if (std::hypot(dx, dy) > kSurfaceReach)
+                continue;
+            const PictureMeasure::Edge edge = picture.topEdge(surface, excluded);
+            if (edge.columns < 3)
+                continue;
+            const double contrast = std::fabs(edge.inside - edge.above);
+            figures.edge = std::min(figures.edge, contrast);
+            const btVector3 centre = (surface.worldMin + surface.worldMax) * 0.5f;
+            const std::string* label = surface.object->name();
+            EXPECT_GE(contrast, kEdgeContrast)
+                << where << ": the top of the surface " << (label ? *label + " " : std::string()) << "at (" << centre.x() << ", " << surface.worldMax.y() << ") reads "
+                << edge.inside << " under " << edge.above << " above it";
+        }
+    }
+
+    void checkObject(const PictureMeasure& picture, const std::string& where, const char* name)
+    {
+        SceneObject* object = named(name);
+        if (!object || !object->physics)
+            return;
+        const PictureMeasure::Rect full = picture.screenRectOf(object);
+        const int margin = std::max(1, std::min(full.x1 - full.x0, full.y1 - full.y0) / 5);
+        const PictureMeasure::Rect inner = full.grown(-margin);
+        const double inside = PictureMeasure::median(picture.lumas(inner.empty() ? full : inner));
+        const int width = std::max(4, static_cast<int>(6 * picture.pixelsPerUnit()));
+        const double around = PictureMeasure::median(
+            picture.ring(full, 2, width, [&](int x, int y) { return !picture.inSolid(x, y, object); }));
+        EXPECT_GE(inside, 0) << where << ": " << name << " is off the screen";
+        if (inside < 0 || around < 0)
+            return;
+        EXPECT_GE(std::fabs(inside - around), kObjectContrast)
+            << where << ": " << name << " reads " << inside << " against " << around << " around it";
+    }
+
+    void checkApart(const PictureMeasure& picture, const std::string& where, const char* a, const char* b)
+    {
+        SceneObject* first = named(a);
+        SceneObject* second = named(b);
+        if (!first || !second)
+            return;
+        auto colourOf = [&](SceneObject* object) {
+            const PictureMeasure::Rect full = picture.screenRectOf(object);
+            const int margin = std::max(1, std::min(full.x1 - full.x0, full.y1 - full.y0) / 5);
+            const PictureMeasure::Rect inner = full.grown(-margin);
+            return picture.meanColour(inner.empty() ? full : inner);
+        };
+        const PictureMeasure::Colour ca = colourOf(first), cb = colourOf(second);
+        const double hue = PictureMeasure::hueDistance(ca.hue(), cb.hue());
+        const double luma = std::fabs(ca.luma() - cb.luma());
+        EXPECT_TRUE(hue >= kHueApart || luma >= kLumaApart)
+            << where << ": " << a << " and " << b << " are " << hue << " degrees and " << luma << " levels apart";
+    }
+
+    float startX = 0, startY = 0;
     Screenshot shot;
 };
 
-TEST_F(ChapterScreenshotTest, ChapterFourAtItsStartAndAtTheLock)
+TEST_P(ChapterScreenshotTest, EveryPlaceShowsThePlayerTheWayAndThePuzzle)
 {
-    start(4, registerChapter4Callbacks);
-    picture("chapter4_start");
-    putPlayerAt(2900, -84.5f);
-    putAt(named("GREENC"), 2930, -80);
-    picture("chapter4_lock");
-    putPlayerAt(-2300, -472);
-    picture("chapter4_cauldron");
-}
-
-TEST_F(ChapterScreenshotTest, ChapterFiveAtItsStartAndAtTheMachine)
-{
-    start(5, registerChapter5Callbacks);
-    picture("chapter5_start");
-    putAt(named("SOCK"), -200, 97.9f);
-    putPlayerAt(250, 75.5f);
-    picture("chapter5_machine");
-    putPlayerAt(1400, 75.5f);
-    picture("chapter5_spouts");
-}
-
-// The player just above a named object of the puzzle, so the camera frames it.
-TEST_F(ChapterScreenshotTest, ChaptersTwoAndThreeAtTheirStartsAndPuzzles)
-{
-    start(2, registerChapter2Callbacks);
-    picture("chapter2_start");
-    const btVector3 pit = positionOf(named("RED"));
-    putPlayerAt(pit.x() + 60, pit.y() + 40);
-    picture("chapter2_pit");
-    start(3, registerChapter3Callbacks);
-    picture("chapter3_start");
-    const btVector3 tones = positionOf(named("FORPAR"));
-    putPlayerAt(tones.x(), tones.y() - 60);
-    picture("chapter3_tones");
-}
-
-TEST_F(ChapterScreenshotTest, ChaptersSixAndSevenAtTheirStartsAndPuzzles)
-{
-    start(6, registerChapter6Callbacks);
-    picture("chapter6_start");
-    const btVector3 wall = positionOf(named("STR"));
-    putPlayerAt(wall.x() - 80, wall.y() + 20);
-    picture("chapter6_wall");
-    start(7, registerChapter7Callbacks);
-    picture("chapter7_start");
-    const btVector3 bridge = positionOf(named("ZAMK"));
-    putPlayerAt(bridge.x() - 150, bridge.y() + 40);
-    picture("chapter7_bridge");
-}
-
-// Dark by design, the player an enemy: the start, the gate hall and the corridor of lamps.
-TEST_F(ChapterScreenshotTest, ChapterTenAtItsStartTheGatesAndTheLamps)
-{
-    start(10, registerChapter10Callbacks);
-    picture("chapter10_start");
-    const btVector3 plate = positionOf(named("SWITCH"));
-    putPlayerAt(plate.x() + 60, plate.y() + 10.5f);
-    picture("chapter10_gates");
-    // From the refuge between the first two lamps, while they are lit.
-    SceneObject* lamp = holdingWord("CH10FLICK");
-    auto* light = static_cast<LightAdd*>(lamp->getAddition(LightAdd::kType));
-    putPlayerAt(positionOf(lamp).x() + 150, 410.5f);
-    ASSERT_TRUE(stepUntil([&] { return light->on == 0; }, 300));
-    ASSERT_TRUE(stepUntil([&] { return light->on == 1; }, 300));
-    picture("chapter10_lamps");
-    const btVector3 eli = positionOf(named("ELI"));
-    putPlayerAt(eli.x() - 200, 110.5f);
-    picture("chapter10_eli");
-}
-
-// The hall with its lifts, the ship in its hangar, the burning floor and the arena.
-TEST_F(ChapterScreenshotTest, ChapterThirteenAtTheMachineTheShipTheBurningFloorAndTheArena)
-{
-    start(13, registerChapter13Callbacks);
-    picture("chapter13_start");
-    const btVector3 lift = positionOf(holdingWord("CH13R3"));
-    putPlayerAt(lift.x(), lift.y() + 30);
-    picture("chapter13_lifts");
-    const btVector3 ship = positionOf(named("STATEK"));
-    putPlayerAt(ship.x() - 60, ship.y() + 28);
-    picture("chapter13_ship");
-    const btVector3 burning = positionOf(holdingWord("CH13BAJO"));
-    putPlayerAt(burning.x() - 260, burning.y() + 40);
-    picture("chapter13_burning");
-    const btVector3 arena = positionOf(named("B1"));
-    putPlayerAt(arena.x(), arena.y());
-    picture("chapter13_arena");
-}
-
-// The start, the dark passage, the bar, the devices and the shut door.
-TEST_F(ChapterScreenshotTest, ChapterFourteenAtItsStartTheBarTheDevicesAndTheDoor)
-{
-    start(14, registerChapter14Callbacks);
-    picture("chapter14_start");
-    putPlayerAt(-560, 15.5f);
-    picture("chapter14_passage");
-    const btVector3 bar = positionOf(named("BAR"));
-    putPlayerAt(bar.x() - 200, 15.5f);
-    picture("chapter14_bar");
-    const btVector3 device = positionOf(named("DZIW1"));
-    putPlayerAt(device.x() - 260, 15.5f);
-    picture("chapter14_devices");
-    // The door once it has shut, from inside the last room.
-    putPlayerOn(holdingWord("CH14DZIW3"));
-    steps(200);
-    putPlayerAt(positionOf(named("KOK1")).x() + 150, 15.5f);
-    picture("chapter14_door");
-}
-
-// The check hall after a check that passed: the green markers, the old man on his ledge, the title
-// above the way and the open gate.
-TEST_F(ChapterScreenshotTest, ChapterFifteenAtItsStartAndAfterTheCheck)
-{
-    setModifier("SECRETS", "011111111111111");
-    start(15, registerChapter15Callbacks);
-    picture("chapter15_start");
-    putPlayerOn(holdingWord("CH15CHECKSECRET"));
-    ASSERT_TRUE(stepUntil([] { return levelState[0] == 15; }, 15 * 59 + 5));
-    steps(300);
-    putPlayerAt(3110, -184.5f);
-    // The camera eases over from the hall's centre first.
-    for (int i = 0; i < 60; ++i)
+    const ChapterPictures& pictures = chapterTable()[GetParam()];
+    start(pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    std::ostringstream table;
+    for (const Place& place : pictures.places)
     {
-        steps(2);
-        graphics->update();
+        if (!standAt(place))
+            continue;
+        // A place's word may end the chapter and take the scene with it.
+        ASSERT_NE(player(), nullptr) << "chapter " << pictures.chapter << " lost its player at the " << place.name;
+        Figures figures;
+        measure(pictures.chapter, place, figures);
+        char line[160];
+        std::snprintf(line, sizeof line, "  chapter %2d %-14s mean %5.1f blown %4.1f%% player %5.1f edge %5.1f\n",
+                      pictures.chapter, place.name, figures.mean, figures.blown * 100, figures.player,
+                      figures.edge);
+        table << line;
     }
-    picture("chapter15_after_check");
+    std::printf("%s", table.str().c_str());
 }
 
-// Past the title, the tipping shelf, the shield and THING's quiet room.
-TEST_F(ChapterScreenshotTest, ChapterEightAtItsStartTheGadgetsTheShieldAndTheQuietRoom)
-{
-    start(8, registerChapter8Callbacks);
-    // Past the title, which would cover the player.
-    steps(300);
-    picture("chapter8_start");
-    putPlayerAt(3300, 15.5f);
-    picture("chapter8_shelf");
-    putPlayerAt(2450, 15.5f);
-    picture("chapter8_shield");
-    putPlayerAt(-850, 15.5f);
-    picture("chapter8_quiet_room");
-}
-
-// The start, the hanging cart, the plate under its lamp and the lower track.
-TEST_F(ChapterScreenshotTest, ChapterElevenAtItsStartTheCartThePlateAndTheLowerTrack)
-{
-    start(11, registerChapter11Callbacks);
-    picture("chapter11_start");
-    const btVector3 cart = positionOf(named("WOZ"));
-    putPlayerAt(cart.x() - 260, 15.5f);
-    picture("chapter11_cart");
-    const btVector3 lamp = positionOf(named("LAT"));
-    putPlayerAt(lamp.x() - 40, 15.5f);
-    picture("chapter11_plate");
-    putPlayerAt(1700, -284.5f);
-    picture("chapter11_track");
-}
-
-TEST_F(ChapterScreenshotTest, ChapterTwelveAtItsStartTheLidTheArenaAndTheAltar)
-{
-    start(12, registerChapter12Callbacks);
-    picture("chapter12_start");
-    const btVector3 holder = positionOf(holdingWord("CH12PRET"));
-    putPlayerAt(holder.x() - 200, 15.5f);
-    picture("chapter12_lid");
-    const btVector3 flash = positionOf(named("FLASH"));
-    putPlayerAt(flash.x() - 100, -384.5f);
-    picture("chapter12_arena");
-    const btVector3 altar = positionOf(holdingWord("CH12ALTAR"));
-    putPlayerAt(altar.x() - 80, -64.5f);
-    picture("chapter12_altar");
-}
-
-// The wheel at the start, the shaft, the colour cells, the bars and the last hall.
-TEST_F(ChapterScreenshotTest, ChapterNineAtItsStartTheShaftTheCellsAndTheBars)
-{
-    start(9, registerChapter9Callbacks);
-    picture("chapter9_start");
-    putPlayerAt(1150, 15.5f);
-    picture("chapter9_shaft");
-    putPlayerAt(2560, 225.5f);
-    picture("chapter9_cells");
-    putPlayerAt(2900, 635.5f);
-    picture("chapter9_bars");
-    putPlayerAt(900, 635.5f);
-    picture("chapter9_last_hall");
-}
+INSTANTIATE_TEST_SUITE_P(Chapters, ChapterScreenshotTest, testing::Range(0, 15),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Chapter" + std::to_string(chapterTable()[info.param].chapter);
+                         });
+} // namespace

@@ -1,4 +1,4 @@
-// The player's body parts, the old man and the sheet of paper: dark figures with a faint rim of
+// The player's body parts, the old man and the sheet of paper: near-black figures with a pale rim of
 // light on the side facing the lamps, so they read against dark rooms. Figures face left.
 #include "Generators.h"
 #include "Noise.h"
@@ -18,9 +18,9 @@ constexpr int kPaperSize = 128;
 // margin free above and below.
 constexpr float kPaperHeightShare = 0.9175f;
 
-const Colour kShadowBody = {0.07f, 0.07f, 0.09f, 1};
-const Colour kShadowRim = {0.38f, 0.38f, 0.45f, 1};
-const Colour kBackLimb = {0.04f, 0.04f, 0.05f, 1};
+const Colour kShadowBody = {0.03f, 0.03f, 0.04f, 1};
+const Colour kShadowRim = {0.5f, 0.5f, 0.58f, 1};
+const Colour kBackLimb = {0.02f, 0.02f, 0.025f, 1};
 const Colour kBackRim = {0.22f, 0.22f, 0.27f, 1};
 
 float clamp01(float v)

@@ -43,6 +43,8 @@ Texture makeMetal();
 Texture makeRust();
 Texture makeDirt();
 Texture makeWall();
+Texture makeBackWall();
+Texture makePanel();
 Texture makeWater();
 Texture makeBackdrop();
 Texture makeFog();

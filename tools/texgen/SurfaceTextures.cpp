@@ -187,6 +187,42 @@ Texture makeWall()
     });
 }
 
+// The far wall behind the rooms: big pale blocks of low contrast, tinted by the map's colour and
+// drawn behind the light map, so it keeps one dim tone in the dark and under the lamps alike and
+// every dark figure, floor and step in front of it reads as a silhouette.
+Texture makeBackWall()
+{
+    Noise noise(110);
+    constexpr int kRows = 4;
+    constexpr int kBlocksPerRow = 2;
+    constexpr float kJoint = 0.01f;
+    return tile(kSurfaceSize, 3, [&](float u, float v) {
+        int row = int(v * kRows);
+        float bu = u * kBlocksPerRow + (row % 2 ? 0.5f : 0.0f);
+        int block = int(std::floor(bu)) % kBlocksPerRow;
+        float fu = fract(bu), fv = fract(v * kRows);
+        float du = std::min(fu, 1 - fu) / kBlocksPerRow, dv = std::min(fv, 1 - fv) / kRows;
+        float edge = std::min(du, dv) + (noise.fbm(u, v, 32, 2) - 0.5f) * 0.01f;
+        float grain = noise.fbm(u, v, 16, 4, 0.5f, 3);
+        float tone = 0.86f + 0.1f * noise.random(block, row, 2) + 0.1f * (grain - 0.5f);
+        float inBlock = smoothstep(kJoint, kJoint + 0.008f, edge);
+        float shade = tone * (0.72f + 0.28f * inBlock);
+        return Colour{shade, shade, shade * 1.02f, 1};
+    });
+}
+
+// Pale painted metal for the pieces a puzzle asks to tell apart by colour: the map's colour shows
+// nearly as given instead of sinking into a dark grain.
+Texture makePanel()
+{
+    Noise noise(111);
+    return tile(kSurfaceSize, 3, [&](float u, float v) {
+        float grain = noise.fbm(u, v, 16, 3, 0.5f, 4);
+        float shade = 0.82f + 0.14f * grain;
+        return Colour{shade, shade, shade, 1};
+    });
+}
+
 Texture makeWater()
 {
     Noise noise(107);

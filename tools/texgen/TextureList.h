@@ -32,6 +32,8 @@ constexpr const char* kTextureNames[] = {
     "rust.tga",
     "dirt.tga",
     "wall.tga",
+    "backwall.tga",
+    "panel.tga",
     "water.tga",
     "backdrop.tga",
     "fog.tga",

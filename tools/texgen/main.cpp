@@ -42,6 +42,8 @@ const Maker kMakers[] = {
     {"rust.tga", makeRust},
     {"dirt.tga", makeDirt},
     {"wall.tga", makeWall},
+    {"backwall.tga", makeBackWall},
+    {"panel.tga", makePanel},
     {"water.tga", makeWater},
     {"backdrop.tga", makeBackdrop},
     {"fog.tga", makeFog},
