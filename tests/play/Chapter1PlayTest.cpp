@@ -8,17 +8,8 @@
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 
-#include <cstdio>
 
 namespace {
-int enemiesLeft()
-{
-    int count = 0;
-    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-        count += object->kind == SceneObject::kKindEvilPlayer ? 1 : 0;
-    return count;
-}
-
 TEST_F(PlayTest, ChapterOneByTheControls)
 {
     ASSERT_TRUE(newGame());
@@ -44,25 +35,24 @@ TEST_F(PlayTest, ChapterOneByTheControls)
     screenshot("play1_hall");
     ASSERT_TRUE(waitUntil([] { return movementLocked == 0 && cutSceneFlag == 0; }, 3000)) << state();
 
-    // Run for the refuge's lamp, over the low wall; the hunters that follow die in its light.
+    // Run for the refuge's lamp over the low wall, and on through its light without stopping: the
+    // hunters that follow into it die there, those that keep to the dark stay behind.
     ASSERT_TRUE(jumpAtEdge(3040, 3200)) << state();
-    ASSERT_TRUE(walkTo(3650)) << state();
+    ASSERT_TRUE(walkTo(3840)) << state();
     EXPECT_EQ(timesFired("CH1ER"), 1);
-    waitUntil([] { return enemiesLeft() == 0; }, 1200);
-    std::printf("in the refuge: %d hunters left; %s\n", enemiesLeft(), state().c_str());
-    screenshot("play1_refuge");
 
     // The climb: two blocks up, the pit jumped at a run, the last room's floor.
-    ASSERT_TRUE(walkTo(3840)) << state();
     ASSERT_TRUE(jumpAtEdge(3870, 3960)) << state();
     ASSERT_TRUE(jumpAtEdge(4070, 4160)) << state();
     ASSERT_TRUE(jumpAtEdge(4285, 4560)) << state();
     EXPECT_GT(playerAt().y(), 270) << "on the last room's floor: " << state();
-    ASSERT_TRUE(walkTo(5300)) << state();
+    EXPECT_EQ(lowestHealth(), fullHealth) << "no bite on the way";
+    walkTo(5300);
     EXPECT_EQ(timesFired("CH1OBSCURO"), 1);
     EXPECT_EQ(timesFired("CH1END"), 1) << state();
     screenshot("play1_end");
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER2INTRO") == 1; }, 3000)) << state();
+    EXPECT_EQ(timesFired("CH1KO"), 1) << "the weight knocks the player out, which ends the chapter";
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace

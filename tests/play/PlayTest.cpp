@@ -302,6 +302,8 @@ void PlayTest::frame()
     PlayWindow::instance().advanceClock();
     Engine::getInstance()->tick();
     ++framesRun;
+    if (character())
+        lowest = std::min(lowest, health());
 }
 
 void PlayTest::frames(int count)

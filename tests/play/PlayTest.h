@@ -90,6 +90,9 @@ public:
     bool hasPlayed(const std::string& sound) const;
     int timesFired(const std::string& word) const;
     int deaths() const { return timesFired("LOADLASTSAVE"); }
+    // The lowest health the player had at the end of any frame so far (a bite shows here even when
+    // something healed it later).
+    int lowestHealth() const { return lowest; }
     int frameCount() const { return framesRun; }
     // Writes build/screenshots/NAME.png of the next frame; its path.
     std::string screenshot(const std::string& name);
@@ -116,5 +119,6 @@ private:
 
     std::map<std::string, std::string> progress;
     int framesRun = 0;
+    int lowest = 1 << 30;
     bool started = false;
 };
