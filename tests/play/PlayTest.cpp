@@ -387,13 +387,49 @@ bool PlayTest::grab(SceneObject* object, int most)
     pointAtWorld(where(object).x(), where(object).y());
     frame();
     pressButton(GLFW_MOUSE_BUTTON_LEFT);
-    return waitUntil(
+    // Leaning into the body, as a hand reaching for it would, until the hands close on it.
+    const int key = where(object).x() > playerAt().x() ? kKeyRight : kKeyLeft;
+    press(key);
+    const bool got = waitUntil(
         [&] {
             if (player() && object->physics)
                 pointAtWorld(where(object).x(), where(object).y() + 40);
             return held() == object;
         },
         most);
+    release(key);
+    frame();
+    return got;
+}
+
+bool PlayTest::carryTo(float x, int most)
+{
+    SceneObject* load = held();
+    if (!load)
+        return false;
+    int key = 0;
+    for (int i = 0; i < most && held() == load; ++i)
+    {
+        const float dx = x - playerAt().x();
+        const int want = std::fabs(dx) <= 4.0f ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
+        if (want != key)
+        {
+            if (key)
+                release(key);
+            if (want)
+                press(want);
+            key = want;
+        }
+        const float ahead = dx >= 0 ? 60.0f : -60.0f;
+        pointAtWorld(playerAt().x() + ahead, playerAt().y() + 90.0f);
+        if (!want && std::fabs(speed(player()).x()) < 10)
+            return true;
+        frame();
+    }
+    if (key)
+        release(key);
+    frame();
+    return held() == load && std::fabs(x - playerAt().x()) <= 8.0f;
 }
 
 void PlayTest::drop()

@@ -66,6 +66,9 @@ public:
     bool jumpAtEdge(float edge, float x, int most = 600);
     // Points at the object and holds the left button until the hands hold it.
     bool grab(SceneObject* object, int most = 60);
+    // Walks to x with the held body, keeping the pointer a little ahead and low so it is carried
+    // before the player; false when the hands lost it.
+    bool carryTo(float x, int most = 900);
     // Lets the held body go.
     void drop();
     // Points at the world point and throws what the hands hold (right button).
@@ -108,7 +111,8 @@ public:
 protected:
     // Words whose firing is logged (the callable runs as before); set before a start.
     std::vector<std::string> watchedWords = {"LOADLASTSAVE", "SAVEGAME", "CH1ER", "CH1OBSCURO", "CH1KO", "CH1END",
-                                             "CHAPTER2INTRO", "CH2END",
+                                             "CHAPTER2INTRO", "CH2MOVE1", "CH2COLORS",
+                                             "CH2SPAWNMONSTERS", "CH2END",
                                              "CHAPTER3INTRO", "CH3END", "CHAPTER4INTRO", "CH4END",
                                              "CHAPTER5INTRO", "CH5END", "CHAPTER6INTRO"};
 
