@@ -10,7 +10,6 @@
 #include "sceneManager/SceneObject.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 class ChapterTwoPlay : public PlayTest
@@ -56,26 +55,22 @@ TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
     ASSERT_TRUE(chapterFromList(2));
     EXPECT_EQ(armour(), 0);
     const int fullHealth = health();
-    std::printf("start %s\n", state().c_str());
     screenshot("play2_start");
 
     // The secret: a standing jump onto the dark ledge over the start.
     ASSERT_TRUE(walkTo(-360)) << state();
     ASSERT_TRUE(jumpAtEdge(-440, -660)) << state();
     EXPECT_TRUE(waitUntil([this] { return timesFired("SECRET2") == 1; }, 60)) << state();
-    std::printf("secret %s\n", state().c_str());
 
     // East: the first tip, the weights, the second tip.
     walkTo(330);
     ASSERT_NO_FATAL_FAILURE(readTip());
-    std::printf("tip1 %s\n", state().c_str());
     // Stepping on the first plate drops its weight in the way; the player jumps over it.
     walkTo(890);
     frames(60);
-    std::printf("lia %s lia1 %f %f\n", state().c_str(), where(find("LIA1")).x(), where(find("LIA1")).y());
+    EXPECT_LT(where(find("LIA1")).y(), 300) << "the first weight fell";
     ASSERT_TRUE(jumpAtEdge(950, 1100)) << state();
     walkTo(1900);
-    std::printf("tip2 %s\n", state().c_str());
     ASSERT_NO_FATAL_FAILURE(readTip());
 
     // Onto the platform, which sinks into the pit.
@@ -83,7 +78,7 @@ TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
     ASSERT_NE(move, nullptr);
     ASSERT_TRUE(walkTo(2779)) << state();
     waitUntil([&] { return where(move).y() < -1170; }, 900);
-    std::printf("pit %s move %f %f\n", state().c_str(), where(move).x(), where(move).y());
+    EXPECT_LT(playerAt().y(), -1100) << "rode it down: " << state();
     screenshot("play2_pit");
 
     // The red cube waits east of the platform, by the red plate.
@@ -97,23 +92,21 @@ TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
     ASSERT_TRUE(carried) << state() << " cube " << where(red).x() << "," << where(red).y();
     drop();
     frames(30);
-    std::printf("red at %f %f; %s\n", where(red).x(), where(red).y(), state().c_str());
+    EXPECT_TRUE(red->isTouching("RED")) << "the red cube lies on the red plate";
     screenshot("play2_red");
 
     // The yellow one west of the step, by the yellow plate; the platform rises once it is on.
     // West over the platform, which lies low enough to jump on, and down by the step.
     ASSERT_TRUE(walkTo(2945, 600, 2)) << state();
     ASSERT_TRUE(jumpAtEdge(2950, 2790)) << state();
-    std::printf("on the platform? %s\n", state().c_str());
     ASSERT_TRUE(walkTo(2613, 600, 2)) << state();
-    std::printf("over the step %s\n", state().c_str());
 
     ASSERT_TRUE(walkTo(where(yellow).x() + 24, 600, 2)) << state();
     ASSERT_TRUE(grab(yellow)) << state() << " cube " << where(yellow).x() << "," << where(yellow).y() << " contacts "
                               << player()->physics->contacts.size();
     ASSERT_TRUE(carryTo(2565)) << state();
     drop();
-    std::printf("yellow at %f %f; %s\n", where(yellow).x(), where(yellow).y(), state().c_str());
+
     ASSERT_TRUE(waitUntil([this] { return hasPlayed("mystery.wav"); }, 60)) << "the right answer";
     const int answered = frameCount();
 
@@ -121,11 +114,31 @@ TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
     ASSERT_TRUE(jumpAtEdge(2590, 2640)) << state();
     ASSERT_TRUE(jumpAtEdge(2640, 2675)) << state();
     ASSERT_TRUE(jumpAtEdge(2680, 2770)) << state();
-    std::printf("boarded after %d frames: %s move %f %f\n", frameCount() - answered, state().c_str(),
-                where(move).x(), where(move).y());
+    EXPECT_LT(frameCount() - answered, 160) << "boarded while the platform is still within a jump";
     ASSERT_TRUE(rideTo(move, -809.5f)) << state();
-    std::printf("up %s\n", state().c_str());
-    EXPECT_EQ(lowestHealth(), fullHealth);
+    EXPECT_GT(playerAt().y(), -800) << "rode it all the way up";
+    EXPECT_EQ(timesFired("CH2SPAWNMONSTERS"), 0) << "no punishment for the right answer";
+
+    // A run along the platform and a jump over the gap into the tunnel, its tip, and the stair,
+    // climbed with the jump held.
+    ASSERT_TRUE(walkTo(where(move).x() - 50)) << state();
+    ASSERT_TRUE(jumpAtEdge(where(move).x() + 55, 2920)) << state();
+    EXPECT_GT(playerAt().y(), -800) << "in the tunnel: " << state();
+    walkTo(3300);
+    ASSERT_NO_FATAL_FAILURE(readTip());
+    press(kKeyRight);
+    press(kKeyUp);
+    waitUntil([this] { return playerAt().x() > 4740; }, 1500);
+    release(kKeyUp);
+    release(kKeyRight);
+    EXPECT_GT(playerAt().y(), 119) << "up the stair: " << state();
+
+    // The second wave rises behind the player; the way out is ahead.
+    walkTo(8960, 2500);
+    EXPECT_EQ(timesFired("CH2END"), 1) << state();
+    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER3INTRO") == 1; }, 600)) << state();
+    // The second wave runs a little faster than the player and may land a bite before the door.
+    EXPECT_GT(lowestHealth(), fullHealth / 2);
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace
