@@ -113,9 +113,17 @@ TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
     // Up the stair and onto the rising platform, keeping to its middle as it drifts west.
     ASSERT_TRUE(jumpAtEdge(2590, 2640)) << state();
     ASSERT_TRUE(jumpAtEdge(2640, 2675)) << state();
-    ASSERT_TRUE(jumpAtEdge(2680, 2770)) << state();
+    ASSERT_TRUE(walkTo(2678, 200, 3)) << state();
+    // Straight up from the stair's top, then across onto the platform near the top of the jump.
+    press(kKeyUp);
+    frames(16);
+    press(kKeyRight);
+    waitUntil([&] { return playerAt().x() > where(move).x() - 20; }, 60);
+    release(kKeyRight);
+    release(kKeyUp);
+    frames(20);
     EXPECT_LT(frameCount() - answered, 160) << "boarded while the platform is still within a jump";
-    ASSERT_TRUE(rideTo(move, -809.5f)) << state();
+    ASSERT_TRUE(rideTo(move, -809.5f)) << state() << " platform at " << where(move).x() << ", " << where(move).y();
     EXPECT_GT(playerAt().y(), -800) << "rode it all the way up";
     EXPECT_EQ(timesFired("CH2SPAWNMONSTERS"), 0) << "no punishment for the right answer";
 

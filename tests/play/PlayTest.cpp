@@ -220,6 +220,24 @@ bool PlayTest::clickText(const InputFrame* frame, const std::string& text, bool 
     return false;
 }
 
+bool PlayTest::waitForControls()
+{
+    // A player who has read an intro's text presses space for the next one; the texts that wait
+    // for a key go by sooner, the others run their time.
+    for (int i = 0; i < kMostFramesToControls; ++i)
+    {
+        if (i % 40 == 0)
+            press(kKeySpace);
+        if (i % 40 == 3)
+            release(kKeySpace);
+        if (i % 40 > 3 && controlsFree())
+            return true;
+        frame();
+    }
+    release(kKeySpace);
+    return controlsFree();
+}
+
 bool PlayTest::controlsFree() const
 {
     return player() && movementLocked == 0 && simulationEnabled && inGame && !input->hasFrame(chapterTitleFrame);
@@ -231,7 +249,7 @@ bool PlayTest::newGame()
         return false;
     if (!clickText(mainMenuFrame, getText(1), false))
         return false;
-    if (!waitUntil([this] { return controlsFree(); }, kMostFramesToControls))
+    if (!waitForControls())
     {
         ADD_FAILURE() << "the new game never handed over the controls: player " << (player() != nullptr)
                       << " locked " << movementLocked << " simulation " << simulationEnabled << " in game " << inGame
@@ -251,7 +269,7 @@ bool PlayTest::chapterFromList(int chapter)
     frames(5);
     if (!clickText(subMenuFrame, getText(kTitles[chapter - 1]), true))
         return false;
-    if (!waitUntil([this] { return controlsFree(); }, kMostFramesToControls))
+    if (!waitForControls())
     {
         ADD_FAILURE() << "chapter " << chapter << " never handed over the controls";
         return false;

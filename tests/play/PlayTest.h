@@ -119,6 +119,7 @@ protected:
 private:
     bool clickText(const InputFrame* frame, const std::string& text, bool prefix);
     bool controlsFree() const;
+    bool waitForControls();
     void watchWords();
 
     std::map<std::string, std::string> progress;
