@@ -70,3 +70,27 @@ TEST_F(Chapter3WalkThrough, TakingTheBlockOffRaisesTheGate)
     EXPECT_TRUE(stepUntil([&] { return near(gate, -350, 159); }, 40));
 }
 } // namespace
+
+namespace {
+// While the lift waits at the top, the shaft under it has a floor: walking east past the button
+// drops the player a little, and the jump brings it back onto the gallery.
+TEST_F(Chapter3WalkThrough, PastTheButtonUnderTheRaisedLiftTheShaftHasAFloor)
+{
+    ASSERT_TRUE(near(named("WINDA"), 6029, 2000));
+    putPlayerAt(5900, 1326);
+    steps(20);
+    character()->flags |= Player::kRight;
+    steps(120);
+    character()->flags &= ~Player::kRight;
+    steps(60);
+    const btVector3 inShaft = positionOf(player());
+    EXPECT_GT(inShaft.x(), 5985) << "walked into the shaft";
+    EXPECT_NEAR(inShaft.y(), 1290 + 15, 2) << "stands on the shaft's floor";
+    character()->flags |= Player::kLeft | Player::kUp;
+    steps(60);
+    character()->flags &= ~(Player::kLeft | Player::kUp);
+    steps(60);
+    EXPECT_LT(positionOf(player()).x(), 5960) << "back on the gallery";
+    EXPECT_NEAR(positionOf(player()).y(), 1310 + 15, 2);
+}
+} // namespace

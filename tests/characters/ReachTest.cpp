@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace {
 constexpr float kGroundTop = 0.0f;
@@ -84,6 +85,32 @@ protected:
         return yOf(box) > yOf(player) + kRadius && player->hands()->heldObject == box;
     }
 
+    // The highest the body's bottom gets over the ground in a held jump from standing, carrying a box
+    // of that mass overhead (mass 0: empty hands).
+    float jumpCarrying(float mass)
+    {
+        TestPlayer* player = standOn(5000);
+        if (mass > 0)
+        {
+            SceneObject* box = addBox(kRadius + 10 - 1, kGroundTop + 10, 10, 10, mass);
+            player->hands()->onPrimaryPress();
+            player->flags = Player::kPrimaryButton;
+            steps(25);
+            if (player->hands()->heldObject != box)
+                return -1;
+        }
+        player->aimPoint = player->origin() + btVector3(0, 300, 0);
+        steps(120);
+        player->flags |= Player::kUp;
+        float highest = 0;
+        for (int i = 0; i < 120; ++i)
+        {
+            steps(1);
+            highest = std::max(highest, yOf(player) - kRadius - kGroundTop);
+        }
+        return highest;
+    }
+
     // The largest value in [low, high] (by `step`) for which the test holds, or low - step.
     float largest(float low, float high, float step, const std::function<bool(float)>& holds)
     {
@@ -121,4 +148,35 @@ TEST_F(ReachTest, TheFiguresOfTheMapBuildersGuide)
     EXPECT_GT(jumped, walked);
     EXPECT_LE(jumped, standing + 2 * kRadius);
     EXPECT_GE(lifted, 1.0f);
+}
+
+// What a load overhead leaves of the jump: the carried paths of every map are laid within these
+// (tools/mapbuilder/README.md). A change to the hands or the jump that moves them shows here.
+TEST_F(ReachTest, TheJumpWhileCarryingByMass)
+{
+    const struct
+    {
+        float mass;
+        float low;
+        float high;
+    } cases[] = {
+        {0.0f, 90, 115}, {0.4f, 45, 65}, {0.5f, 38, 56}, {1.0f, 18, 32},
+        {1.5f, 10, 20},  {2.0f, 5, 14},  {3.0f, 2, 9},
+    };
+    std::string line = "reach: jump carrying overhead, by mass:";
+    float previous = 1e9f;
+    for (const auto& c : cases)
+    {
+        TearDown();
+        SetUp();
+        const float height = jumpCarrying(c.mass);
+        char figure[48];
+        std::snprintf(figure, sizeof figure, " %.1f -> %.0f", c.mass, height);
+        line += figure;
+        EXPECT_GE(height, c.low) << "mass " << c.mass;
+        EXPECT_LE(height, c.high) << "mass " << c.mass;
+        EXPECT_LT(height, previous) << "a heavier load never jumps higher (mass " << c.mass << ")";
+        previous = height;
+    }
+    std::printf("%s\n", line.c_str());
 }

@@ -1,0 +1,152 @@
+// Chapter 2 played with the controls alone, from the chapter list to chapter 3's intro: the secret
+// on the ledge over the start, the tips, the weights, the ride into the colour pit, the cubes put
+// on the plates of their colours, the ride up, the tunnel, the stair and the far hall.
+#include "PlayTest.h"
+
+#include "flow/GameFlags.h"
+#include "flow/GameInput.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/PhysicsObject.h"
+#include "sceneManager/SceneObject.h"
+
+#include <cmath>
+
+namespace {
+class ChapterTwoPlay : public PlayTest
+{
+protected:
+    // Keeps walking to the platform's middle until it is near the height.
+    bool rideTo(SceneObject* platform, float y)
+    {
+        for (int i = 0; i < 1200; ++i)
+        {
+            if (playerAt().y() < where(platform).y())
+                return false;
+            if (std::fabs(where(platform).y() - y) < 1.0f)
+                return true;
+            const float dx = where(platform).x() - playerAt().x();
+            const int key = dx > 8 ? kKeyRight : dx < -8 ? kKeyLeft : 0;
+            release(kKeyLeft);
+            release(kKeyRight);
+            if (key)
+                press(key);
+            frame();
+        }
+        release(kKeyLeft);
+        release(kKeyRight);
+        return false;
+    }
+
+    // A tip stops the world until a key; the player reads it and presses space.
+    void readTip()
+    {
+        ASSERT_TRUE(waitUntil([this] { return !tipShown().empty(); }, 400)) << state();
+        frames(60);
+        press(kKeySpace);
+        frames(3);
+        release(kKeySpace);
+        ASSERT_TRUE(waitUntil([] { return simulationEnabled && movementLocked == 0; }, 600)) << state();
+    }
+};
+
+TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
+{
+    setProgress("MAGIC_NUMBER", "000000000000001");
+    ASSERT_TRUE(chapterFromList(2));
+    EXPECT_EQ(armour(), 0);
+    const int fullHealth = health();
+    screenshot("play2_start");
+
+    // The secret: a standing jump onto the dark ledge over the start.
+    ASSERT_TRUE(walkTo(-360)) << state();
+    ASSERT_TRUE(jumpAtEdge(-440, -660)) << state();
+    EXPECT_TRUE(waitUntil([this] { return timesFired("SECRET2") == 1; }, 60)) << state();
+
+    // East: the first tip, the weights, the second tip.
+    walkTo(330);
+    ASSERT_NO_FATAL_FAILURE(readTip());
+    // Stepping on the first plate drops its weight in the way; the player jumps over it.
+    walkTo(890);
+    frames(60);
+    EXPECT_LT(where(find("LIA1")).y(), 300) << "the first weight fell";
+    ASSERT_TRUE(jumpAtEdge(950, 1100)) << state();
+    walkTo(1900);
+    ASSERT_NO_FATAL_FAILURE(readTip());
+
+    // Onto the platform, which sinks into the pit.
+    SceneObject* move = find("MOVE");
+    ASSERT_NE(move, nullptr);
+    ASSERT_TRUE(walkTo(2779)) << state();
+    waitUntil([&] { return where(move).y() < -1170; }, 900);
+    EXPECT_LT(playerAt().y(), -1100) << "rode it down: " << state();
+    screenshot("play2_pit");
+
+    // The red cube waits east of the platform, by the red plate.
+    SceneObject* red = find("REDC");
+    SceneObject* yellow = find("YELLOWC");
+    ASSERT_TRUE(red && yellow);
+    ASSERT_TRUE(walkTo(where(red).x() - 24, 600, 2)) << state();
+    ASSERT_TRUE(grab(red)) << state();
+    const bool carried = carryTo(2925);
+    screenshot("play2_carry");
+    ASSERT_TRUE(carried) << state() << " cube " << where(red).x() << "," << where(red).y();
+    drop();
+    frames(30);
+    EXPECT_TRUE(red->isTouching("RED")) << "the red cube lies on the red plate";
+    screenshot("play2_red");
+
+    // The yellow one west of the step, by the yellow plate; the platform rises once it is on.
+    // West over the platform, which lies low enough to jump on, and down by the step.
+    ASSERT_TRUE(walkTo(2945, 600, 2)) << state();
+    ASSERT_TRUE(jumpAtEdge(2950, 2790)) << state();
+    ASSERT_TRUE(walkTo(2613, 600, 2)) << state();
+
+    ASSERT_TRUE(walkTo(where(yellow).x() + 24, 600, 2)) << state();
+    ASSERT_TRUE(grab(yellow)) << state() << " cube " << where(yellow).x() << "," << where(yellow).y() << " contacts "
+                              << player()->physics->contacts.size();
+    ASSERT_TRUE(carryTo(2565)) << state();
+    drop();
+
+    ASSERT_TRUE(waitUntil([this] { return hasPlayed("mystery.wav"); }, 60)) << "the right answer";
+    const int answered = frameCount();
+
+    // Up the stair and onto the rising platform, keeping to its middle as it drifts west.
+    ASSERT_TRUE(jumpAtEdge(2590, 2640)) << state();
+    ASSERT_TRUE(jumpAtEdge(2640, 2675)) << state();
+    ASSERT_TRUE(walkTo(2678, 200, 3)) << state();
+    // Straight up from the stair's top, then across onto the platform near the top of the jump.
+    press(kKeyUp);
+    frames(16);
+    press(kKeyRight);
+    waitUntil([&] { return playerAt().x() > where(move).x() - 20; }, 60);
+    release(kKeyRight);
+    release(kKeyUp);
+    frames(20);
+    EXPECT_LT(frameCount() - answered, 160) << "boarded while the platform is still within a jump";
+    ASSERT_TRUE(rideTo(move, -809.5f)) << state() << " platform at " << where(move).x() << ", " << where(move).y();
+    EXPECT_GT(playerAt().y(), -800) << "rode it all the way up";
+    EXPECT_EQ(timesFired("CH2SPAWNMONSTERS"), 0) << "no punishment for the right answer";
+
+    // A run along the platform and a jump over the gap into the tunnel, its tip, and the stair,
+    // climbed with the jump held.
+    ASSERT_TRUE(walkTo(where(move).x() - 50)) << state();
+    ASSERT_TRUE(jumpAtEdge(where(move).x() + 55, 2920)) << state();
+    EXPECT_GT(playerAt().y(), -800) << "in the tunnel: " << state();
+    walkTo(3300);
+    ASSERT_NO_FATAL_FAILURE(readTip());
+    press(kKeyRight);
+    press(kKeyUp);
+    waitUntil([this] { return playerAt().x() > 4740; }, 1500);
+    release(kKeyUp);
+    release(kKeyRight);
+    EXPECT_GT(playerAt().y(), 119) << "up the stair: " << state();
+
+    // The second wave rises behind the player; the way out is ahead.
+    walkTo(8960, 2500);
+    EXPECT_EQ(timesFired("CH2END"), 1) << state();
+    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER3INTRO") == 1; }, 600)) << state();
+    // The second wave runs a little faster than the player and may land a bite before the door.
+    EXPECT_GT(lowestHealth(), fullHealth / 2);
+    EXPECT_EQ(deaths(), 0);
+}
+} // namespace

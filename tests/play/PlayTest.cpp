@@ -1,0 +1,595 @@
+#include "PlayTest.h"
+
+#include "callbacks/CallbackTable.h"
+#include "core/Config.h"
+#include "core/Engine.h"
+#include "core/Files.h"
+#include "core/Language.h"
+#include "flow/EngineModules.h"
+#include "flow/GameFlags.h"
+#include "flow/GameFlow.h"
+#include "flow/GameInput.h"
+#include "flow/GameRegistration.h"
+#include "flow/GameStartup.h"
+#include "graphicsModule/Camera.h"
+#include "graphicsModule/GraphicsModule.h"
+#include "graphicsModule/GraphicsObject.h"
+#include "graphicsModule/Text.h"
+#include "input/InputFrame.h"
+#include "input/InputModule.h"
+#include "input/LambdaButton.h"
+#include "menus/MenuPanel.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/PhysicsObject.h"
+#include "sceneManager/Hands.h"
+#include "sceneManager/Player.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/CallbackRegistry.h"
+#include "sound/SoundManager.h"
+#include "support/TestEnvironment.h"
+
+#include "../graphicsModule/TestGlWindow.h"
+
+#include <GLFW/glfw3.h>
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+// Small, to draw fast; the light map is drawn at its own size whatever the window's.
+constexpr int kWindowWidth = 640;
+constexpr int kWindowHeight = 400;
+// The start text waits for a key; the menu follows its fade.
+constexpr int kMostFramesToMenu = 600;
+// Chapter 1's intro and opening talk, or a chapter's intro and title.
+constexpr int kMostFramesToControls = 9000;
+
+// The config text with the key's line set (replaced, or added at the end).
+std::string withLine(const std::string& config, const std::string& key, const std::string& value)
+{
+    std::istringstream in(config);
+    std::string out;
+    std::string line;
+    bool set = false;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind(key + " ", 0) == 0)
+        {
+            line = key + " " + value;
+            set = true;
+        }
+        out += line + "\r\n";
+    }
+    if (!set)
+        out += key + " " + value + "\r\n";
+    return out;
+}
+
+void collectButtons(const InputFrame* frame, std::vector<LambdaButton*>& out)
+{
+    for (InputObject* child : frame->children)
+    {
+        if (auto* nested = dynamic_cast<InputFrame*>(child))
+            collectButtons(nested, out);
+        else if (auto* button = dynamic_cast<LambdaButton*>(child))
+            out.push_back(button);
+    }
+}
+
+// The window pixel (rows downward) of a point of the 1280 by 800 virtual screen (y up).
+void virtualToWindow(float vx, float vy, int& px, int& py)
+{
+    const double spanX = std::max(1, windowWidth - 2 * letterboxX);
+    const double spanY = std::max(1, windowHeight - 2 * letterboxY);
+    px = letterboxX + static_cast<int>(std::lround(vx * spanX / kVirtualWidth));
+    py = letterboxY + static_cast<int>(std::lround((kVirtualHeight - vy) * spanY / kVirtualHeight));
+}
+} // namespace
+
+void PlayTest::SetUp()
+{
+    PlayWindow::instance().releaseAll();
+}
+
+void PlayTest::TearDown()
+{
+    for (int key : {kKeyLeft, kKeyRight, kKeyUp, kKeyDown})
+        release(key);
+    PlayWindow::instance().releaseAll();
+    SceneManager::destroy();
+    Engine::destroy();
+    SoundManager::destroy();
+    SoundManager::recorder = nullptr;
+    languageTexts.clear();
+    dataPath = "";
+}
+
+bool PlayTest::startGame()
+{
+    std::string config = withLine(kDefaultConfigText, "WINDOW_WIDTH", std::to_string(kWindowWidth));
+    config = withLine(config, "WINDOW_HEIGHT", std::to_string(kWindowHeight));
+    for (const auto& [key, value] : progress)
+        config = withLine(config, key, value);
+    TestEnvironment::reset(config);
+    TestEnvironment::writeFile("config.txt", config);
+    dataPath = TestEnvironment::gameFolder();
+    Engine* engine = Engine::getInstance();
+    engine->loadLanguageFile();
+
+    // The start-up's order, over the play window.
+    PlayWindow& window = PlayWindow::instance();
+    if (!glfw().init())
+    {
+        ADD_FAILURE() << "no window system";
+        return false;
+    }
+    WindowRequest request;
+    request.width = windowWidth;
+    request.height = windowHeight;
+    if (!glfw().openWindow(request))
+    {
+        ADD_FAILURE() << "no window";
+        return false;
+    }
+    installCallbackTable();
+    Module* inputModule = makeInputModule();
+    engine->addModule(inputModule);
+    Module* physicsModule = makePhysicsModule();
+    engine->addModule(physicsModule);
+    Module* graphicsModule = makeGraphicsModule();
+    engine->addModule(graphicsModule);
+    applyPhysicsTiming(*physicsModule);
+    InputModule::installCallbacks();
+    applyFrameRateCap(*graphicsModule);
+    input = InputModule::getInstance();
+    physics = PhysicsModule::getInstance();
+    graphics = GraphicsModule::getInstance();
+    input->setDefaultObject(new GameInput());
+    SoundManager::getInstance();
+    SoundManager::recorder = [this](const SoundEvent& event) {
+        if (event.kind == SoundEvent::Play)
+            played.push_back(event.name);
+    };
+    testing::internal::CaptureStdout();
+    registerGameCallbacks();
+    testing::internal::GetCapturedStdout();
+    watchWords();
+    engine->lastTime = window.getTime();
+    started = true;
+
+    // The start text waits for the space bar or a click.
+    frames(30);
+    if (!startTextFrame)
+    {
+        ADD_FAILURE() << "no start text";
+        return false;
+    }
+    press(kKeySpace);
+    frames(5);
+    release(kKeySpace);
+    if (!waitUntil([] { return mainMenuFrame != nullptr; }, kMostFramesToMenu))
+    {
+        ADD_FAILURE() << "the menu never came";
+        return false;
+    }
+    frames(10);
+    return true;
+}
+
+void PlayTest::watchWords()
+{
+    for (int chapter = 1; chapter <= 5; ++chapter)
+        watchedWords.push_back("SECRET" + std::to_string(chapter));
+    for (const std::string& word : watchedWords)
+    {
+        auto found = callbackRegistry.find(word);
+        ScriptCallback original = found != callbackRegistry.end() ? found->second : ScriptCallback();
+        callbackRegistry[word] = [this, word, original](SceneObject* owner, So_Addition* element) {
+            fired.push_back(word);
+            if (original)
+                original(owner, element);
+        };
+    }
+}
+
+bool PlayTest::clickText(const InputFrame* frame, const std::string& text, bool prefix)
+{
+    if (!frame)
+        return false;
+    std::vector<LambdaButton*> buttons;
+    collectButtons(frame, buttons);
+    for (LambdaButton* button : buttons)
+    {
+        auto* shown = dynamic_cast<Text*>(button->graphics);
+        if (!shown || (prefix ? shown->text.rfind(text, 0) != 0 : shown->text != text))
+            continue;
+        int px = 0, py = 0;
+        virtualToWindow((shown->left() + shown->right()) / 2, (shown->bottom() + shown->top()) / 2, px, py);
+        pointAt(px, py);
+        frames(3);
+        pressButton(GLFW_MOUSE_BUTTON_LEFT);
+        frames(2);
+        releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+        frames(2);
+        return true;
+    }
+    ADD_FAILURE() << "no button \"" << text << "\" on the menu";
+    return false;
+}
+
+bool PlayTest::waitForControls()
+{
+    // A player who has read an intro's text presses space for the next one; the texts that wait
+    // for a key go by sooner, the others run their time.
+    for (int i = 0; i < kMostFramesToControls; ++i)
+    {
+        if (i % 40 == 0)
+            press(kKeySpace);
+        if (i % 40 == 3)
+            release(kKeySpace);
+        if (i % 40 > 3 && controlsFree())
+            return true;
+        frame();
+    }
+    release(kKeySpace);
+    return controlsFree();
+}
+
+bool PlayTest::controlsFree() const
+{
+    return player() && movementLocked == 0 && simulationEnabled && inGame && !input->hasFrame(chapterTitleFrame);
+}
+
+bool PlayTest::newGame()
+{
+    if (!started && !startGame())
+        return false;
+    if (!clickText(mainMenuFrame, getText(1), false))
+        return false;
+    if (!waitForControls())
+    {
+        ADD_FAILURE() << "the new game never handed over the controls: player " << (player() != nullptr)
+                      << " locked " << movementLocked << " simulation " << simulationEnabled << " in game " << inGame
+                      << " title " << titleShown() << " tip " << tipShown();
+        return false;
+    }
+    return true;
+}
+
+bool PlayTest::chapterFromList(int chapter)
+{
+    static const unsigned kTitles[] = {9, 76, 113, 103, 147, 151, 211, 239, 248, 249, 261, 262, 263, 264, 265};
+    if (!started && !startGame())
+        return false;
+    if (!clickText(mainMenuFrame, getText(75), false))
+        return false;
+    frames(5);
+    if (!clickText(subMenuFrame, getText(kTitles[chapter - 1]), true))
+        return false;
+    if (!waitForControls())
+    {
+        ADD_FAILURE() << "chapter " << chapter << " never handed over the controls";
+        return false;
+    }
+    return true;
+}
+
+void PlayTest::press(int key)
+{
+    PlayWindow::instance().keyEvent(key, true);
+}
+
+void PlayTest::release(int key)
+{
+    PlayWindow::instance().keyEvent(key, false);
+}
+
+void PlayTest::pointAt(int x, int y)
+{
+    PlayWindow::instance().pointerEvent(std::clamp(x, 0, windowWidth - 1), std::clamp(y, 0, windowHeight - 1));
+}
+
+void PlayTest::pointAtWorld(float x, float y)
+{
+    Camera* camera = graphics ? graphics->camera : nullptr;
+    if (!camera)
+        return;
+    const double z = camera->getZoom();
+    const float vx = static_cast<float>((x - camera->getX()) * z + kVirtualWidth / 2);
+    const float vy = static_cast<float>((y - camera->getY()) * z + kVirtualHeight / 2);
+    int px = 0, py = 0;
+    virtualToWindow(vx, vy, px, py);
+    pointAt(px, py);
+}
+
+void PlayTest::pressButton(int button)
+{
+    PlayWindow::instance().buttonEvent(button, true);
+}
+
+void PlayTest::releaseButton(int button)
+{
+    PlayWindow::instance().buttonEvent(button, false);
+}
+
+void PlayTest::frame()
+{
+    PlayWindow::instance().advanceClock();
+    Engine::getInstance()->tick();
+    ++framesRun;
+    if (character())
+        lowest = std::min(lowest, health());
+}
+
+void PlayTest::frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        frame();
+}
+
+bool PlayTest::waitUntil(const std::function<bool()>& done, int most)
+{
+    for (int i = 0; i < most; ++i)
+    {
+        if (done())
+            return true;
+        frame();
+    }
+    return done();
+}
+
+bool PlayTest::walkTo(float x, int most, float near)
+{
+    int held = 0;
+    for (int i = 0; i < most && player(); ++i)
+    {
+        const float dx = x - playerAt().x();
+        const int want = std::fabs(dx) <= near ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
+        if (want != held)
+        {
+            if (held)
+                release(held);
+            if (want)
+                press(want);
+            held = want;
+        }
+        if (!want && std::fabs(speed(player()).x()) < 20)
+            return true;
+        frame();
+    }
+    if (held)
+        release(held);
+    frame();
+    return player() && std::fabs(x - playerAt().x()) <= near * 2;
+}
+
+void PlayTest::jump()
+{
+    press(kKeyUp);
+    frames(12);
+    release(kKeyUp);
+}
+
+bool PlayTest::jumpAtEdge(float edge, float x, int most)
+{
+    const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+    const bool rightward = key == kKeyRight;
+    press(key);
+    bool jumped = false;
+    int i = 0;
+    for (; i < most && player(); ++i)
+    {
+        const float px = playerAt().x();
+        if (!jumped && (rightward ? px >= edge : px <= edge))
+        {
+            press(kKeyUp);
+            jumped = true;
+        }
+        if (jumped && (rightward ? px >= x : px <= x))
+            break;
+        frame();
+    }
+    release(key);
+    release(kKeyUp);
+    frame();
+    return jumped && i < most;
+}
+
+bool PlayTest::grab(SceneObject* object, int most)
+{
+    if (!object)
+        return false;
+    pointAtWorld(where(object).x(), where(object).y());
+    frame();
+    pressButton(GLFW_MOUSE_BUTTON_LEFT);
+    // Leaning into the body, as a hand reaching for it would, until the hands close on it.
+    const int key = where(object).x() > playerAt().x() ? kKeyRight : kKeyLeft;
+    press(key);
+    const bool got = waitUntil(
+        [&] {
+            if (player() && object->physics)
+                pointAtWorld(where(object).x(), where(object).y() + 40);
+            return held() == object;
+        },
+        most);
+    release(key);
+    frame();
+    return got;
+}
+
+bool PlayTest::carryTo(float x, int most)
+{
+    SceneObject* load = held();
+    if (!load)
+        return false;
+    int key = 0;
+    for (int i = 0; i < most && held() == load; ++i)
+    {
+        const float dx = x - playerAt().x();
+        const int want = std::fabs(dx) <= 4.0f ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
+        if (want != key)
+        {
+            if (key)
+                release(key);
+            if (want)
+                press(want);
+            key = want;
+        }
+        const float ahead = dx >= 0 ? 60.0f : -60.0f;
+        pointAtWorld(playerAt().x() + ahead, playerAt().y() + 90.0f);
+        if (!want && std::fabs(speed(player()).x()) < 10)
+            return true;
+        frame();
+    }
+    if (key)
+        release(key);
+    frame();
+    return held() == load && std::fabs(x - playerAt().x()) <= 8.0f;
+}
+
+void PlayTest::drop()
+{
+    releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+    frame();
+}
+
+void PlayTest::throwAt(float x, float y)
+{
+    aimFrames(x, y, 20);
+    pressButton(GLFW_MOUSE_BUTTON_RIGHT);
+    aimFrames(x, y, 2);
+    releaseButton(GLFW_MOUSE_BUTTON_RIGHT);
+    frame();
+    releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+    frame();
+}
+
+void PlayTest::aimFrames(float x, float y, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        pointAtWorld(x, y);
+        frame();
+    }
+}
+
+SceneObject* PlayTest::player() const
+{
+    return SceneManager::exists() ? SceneManager::getInstance()->currentPlayer : nullptr;
+}
+
+Player* PlayTest::character() const
+{
+    return player() ? player()->asPlayer() : nullptr;
+}
+
+SceneObject* PlayTest::find(const std::string& name) const
+{
+    return SceneManager::exists() ? SceneManager::getInstance()->getObject(name) : nullptr;
+}
+
+btVector3 PlayTest::where(const SceneObject* object)
+{
+    return object && object->physics ? object->physics->body->getWorldTransform().getOrigin() : btVector3(0, 0, 0);
+}
+
+btVector3 PlayTest::speed(const SceneObject* object)
+{
+    return object && object->physics ? object->physics->body->getLinearVelocity() : btVector3(0, 0, 0);
+}
+
+btVector3 PlayTest::playerAt() const
+{
+    return where(player());
+}
+
+SceneObject* PlayTest::held() const
+{
+    Player* who = character();
+    Hands* hands = who ? who->hands() : nullptr;
+    return hands && hands->holdsLiveObject() ? hands->heldObject : nullptr;
+}
+
+bool PlayTest::onGround() const
+{
+    return character() && character()->groundObject;
+}
+
+int PlayTest::health() const
+{
+    return character() ? character()->statistics.health : 0;
+}
+
+int PlayTest::armour() const
+{
+    return character() ? character()->statistics.armour : 0;
+}
+
+namespace {
+std::string wordsOf(const InputFrame* frame)
+{
+    std::string out;
+    if (!frame)
+        return out;
+    for (const InputObject* child : frame->children)
+        if (auto* text = dynamic_cast<const Text*>(child->graphics))
+            out += text->text;
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+} // namespace
+
+std::string PlayTest::tipShown() const
+{
+    return wordsOf(input->tipFrame);
+}
+
+std::string PlayTest::titleShown() const
+{
+    return chapterTitleFrame && input->hasFrame(chapterTitleFrame) ? wordsOf(chapterTitleFrame) : std::string();
+}
+
+std::vector<std::string> PlayTest::speech() const
+{
+    std::vector<std::string> out;
+    Player* who = character();
+    if (!who)
+        return out;
+    if (who->speechText)
+        out.push_back(who->speechText->text);
+    for (const auto& line : who->lines)
+        out.push_back(line.first);
+    return out;
+}
+
+bool PlayTest::hasPlayed(const std::string& sound) const
+{
+    return std::find(played.begin(), played.end(), sound) != played.end();
+}
+
+int PlayTest::timesFired(const std::string& word) const
+{
+    return static_cast<int>(std::count(fired.begin(), fired.end(), word));
+}
+
+std::string PlayTest::screenshot(const std::string& name)
+{
+    Screenshot shot;
+    graphics->beforeSwap = [&shot] { shot = Screenshot::capture(); };
+    frame();
+    graphics->beforeSwap = nullptr;
+    return shot.save(name);
+}
+
+std::string PlayTest::state() const
+{
+    std::ostringstream out;
+    const btVector3 at = playerAt();
+    out << "frame " << framesRun << ": player at (" << at.x() << ", " << at.y() << ") speed (" << speed(player()).x()
+        << ", " << speed(player()).y() << ") health " << health() << (onGround() ? " on ground" : " in the air");
+    return out.str();
+}

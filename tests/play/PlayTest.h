@@ -1,0 +1,129 @@
+#pragma once
+#include "PlayWindow.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class GraphicsModule;
+class Hands;
+class InputFrame;
+class InputModule;
+class PhysicsModule;
+class Player;
+class SceneObject;
+
+// The game as a person plays it: started as the program starts (start text, menu), a chapter
+// begun from the menu, then only keys, the pointer and the two buttons, and time passing one frame
+// of the game's own loop at a time (input, physics, a drawn picture). What a test may read changes
+// nothing; nothing here moves a body, changes a value or fires a word.
+class PlayTest : public testing::Test
+{
+public:
+    // Keys as GLFW 3 reports them.
+    static constexpr int kKeyLeft = 'A';
+    static constexpr int kKeyRight = 'D';
+    static constexpr int kKeyUp = 'W';
+    static constexpr int kKeyDown = 'S';
+    static constexpr int kKeySpace = ' ';
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Config keys that a player's progress holds, set before the game starts.
+    void setProgress(const std::string& key, const std::string& value) { progress[key] = value; }
+    // The program starts and its menu comes up; false (with a failure) when it does not.
+    bool startGame();
+    // New game, through chapter 1's intro, until the controls are the player's.
+    bool newGame();
+    // Chapter n from the chapter list, through its intro and title, until the controls are free.
+    bool chapterFromList(int chapter);
+
+    // --- what a person does
+    void press(int key);
+    void release(int key);
+    // The pointer to a window pixel (rows counted downward).
+    void pointAt(int x, int y);
+    // The pointer to where the world point is drawn now.
+    void pointAtWorld(float x, float y);
+    void pressButton(int button);
+    void releaseButton(int button);
+    void frame();
+    void frames(int count);
+    // Frames until the condition holds, at most `most`; whether it came to hold.
+    bool waitUntil(const std::function<bool()>& done, int most);
+
+    // --- helpers on top of those
+    // Walks (with whatever the hands hold) until the player's x is within `near` of x.
+    bool walkTo(float x, int most = 1200, float near = 6.0f);
+    // Holds the jump key for a full jump and lets go.
+    void jump();
+    // Walks toward x, jumps as the player passes `edge`, keeps walking until x; lands where it lands.
+    bool jumpAtEdge(float edge, float x, int most = 600);
+    // Points at the object and holds the left button until the hands hold it.
+    bool grab(SceneObject* object, int most = 60);
+    // Walks to x with the held body, keeping the pointer a little ahead and low so it is carried
+    // before the player; false when the hands lost it.
+    bool carryTo(float x, int most = 900);
+    // Lets the held body go.
+    void drop();
+    // Points at the world point and throws what the hands hold (right button).
+    void throwAt(float x, float y);
+    // Keeps the pointer on the world point for the next frames (the aim a hand keeps on screen).
+    void aimFrames(float x, float y, int count);
+
+    // --- looks
+    SceneObject* player() const;
+    Player* character() const;
+    SceneObject* find(const std::string& name) const;
+    static btVector3 where(const SceneObject* object);
+    static btVector3 speed(const SceneObject* object);
+    btVector3 playerAt() const;
+    SceneObject* held() const;
+    bool onGround() const;
+    int health() const;
+    int armour() const;
+    std::string tipShown() const;
+    std::string titleShown() const;
+    std::vector<std::string> speech() const;
+    bool hasPlayed(const std::string& sound) const;
+    int timesFired(const std::string& word) const;
+    int deaths() const { return timesFired("LOADLASTSAVE"); }
+    // The lowest health the player had at the end of any frame so far (a bite shows here even when
+    // something healed it later).
+    int lowestHealth() const { return lowest; }
+    int frameCount() const { return framesRun; }
+    // Writes build/screenshots/NAME.png of the next frame; its path.
+    std::string screenshot(const std::string& name);
+    // One line of where the player is, for a failure message.
+    std::string state() const;
+
+    InputModule* input = nullptr;
+    PhysicsModule* physics = nullptr;
+    GraphicsModule* graphics = nullptr;
+    std::vector<std::string> played;
+    std::vector<std::string> fired;
+
+protected:
+    // Words whose firing is logged (the callable runs as before); set before a start.
+    std::vector<std::string> watchedWords = {"LOADLASTSAVE", "SAVEGAME", "CH1ER", "CH1OBSCURO", "CH1KO", "CH1END",
+                                             "CHAPTER2INTRO", "CH2MOVE1", "CH2COLORS",
+                                             "CH2SPAWNMONSTERS", "CH2END",
+                                             "CHAPTER3INTRO", "CH3END", "CHAPTER4INTRO", "CH4END",
+                                             "CHAPTER5INTRO", "CH5END", "CHAPTER6INTRO"};
+
+private:
+    bool clickText(const InputFrame* frame, const std::string& text, bool prefix);
+    bool controlsFree() const;
+    bool waitForControls();
+    void watchWords();
+
+    std::map<std::string, std::string> progress;
+    int framesRun = 0;
+    int lowest = 1 << 30;
+    bool started = false;
+};
