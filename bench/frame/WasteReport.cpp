@@ -208,14 +208,17 @@ void WasteReport::examinePlace()
         const double fragments = static_cast<double>(s.fragments);
         if (!s.object)
             continue;
-        if (s.stage == FrameStage::Shadows || s.stage == FrameStage::Light || s.stage == FrameStage::ShadowClear)
+        if (s.stage == FrameStage::Shadows || s.stage == FrameStage::Light || s.stage == FrameStage::ShadowClear ||
+            s.stage == FrameStage::Glows)
         {
             LightEntry& light = lights[s.object];
             if (light.what.empty())
                 light.what = describeLight(s.object);
-            (s.stage == FrameStage::Shadows ? light.shadow
-             : s.stage == FrameStage::Light ? light.light
-                                            : light.clear) += fragments;
+            double& share = s.stage == FrameStage::Shadows ? light.shadow
+                            : s.stage == FrameStage::Light ? light.light
+                            : s.stage == FrameStage::Glows ? light.glow
+                                                           : light.clear;
+            share += fragments;
             continue;
         }
         if (!isBand(s.stage))
@@ -280,18 +283,19 @@ void WasteReport::print() const
                         e.what.c_str());
     }
 
-    std::printf("%s: lights shading most (light-map fragments per window pixel: shadows, light, clearing)\n",
+    std::printf("%s: lights shading most, fragments per window pixel: in the light map its shadows, light and\n"
+                "clearing, in the picture its glow\n",
                 map.c_str());
     std::vector<const LightEntry*> sortedLights;
     for (const auto& [object, entry] : lights)
         sortedLights.push_back(&entry);
-    auto total = [](const LightEntry* e) { return e->shadow + e->light + e->clear; };
+    auto total = [](const LightEntry* e) { return e->shadow + e->light + e->clear + e->glow; };
     std::sort(sortedLights.begin(), sortedLights.end(),
               [&](const LightEntry* a, const LightEntry* b) { return total(a) > total(b); });
     for (size_t i = 0; i < std::min(kListedLights, sortedLights.size()); ++i)
     {
         const LightEntry& e = *sortedLights[i];
-        std::printf("  %6.3f %6.3f %6.3f  %s\n", e.shadow * perPixel, e.light * perPixel, e.clear * perPixel,
-                    e.what.c_str());
+        std::printf("  %6.3f %6.3f %6.3f %6.3f  %s\n", e.shadow * perPixel, e.light * perPixel, e.clear * perPixel,
+                    e.glow * perPixel, e.what.c_str());
     }
 }

@@ -37,6 +37,7 @@ private:
         double shadow = 0;
         double light = 0;
         double clear = 0;
+        double glow = 0;
     };
     struct Layer
     {
