@@ -6,6 +6,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -212,6 +213,9 @@ protected:
         if (pictures.chapter == 15)
             setModifier("SECRETS", "011111111111111");
         ASSERT_TRUE(startChapter(pictures.chapter));
+        // The shipped BRIGHTNESS 0: the boost takes only the part above a whole number, so the
+        // frames are measured exactly as the scene draws them.
+        ASSERT_EQ(std::fmod(brightness, 1.0f), 0.0f) << "the pictures are measured at the shipped brightness";
         character()->statistics.armour = 100;
         startX = positionOf(player()).x();
         startY = positionOf(player()).y();
