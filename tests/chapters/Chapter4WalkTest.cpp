@@ -102,3 +102,21 @@ TEST_F(Chapter4WalkTest, ACarriedIngredientGoesOverTheCauldronsWallIntoIt)
     EXPECT_TRUE(ingredient->isTouching("KOC")) << "the ingredient lies at " << positionOf(ingredient).x() << ", "
                                                << positionOf(ingredient).y();
 }
+
+// The lower hall's floor runs on to the foot of the climb: walking east to the first ledge never
+// drops the player into the corridor below, past the lock room and its lamp.
+TEST_F(Chapter4WalkTest, TheLowerHallHasNoGapBeforeTheClimb)
+{
+    putPlayerAt(2200, -472);
+    steps(30);
+    character()->flags = Player::kRight;
+    float lowest = positionOf(player()).y();
+    for (int i = 0; i < 150; ++i)
+    {
+        steps(1);
+        lowest = std::min(lowest, positionOf(player()).y());
+    }
+    character()->flags = 0;
+    EXPECT_GT(positionOf(player()).x(), 2370) << "at the foot of the climb";
+    EXPECT_GT(lowest, -480) << "never below the hall's floor";
+}
