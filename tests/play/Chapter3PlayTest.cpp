@@ -182,6 +182,22 @@ TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
     ASSERT_TRUE(walkTo(2685)) << state();
     ASSERT_TRUE(jumpAtEdge(2670, 2480)) << state();
     std::printf("corridor %s\n", state().c_str());
+
+    // West through the end gate: the wave comes behind; up the stair to the refuge's lamp, where the
+    // player stops to talk while the hunters die in the light.
+    ASSERT_TRUE(walkTo(150, 1500)) << state();
+    EXPECT_EQ(timesFired("CH3LSPAWN"), 1);
+    ASSERT_TRUE(jumpAtEdge(140, 95)) << state();
+    ASSERT_TRUE(jumpAtEdge(80, 35)) << state();
+    ASSERT_TRUE(jumpAtEdge(20, -25)) << state();
+    ASSERT_TRUE(jumpAtEdge(-40, -110)) << state();
+    std::printf("refuge floor %s\n", state().c_str());
+    walkTo(-185);
+    EXPECT_EQ(timesFired("CH3LSPAWNS"), 1) << state();
+    ASSERT_TRUE(waitUntil([] { return movementLocked != 0; }, 30));
+    ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 1200)) << state();
+    std::printf("after the talk %s lowest %d\n", state().c_str(), lowestHealth());
+    screenshot("play3_refuge");
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace
