@@ -3,6 +3,7 @@
 #include "flow/ChapterSequence.h"
 #include "flow/ProgressBits.h"
 #include "sceneManager/EvilPlayer.h"
+#include "sceneManager/Hands.h"
 #include "sceneManager/So_Addons/DialogAdd.h"
 
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -66,4 +67,56 @@ TEST_F(Chapter4WalkTest, TheSecretNookFiresTheSecretAndItsDwellersStayStill)
     steps(100);
     for (EvilPlayer* dweller : dwellers)
         EXPECT_LT(positionOf(dweller).x(), -2810);
+}
+
+// An ingredient carried from the hall, overhead and a little ahead, goes over the cauldron's east
+// wall with a short jump and drops onto the brewing floor: the load's jump is enough for the wall.
+TEST_F(Chapter4WalkTest, ACarriedIngredientGoesOverTheCauldronsWallIntoIt)
+{
+    SceneObject* ingredient = named("GRI");
+    putPlayerAt(-2040, -472);
+    putAt(ingredient, -2040 - 23, -480);
+    steps(30);
+    Hands* hands = character()->hands();
+    ASSERT_NE(hands, nullptr);
+    hands->onPrimaryPress();
+    character()->flags = Player::kPrimaryButton;
+    steps(25);
+    ASSERT_EQ(hands->heldObject, ingredient);
+    auto aimAheadAndUp = [&] { character()->aimPoint = positionOf(player()) + btVector3(-50, 90, 0); };
+    character()->flags |= Player::kLeft;
+    for (int i = 0; i < 300 && positionOf(player()).x() > -2110; ++i)
+    {
+        aimAheadAndUp();
+        steps(1);
+    }
+    character()->flags |= Player::kUp;
+    for (int i = 0; i < 120 && positionOf(ingredient).x() > -2175; ++i)
+    {
+        aimAheadAndUp();
+        steps(1);
+    }
+    character()->flags = 0;
+    hands->onPrimaryRelease();
+    steps(90);
+    EXPECT_TRUE(ingredient->isTouching("KOC")) << "the ingredient lies at " << positionOf(ingredient).x() << ", "
+                                               << positionOf(ingredient).y();
+}
+
+// The lower hall's floor runs on to the foot of the climb: walking east to the first ledge never
+// drops the player into the corridor below, past the lock room and its lamp.
+TEST_F(Chapter4WalkTest, TheLowerHallHasNoGapBeforeTheClimb)
+{
+    putPlayerAt(2200, -472);
+    steps(30);
+    character()->flags = Player::kRight;
+    float lowest = positionOf(player()).y();
+    for (int i = 0; i < 150; ++i)
+    {
+        steps(1);
+        lowest = std::min(lowest, positionOf(player()).y());
+    }
+    character()->flags = 0;
+    EXPECT_GT(positionOf(player()).x(), 2370) << "at the foot of the climb";
+    EXPECT_GT(lowest, -480) << "never below the hall's floor";
 }

@@ -5,6 +5,7 @@
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/ParticleEmiter.h"
 #include "sceneManager/EvilPlayer.h"
+#include "sceneManager/Hands.h"
 #include "sceneManager/So_Addons/DamageCallAdd.h"
 #include "sceneManager/So_Addons/LockAdd.h"
 #include "sceneManager/So_Addons/SoundSourceAdd.h"
@@ -67,4 +68,50 @@ TEST_F(Chapter5WalkTest, TheNookBehindTheWestWallHoldsTheSecretAndItsMutterer)
     physics->addScript(parseScript("LOCK CH5DELENEMIES REMOVESCRIPT"));
     steps(2);
     EXPECT_TRUE(SceneManager::getInstance()->hasObject(dwellers[0]));
+}
+
+// The funnel carried from the floor up the three low steps by the shelf, held over the shelf and let
+// go, lies on both marks: each step is within a load's jump, and from the upper one the funnel
+// clears the shelf's edge.
+TEST_F(Chapter5WalkTest, TheFunnelIsCarriedUpTheStepsAndLaidOnTheShelfsMarks)
+{
+    SceneObject* funnel = named("LEJ1");
+    putPlayerAt(positionOf(funnel).x() - 43, 76);
+    steps(30);
+    Hands* hands = character()->hands();
+    ASSERT_NE(hands, nullptr);
+    hands->onPrimaryPress();
+    character()->flags = Player::kPrimaryButton | Player::kRight;
+    character()->aimPoint = positionOf(funnel);
+    ASSERT_TRUE(stepUntil([&] { return hands->heldObject == funnel; }, 40));
+    auto hold = [&](uint32_t keys, float dx, float dy, int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            character()->flags = Player::kPrimaryButton | keys;
+            character()->aimPoint = positionOf(player()) + btVector3(dx, dy, 0);
+            steps(1);
+        }
+    };
+    hold(0, 10, 120, 90);
+    // A hop onto each step, begun a little before its face, the funnel overhead.
+    for (const float face : {1340.0f, 1380.0f, 1420.0f})
+    {
+        for (int i = 0; i < 300 && positionOf(player()).x() < face - 30; ++i)
+            hold(Player::kRight, 10, 120, 1);
+        hold(Player::kRight | Player::kUp, 10, 120, 12);
+        hold(Player::kRight, 10, 120, 25);
+        hold(0, 10, 120, 30);
+    }
+    for (int i = 0; i < 120 && positionOf(player()).x() < 1444; ++i)
+        hold(Player::kRight, 10, 120, 1);
+    hold(0, 10, 120, 30);
+    hold(0, 120, 50, 90);
+    const btVector3 player = positionOf(this->player());
+    hands->onPrimaryRelease();
+    character()->flags = 0;
+    steps(120);
+    EXPECT_GT(player.y(), 114 + 14) << "on the top step";
+    EXPECT_TRUE(funnel->isTouching("LEJ1DEST") && funnel->isTouching("LEJ1DEST2"))
+        << "let go by the player at " << player.x() << ", " << player.y() << "; lies at " << positionOf(funnel).x()
+        << ", " << positionOf(funnel).y();
 }

@@ -96,6 +96,15 @@ void PlayTest::SetUp()
 
 void PlayTest::TearDown()
 {
+    // The words go back to what they were: the registry outlives this test's fixture.
+    for (const auto& [word, was] : originals)
+    {
+        if (was.first)
+            callbackRegistry[word] = was.second;
+        else
+            callbackRegistry.erase(word);
+    }
+    originals.clear();
     for (int key : {kKeyLeft, kKeyRight, kKeyUp, kKeyDown})
         release(key);
     PlayWindow::instance().releaseAll();
@@ -187,6 +196,8 @@ void PlayTest::watchWords()
     {
         auto found = callbackRegistry.find(word);
         ScriptCallback original = found != callbackRegistry.end() ? found->second : ScriptCallback();
+        if (!originals.count(word))
+            originals[word] = {found != callbackRegistry.end(), original};
         callbackRegistry[word] = [this, word, original](SceneObject* owner, So_Addition* element) {
             fired.push_back(word);
             if (original)

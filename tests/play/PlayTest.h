@@ -1,6 +1,8 @@
 #pragma once
 #include "PlayWindow.h"
 
+#include "sceneManager/So_Addons/CallbackRegistry.h"
+
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
@@ -123,6 +125,8 @@ private:
     void watchWords();
 
     std::map<std::string, std::string> progress;
+    // Each watched word: whether it was registered, and its callable before the watch.
+    std::map<std::string, std::pair<bool, ScriptCallback>> originals;
     int framesRun = 0;
     int lowest = 1 << 30;
     bool started = false;
