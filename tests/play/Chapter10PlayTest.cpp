@@ -1,0 +1,181 @@
+// Chapter 10 played with the controls alone, as one of the creatures of the dark: from the chapter
+// list past the falling rocks, onto the lift as it comes down, a fellow called onto the plate to
+// hold the gates open, the corridor of lamps crossed in their dark turns with the fellows of a
+// refuge called into a lamp's light on the way (the secret), and the white light of the last room,
+// which ends the chapter.
+#include "PlayTest.h"
+
+#include "chapters1to7/LevelActions.h"
+#include "flow/GameFlags.h"
+#include "graphicsModule/LightAdd.h"
+#include "graphicsModule/LightReaderAdd.h"
+#include "physicsModule/PhysicsModule.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+
+#include <GLFW/glfw3.h>
+
+namespace {
+class ChapterTenPlay : public PlayTest
+{
+protected:
+    ChapterTenPlay()
+    {
+        for (const char* word : {"CH10SKALY", "CH10DZ", "SECRET10", "ISAVEGAME", "CH10END", "CHAPTER11INTRO"})
+            watchedWords.push_back(word);
+    }
+
+    void startChapter()
+    {
+        setProgress("MAGIC_NUMBER", "000000111111111");
+        ASSERT_TRUE(chapterFromList(10));
+        EXPECT_EQ(armour(), 0);
+        EXPECT_EQ(health(), 100);
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        {
+            if (carriesWord(object, "CH10A1"))
+                lift = object;
+            if (carriesWord(object, "CH10FLICK"))
+                lamps.push_back(object);
+        }
+        ASSERT_NE(lift, nullptr);
+        ASSERT_EQ(lamps.size(), 3u);
+    }
+
+    // East along the lower corridor, over the fellows of its niches, to the lift shaft's edge.
+    void toTheShaft()
+    {
+        ASSERT_TRUE(walkTo(260)) << state();
+        for (float x : {300.f, 520.f, 720.f})
+            ASSERT_TRUE(jumpAtEdge(x - 45, x + 40)) << state();
+        ASSERT_TRUE(walkTo(780, 600, 3)) << state();
+    }
+
+    // The left button, pointing at the world point: the fellows near the player walk there.
+    void callTo(float x, float y)
+    {
+        aimFrames(x, y, 3);
+        pressButton(GLFW_MOUSE_BUTTON_LEFT);
+        aimFrames(x, y, 3);
+        releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+        frame();
+    }
+
+    int fellowsLeft() const
+    {
+        int count = 0;
+        for (SceneObject* object : SceneManager::getInstance()->movingObjects)
+            count += object->kind == SceneObject::kKindEvilPlayer && object != player();
+        return count;
+    }
+
+    // What the player's light reader reads now: a creature dies above 128.
+    int lightRead() const
+    {
+        auto* reader = player() ? dynamic_cast<LightReaderAdd*>(player()->getAddition(LightReaderAdd::kType)) : nullptr;
+        return reader ? (reader->red + reader->green + reader->blue) / 3 : -1;
+    }
+
+    bool lampLit(int n) const
+    {
+        auto* light = dynamic_cast<LightAdd*>(lamps[n]->getAddition(LightAdd::kType));
+        return light && light->on == 1;
+    }
+
+    // Until the lamps have just gone dark: the start of a dark turn.
+    bool nextDarkTurn()
+    {
+        return waitUntil([&] { return lampLit(0); }, 300) && waitUntil([&] { return !lampLit(0); }, 300);
+    }
+
+    SceneObject* lift = nullptr;
+    std::vector<SceneObject*> lamps;
+};
+
+TEST_F(ChapterTenPlay, ChapterTenByTheControls)
+{
+    ASSERT_NO_FATAL_FAILURE(startChapter());
+    screenshot("play10_start");
+
+    // The rocks fall behind the start as the player moves on.
+    ASSERT_NO_FATAL_FAILURE(toTheShaft());
+    EXPECT_EQ(timesFired("CH10SKALY"), 1);
+
+    // The lift never stops: the player jumps onto it as it comes down, and rides it up.
+    ASSERT_TRUE(waitUntil([&] { return *lift->name() == "A1DOL" && where(lift).y() < 45; }, 400));
+    ASSERT_TRUE(jumpAtEdge(781, 850)) << state();
+    walkTo(850, 60, 4);
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 390; }, 300)) << state();
+    EXPECT_GT(playerAt().y(), 400) << "rode up: " << state();
+
+    // The fellows of the hall called onto the plate; they hold the gates open while the player
+    // jumps over them, so as not to push them off, and goes through.
+    ASSERT_TRUE(walkTo(1100)) << state();
+    screenshot("play10_hall");
+    callTo(1200, 410);
+    SceneObject* plate = find("SWITCH");
+    ASSERT_NE(plate, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return plate->hasContact(); }, 600)) << "a fellow on the plate";
+    frames(100);
+    ASSERT_TRUE(jumpAtEdge(1150, 1290)) << state();
+    const int saves = timesFired("ISAVEGAME");
+    ASSERT_TRUE(walkTo(1785, 600, 3)) << "through the gates: " << state();
+    EXPECT_TRUE(plate->hasContact()) << "the fellows stayed on the plate";
+
+    // The save past the gates.
+    ASSERT_TRUE(waitUntil([&] { return timesFired("ISAVEGAME") == saves + 1; }, 100)) << state();
+    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
+    ASSERT_TRUE(jumpAtEdge(1790, 1900)) << state();
+    ASSERT_TRUE(walkTo(1922, 300, 3)) << state();
+
+    // The lamps, refuge to refuge, each run in one dark turn.
+    ASSERT_TRUE(nextDarkTurn());
+    ASSERT_TRUE(jumpAtEdge(1925, 2000)) << state();
+    ASSERT_TRUE(walkTo(2225, 300, 3)) << state();
+    EXPECT_FALSE(lampLit(1)) << "in the refuge before the lamp lights";
+
+    // The secret: the fellows around the refuge called toward the next lamp die when it lights.
+    EXPECT_EQ(fellowsLeft(), 13);
+    callTo(2400, 410);
+    ASSERT_TRUE(waitUntil([&] { return fellowsLeft() <= 10 || !player(); }, 900)) << fellowsLeft();
+    ASSERT_NE(player(), nullptr) << "the refuge stays dark";
+    EXPECT_LT(lightRead(), 128);
+
+    ASSERT_TRUE(nextDarkTurn());
+    ASSERT_TRUE(walkTo(2550, 300, 3)) << state();
+    ASSERT_TRUE(nextDarkTurn());
+    ASSERT_TRUE(walkTo(2860, 300, 3)) << state();
+    frames(200);
+    ASSERT_NE(player(), nullptr) << "past the last lamp";
+
+    // Past the last fellows the check finds the three gone.
+    for (float x : {2900.f, 3150.f, 3400.f})
+        ASSERT_TRUE(jumpAtEdge(x - 35, x + 40)) << state();
+    EXPECT_EQ(timesFired("SECRET10"), 1);
+    EXPECT_EQ(lowestHealth(), 100);
+
+    // Down into the last room, where ELI's light turns white and ends the player and the chapter.
+    walkTo(3900, 600, 4);
+    EXPECT_EQ(timesFired("CH10DZ"), 1) << state();
+    screenshot("play10_white");
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH10END") == 1; }, 600));
+    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER11INTRO") == 1; }, 600));
+    EXPECT_EQ(deaths(), 0);
+}
+
+// A player who walks into the lift's shaft while the lift is up is held there: its east wall
+// reaches the shaft's floor, and a jump leads back out to the corridor.
+TEST_F(ChapterTenPlay, TheLiftShaftHoldsWhoeverWalksIn)
+{
+    ASSERT_NO_FATAL_FAILURE(startChapter());
+    ASSERT_NO_FATAL_FAILURE(toTheShaft());
+    ASSERT_TRUE(waitUntil([&] { return *lift->name() == "A1DOL" && where(lift).y() > 300; }, 600));
+    walkTo(1000, 120);
+    EXPECT_LT(playerAt().x(), 900) << "the east wall holds: " << state();
+    EXPECT_GT(playerAt().y(), -30) << "on the shaft's floor: " << state();
+    ASSERT_TRUE(jumpAtEdge(880, 790)) << state();
+    walkTo(760, 120);
+    EXPECT_NEAR(playerAt().y(), 10, 2) << "back in the corridor: " << state();
+    EXPECT_EQ(deaths(), 0);
+}
+} // namespace
