@@ -1,0 +1,123 @@
+// Chapter 11 played with the controls alone, from the chapter list to chapter 12's intro: the
+// remark, the wheel carried up the step by the pit onto the hanging cart and into its socket, the
+// ride down into the pit on the falling cart and the jump from it under the wall onto the far side,
+// ten seconds on the plate, the drop through the trapdoor, the secret chamber through the low gap
+// and the way out.
+#include "PlayTest.h"
+
+#include "flow/GameFlags.h"
+#include "flow/GameInput.h"
+#include "sceneManager/SceneObject.h"
+
+#include <GLFW/glfw3.h>
+#include <cstdio>
+
+namespace {
+class ChapterElevenPlay : public PlayTest
+{
+protected:
+    ChapterElevenPlay()
+    {
+        for (const char* word : {"CH11TALKI", "CH11WAGA", "SECRET11", "CH11END", "CHAPTER12INTRO"})
+            watchedWords.push_back(word);
+    }
+
+    // Walking right with the held body overhead, jumping as the player passes `edge`, until x.
+    bool carryJump(float edge, float x, int most = 300)
+    {
+        SceneObject* load = held();
+        press(kKeyRight);
+        bool jumped = false;
+        int i = 0;
+        for (; i < most && held() == load && playerAt().x() < x; ++i)
+        {
+            if (!jumped && playerAt().x() >= edge)
+            {
+                press(kKeyUp);
+                jumped = true;
+            }
+            pointAtWorld(playerAt().x() + 20, playerAt().y() + 90);
+            frame();
+        }
+        release(kKeyRight);
+        release(kKeyUp);
+        frame();
+        return jumped && held() == load && i < most;
+    }
+};
+
+TEST_F(ChapterElevenPlay, ChapterElevenByTheControls)
+{
+    setProgress("MAGIC_NUMBER", "000001111111111");
+    ASSERT_TRUE(chapterFromList(11));
+    EXPECT_EQ(armour(), 0);
+    EXPECT_EQ(health(), 100);
+    screenshot("play11_start");
+    SceneObject* wheel = find("KOLO");
+    SceneObject* cart = find("WOZ");
+    ASSERT_TRUE(wheel && cart);
+
+    // The remark, then the wheel.
+    ASSERT_TRUE(walkTo(where(wheel).x() - 30)) << state();
+    EXPECT_EQ(timesFired("CH11TALKI"), 1);
+    ASSERT_TRUE(grab(wheel)) << state();
+
+    // Up the step by the pit's edge and over the gap onto the hanging cart, the wheel held high.
+    ASSERT_TRUE(carryTo(780)) << state();
+    ASSERT_TRUE(carryJump(795, 870)) << state();
+    std::printf("on the step %s\n", state().c_str());
+    ASSERT_TRUE(carryJump(880, 990)) << state();
+    std::printf("on the cart %s\n", state().c_str());
+    screenshot("play11_cart");
+    // Into the socket on the cart's rear.
+    if (held() == wheel)
+        carryTo(1010, 200);
+    ASSERT_TRUE(waitUntil([this] { return hasPlayed("switch.wav"); }, 120))
+        << state() << " wheel " << where(wheel).x() << "," << where(wheel).y();
+    EXPECT_EQ(held(), nullptr) << "the socket takes the wheel from the hands";
+    drop();
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH11WAGA") == 1; }, 120)) << state();
+
+    // The cart falls into the pit with the player on it and lies across the spikes.
+    frames(240);
+    std::printf("down %s cart %f %f\n", state().c_str(), where(cart).x(), where(cart).y());
+    screenshot("play11_pit");
+    // Over the fallen holder and off the cart's end, jumping all the way, under the wall.
+    press(kKeyRight);
+    press(kKeyUp);
+    const bool over = waitUntil([this] { return playerAt().x() > 1360 && onGround(); }, 600);
+    release(kKeyRight);
+    release(kKeyUp);
+    frame();
+    ASSERT_TRUE(over) << state();
+    std::printf("across %s\n", state().c_str());
+    ASSERT_GT(playerAt().y(), 10) << state();
+
+    // Ten seconds on the plate; the trapdoor beyond drops open.
+    SceneObject* trapdoor = find("ZAPAD");
+    ASSERT_TRUE(walkTo(1560)) << state();
+    frames(720);
+    screenshot("play11_plate");
+    ASSERT_TRUE(waitUntil([&] { return where(trapdoor).y() < -40; }, 300)) << state();
+
+    // Down through it to the lower track.
+    ASSERT_TRUE(walkTo(1830)) << state();
+    ASSERT_TRUE(waitUntil([this] { return playerAt().y() < -270; }, 300)) << state();
+    frames(30);
+
+    // The secret chamber, through the low gap west of the track, over its mutterer to the far end.
+    ASSERT_TRUE(walkTo(1450, 900)) << state();
+    ASSERT_TRUE(jumpAtEdge(1445, 1350)) << state();
+    EXPECT_TRUE(waitUntil([this] { return timesFired("SECRET11") == 1; }, 60)) << state();
+
+    // Back over the mutterer and east along the track, over the power ball's stand, to the way out.
+    ASSERT_TRUE(jumpAtEdge(1368, 1470)) << state();
+    ASSERT_TRUE(walkTo(2200, 900)) << state();
+    ASSERT_TRUE(jumpAtEdge(2230, 2400)) << state();
+    walkTo(2720, 900);
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH11END") == 1; }, 60)) << state();
+    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER12INTRO") == 1; }, 1200)) << state();
+    EXPECT_EQ(lowestHealth(), 100);
+    EXPECT_EQ(deaths(), 0);
+}
+} // namespace

@@ -1,0 +1,134 @@
+// Chapter 15 played with the controls alone, twice, from the chapter list: along the corridor past
+// its tips and its gate, down into the check hall and onto the trapdoor. With the fourteen secrets
+// of the earlier chapters found the check passes, the far gate opens, the old man speaks and the
+// way out ends the game in black; with one missing the floor gives way and the bad ending leads
+// back to the menu.
+#include "PlayTest.h"
+
+#include "core/Language.h"
+#include "flow/GameFlags.h"
+#include "flow/GameInput.h"
+#include "graphicsModule/GraphicsModule.h"
+#include "graphicsModule/Text.h"
+#include "input/InputModule.h"
+#include "menus/MenuPanel.h"
+#include "sceneManager/Player.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+
+#include <algorithm>
+
+namespace {
+class ChapterFifteenPlay : public PlayTest
+{
+protected:
+    ChapterFifteenPlay()
+    {
+        for (const char* word : {"CH15TE1", "CH15TE2", "CH15TE3", "CH15TE4", "CH15TE5", "CH15BRAMA1I",
+                                 "CH15CHECKSECRET", "SECRET15", "CH15END", "BADENDING1"})
+            watchedWords.push_back(word);
+    }
+
+    // Every chapter before the last one finished, and the secrets as given.
+    bool start(const std::string& secrets)
+    {
+        setProgress("MAGIC_NUMBER", "011111111111111");
+        setProgress("SECRETS", secrets);
+        return chapterFromList(15);
+    }
+
+    // Along the corridor, through its tips and under its rising gate, and off its end into the
+    // hall, onto the trapdoor's middle where the check waits.
+    void downIntoTheHall()
+    {
+        ASSERT_NE(find("LVL15"), nullptr);
+        EXPECT_EQ(armour(), 0);
+        EXPECT_EQ(health(), 100);
+        ASSERT_TRUE(walkTo(2800, 3000)) << state();
+        for (const char* word : {"CH15TE1", "CH15TE5", "CH15TE3", "CH15TE4", "CH15BRAMA1I"})
+            EXPECT_EQ(timesFired(word), 1) << word;
+        EXPECT_LT(playerAt().y(), -150) << "down in the hall: " << state();
+        ASSERT_TRUE(waitUntil([this] { return timesFired("CH15CHECKSECRET") == 1; }, 120)) << state();
+        EXPECT_EQ(lowestHealth(), 100) << "the drop does not hurt";
+    }
+
+    // The markers light one after another while the player stands frozen under them.
+    void sitOutTheCheck()
+    {
+        ASSERT_TRUE(waitUntil([] { return movementLocked != 0; }, 120)) << state();
+        screenshot("play15_check");
+        ASSERT_TRUE(
+            waitUntil([] { return movementLocked == 0 || !SceneManager::getInstance()->currentPlayer; }, 14 * 60 + 400))
+            << state();
+    }
+};
+
+TEST_F(ChapterFifteenPlay, WithEveryEarlierSecretTheWayOutEndsTheGameInBlack)
+{
+    ASSERT_TRUE(start("011111111111111"));
+    screenshot("play15_start");
+    ASSERT_NO_FATAL_FAILURE(downIntoTheHall());
+    ASSERT_NO_FATAL_FAILURE(sitOutTheCheck());
+    EXPECT_EQ(timesFired("SECRET15"), 1) << "the last secret is the verdict";
+    screenshot("play15_verdict");
+
+    // The far gate rises; through it, the old man's words and the player's answer.
+    SceneObject* gate = find("BRAMA");
+    ASSERT_NE(gate, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return where(gate).y() > 500; }, 600)) << "the gate opens";
+    ASSERT_TRUE(walkTo(3560, 900)) << state();
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH15TE2") == 1; }, 60)) << state();
+    bool oldManSpoke = false, answered = false;
+    SceneObject* old = find("OLDCHAR");
+    ASSERT_NE(old, nullptr);
+    waitUntil(
+        [&] {
+            if (Player* man = old->asPlayer())
+            {
+                oldManSpoke = oldManSpoke || (man->speechText && man->speechText->text == getText(379));
+                for (const auto& line : man->lines)
+                    oldManSpoke = oldManSpoke || line.first == getText(379);
+            }
+            const std::vector<std::string> said = speech();
+            answered = answered || std::find(said.begin(), said.end(), getText(380)) != said.end();
+            return answered;
+        },
+        900);
+    EXPECT_TRUE(oldManSpoke);
+    EXPECT_TRUE(answered);
+    screenshot("play15_oldman");
+
+    // On to the way out, under the old man's ledge.
+    walkTo(4500, 900);
+    ASSERT_TRUE(waitUntil([] { return !inGame; }, 600)) << state();
+    EXPECT_EQ(timesFired("CH15END"), 1);
+    frames(600);
+    EXPECT_EQ(graphics->fullScreenFadeTarget[3], 1.0f) << "the ending is black for good";
+    EXPECT_EQ(lowestHealth(), 100);
+    EXPECT_EQ(deaths(), 0);
+}
+
+TEST_F(ChapterFifteenPlay, WithOneSecretMissingTheFloorGivesWayIntoTheBadEnding)
+{
+    ASSERT_TRUE(start("001111111111111"));
+    ASSERT_NO_FATAL_FAILURE(downIntoTheHall());
+    ASSERT_NO_FATAL_FAILURE(sitOutTheCheck());
+    EXPECT_EQ(timesFired("SECRET15"), 0);
+    ASSERT_TRUE(waitUntil([this] { return player() == nullptr; }, 900)) << "the pit kills: " << state();
+    ASSERT_TRUE(waitUntil([this] { return tipShown() == getText(332); }, 600));
+    screenshot("play15_bad");
+    // A key cuts each of the ending's waits short.
+    frames(200);
+    press(kKeySpace);
+    frames(3);
+    release(kKeySpace);
+    ASSERT_TRUE(waitUntil([this] { return tipShown() == getText(333); }, 600));
+    frames(200);
+    press(kKeySpace);
+    frames(3);
+    release(kKeySpace);
+    ASSERT_TRUE(
+        waitUntil([] { return mainMenuFrame != nullptr && InputModule::getInstance()->hasFrame(mainMenuFrame); }, 900));
+    EXPECT_EQ(timesFired("CH15END"), 0);
+}
+} // namespace
