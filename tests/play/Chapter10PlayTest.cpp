@@ -5,7 +5,7 @@
 // which ends the chapter.
 #include "PlayTest.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "flow/GameFlags.h"
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/LightReaderAdd.h"

@@ -3,7 +3,7 @@
 
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
-#include "chapters1to7/LevelToolkit.h"
+#include "levels/LevelToolkit.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/SceneManager.h"

@@ -6,7 +6,7 @@
 // the pointer up the crack, along the tunnel and down to ENEMY.
 #include "PlayTest.h"
 
-#include "chapters1to7/LevelActions.h"
+#include "levels/LevelActions.h"
 #include "flow/GameFlags.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
