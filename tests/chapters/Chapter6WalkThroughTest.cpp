@@ -40,3 +40,24 @@ TEST_F(Chapter6WalkThroughTest, FromTheTalkToTheEnd)
     }
     EXPECT_EQ(stepsToIntro, 99);
 }
+
+// A jump over the shaft that falls short lands on the bottom road, and the way on east under the
+// wall is open: nothing falls for ever.
+TEST_F(Chapter6WalkThroughTest, AShortJumpOverTheShaftLandsOnTheRoadWithTheWayOnOpen)
+{
+    startWalk(6, +[] {}, {});
+    putPlayerAt(3000, 0);
+    ASSERT_TRUE(stepUntil(
+        [&] { return positionOf(player()).y() < -800 && character()->groundObject != nullptr; }, 600))
+        << positionOf(player()).y();
+    EXPECT_NEAR(positionOf(player()).y(), -890 + 15.5f, 2);
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            character()->flags = Player::kRight;
+            return positionOf(player()).x() > 3300;
+        },
+        300))
+        << "stuck under the wall at " << positionOf(player()).x();
+    character()->flags = 0;
+    EXPECT_NEAR(positionOf(player()).y(), -890 + 15.5f, 2);
+}
