@@ -1,0 +1,171 @@
+// Chapter 12 played with the controls alone, from the chapter list to chapter 13's intro: the
+// ghost's first talk, the piece carried onto its holder on the lid, the ride down the shaft as the
+// lid gives way, the ghost's second talk and the save at the shaft's foot, the arena's guards and
+// waves drawn into the first lamp's light, the field's lift, the dark corner that doubles it, the
+// way back down through the altar room's floor, the throw up to the secret ledge, and the altar.
+#include "PlayTest.h"
+
+#include "flow/GameFlags.h"
+#include "flow/GameInput.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/PhysicsObject.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+class ChapterTwelvePlay : public PlayTest
+{
+protected:
+    ChapterTwelvePlay()
+    {
+        for (const char* word : {"CH12GHOST", "CH12GHOST2", "CH12PRE", "CH12WAVESTART", "CH12GRAVITY", "SECRET12",
+                                 "CH12PORI", "CH12END", "CHAPTER13INTRO"})
+            watchedWords.push_back(word);
+    }
+
+    int enemies() const
+    {
+        int count = 0;
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+            count += object->kind == SceneObject::kKindEvilPlayer;
+        return count;
+    }
+};
+
+TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
+{
+    setProgress("MAGIC_NUMBER", "000011111111111");
+    ASSERT_TRUE(chapterFromList(12));
+    EXPECT_EQ(armour(), 0);
+    EXPECT_EQ(health(), 100);
+    screenshot("play12_start");
+
+    // The ghost's first talk holds the player while it lasts.
+    walkTo(320);
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12GHOST") == 1; }, 60)) << state();
+    ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 1500)) << state();
+
+    // The piece, picked up from its side and held low before the player onto the lid, into the
+    // holder that stands on it.
+    SceneObject* piece = find("PRET");
+    ASSERT_NE(piece, nullptr);
+    ASSERT_TRUE(walkTo(where(piece).x() - 24, 600, 2)) << state();
+    ASSERT_TRUE(grab(piece)) << state();
+    press(kKeyRight);
+    const bool locked = waitUntil(
+        [&] {
+            pointAtWorld(playerAt().x() + 80, playerAt().y() + 10);
+            return hasPlayed("switch.wav") || playerAt().x() > 1150;
+        },
+        900);
+    release(kKeyRight);
+    std::printf("piece %f %f; %s\n", where(piece).x(), where(piece).y(), state().c_str());
+    ASSERT_TRUE(locked && hasPlayed("switch.wav")) << state();
+    drop();
+    screenshot("play12_lid");
+    // The lid gives way under the heavy piece, and the player goes down the shaft with it.
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12PRE") == 1; }, 120)) << state();
+    frames(90);
+    // Off the tipped lid's low end, down the shaft.
+    press(kKeyRight);
+    const bool down = waitUntil([this] { return playerAt().y() < -370 && onGround(); }, 600);
+    release(kKeyRight);
+    ASSERT_TRUE(down) << state();
+    std::printf("foot %s\n", state().c_str());
+
+    // West over the piece and its holder, which came down with the lid, and under the shaft's wall
+    // to the ghost's second place; then back east over them to the save.
+    ASSERT_TRUE(jumpAtEdge(1190, 1100)) << state();
+    walkTo(900, 900);
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12GHOST2") == 1; }, 60)) << state();
+    ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 1500)) << state();
+    ASSERT_TRUE(walkTo(1120, 900)) << state();
+    ASSERT_TRUE(jumpAtEdge(1125, 1300)) << state();
+    walkTo(1300, 300);
+    ASSERT_TRUE(waitUntil([this] { return timesFired("SAVEGAME") == 1; }, 60)) << state();
+    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
+    screenshot("play12_save");
+
+    // Into the arena, on at once to the first lamp's light: the guards come out, the lock shuts
+    // behind, the game is saved.
+    const int saves = timesFired("SAVEGAME");
+    walkTo(1950, 900);
+    EXPECT_EQ(timesFired("CH12WAVESTART"), 1) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesFired("SAVEGAME") == saves + 1; }, 300)) << state();
+    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
+    walkTo(1950, 300);
+
+    // There the player waits out the waves, stepping toward whoever stands off in the dark until
+    // it comes into the light.
+    SceneObject* spawn = find("SPAWN1");
+    ASSERT_NE(spawn, nullptr);
+    int key = 0;
+    bool luring = false;
+    for (int i = 0; i < 9000 && player() && !(spawn->additions.empty() && enemies() == 0); ++i)
+    {
+        float pack = 1e9f;
+        bool coming = false;
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+            if (object->kind == SceneObject::kKindEvilPlayer)
+            {
+                if (std::fabs(where(object).x() - playerAt().x()) < std::fabs(pack - playerAt().x()))
+                    pack = where(object).x();
+                coming = coming || std::fabs(speed(object).x()) > 30;
+            }
+        const float away = std::fabs(pack - playerAt().x());
+        if (!luring && !coming && pack < 1e8f && away > 300)
+            luring = true;
+        if (luring && (coming || away < 280 || pack > 1e8f))
+            luring = false;
+        const float goal = luring ? pack : 1950;
+        const float dx = goal - playerAt().x();
+        const int want = std::fabs(dx) <= 6 ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
+        if (want != key)
+        {
+            if (key)
+                release(key);
+            if (want)
+                press(want);
+            key = want;
+        }
+        frame();
+    }
+    if (key)
+        release(key);
+    frame();
+    std::printf("waves over? %d enemies, spawn words %zu; %s lowest %d\n", enemies(), spawn->additions.size(),
+                state().c_str(), lowestHealth());
+    ASSERT_TRUE(spawn->additions.empty() && enemies() == 0) << state();
+    screenshot("play12_waves");
+
+    // The field lifts the player to the altar room; the dark corner by the column doubles its
+    // lift. Down through the hole by the room's west wall to the column's foot, and up the column
+    // again, which now throws the player up onto the ledge over its far wall.
+    ASSERT_TRUE(walkTo(2630, 600)) << state();
+    ASSERT_TRUE(waitUntil([this] { return playerAt().y() > -70; }, 900)) << state();
+    press(kKeyLeft);
+    const bool corner = waitUntil([this] { return timesFired("CH12GRAVITY") == 1; }, 300);
+    ASSERT_TRUE(corner) << state();
+    const bool hole = waitUntil([this] { return playerAt().y() < -370 && onGround(); }, 900);
+    release(kKeyLeft);
+    ASSERT_TRUE(hole) << state();
+    press(kKeyRight);
+    const bool thrown = waitUntil([this] { return timesFired("SECRET12") == 1; }, 900);
+    release(kKeyRight);
+    ASSERT_TRUE(thrown) << state();
+    frames(30);
+
+    // Back off the ledge over the column, over the hole, to the altar.
+    ASSERT_TRUE(walkTo(2580, 900)) << state();
+    ASSERT_TRUE(jumpAtEdge(2565, 2470)) << state();
+    walkTo(2420, 600);
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12PORI") == 1; }, 600)) << state();
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12END") == 1; }, 1500)) << state();
+    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER13INTRO") == 1; }, 1200)) << state();
+    EXPECT_EQ(lowestHealth(), 100);
+    EXPECT_EQ(deaths(), 0);
+}
+} // namespace
