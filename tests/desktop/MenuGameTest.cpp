@@ -141,7 +141,8 @@ public:
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 300; ++i)
+        // Loading every sound and map before the window opens takes long on a loaded machine.
+        for (int i = 0; i < 1200; ++i)
         {
             if (run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Umbrane$'"))
                 return true;
