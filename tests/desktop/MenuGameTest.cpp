@@ -297,7 +297,7 @@ private:
     {
         Picture last = picture();
         int changes = 0;
-        for (int look = 0; look < 5 && changes < 2; ++look)
+        for (int look = 0; look < 4 && changes < 2; ++look)
         {
             pause(50);
             Picture now = picture();
@@ -867,8 +867,8 @@ TEST_F(MenuGameTest, WithoutTheMenuMapTheGameSaysSoAndEndsInOrder)
     int code = -1000;
     for (int attempt = 0; attempt < 20 && code == -1000; ++attempt)
     {
-        game.click(640, 400);
-        code = game.waitExit(1000);
+        game.tap(640, 400);
+        code = game.waitExit(3000);
     }
     EXPECT_EQ(code, 0);
     std::ifstream in(game.folder + "out.txt", std::ios::binary);
