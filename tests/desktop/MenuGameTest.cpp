@@ -141,7 +141,8 @@ public:
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 300; ++i)
+        // Loading every sound and map before the window opens takes long on a loaded machine.
+        for (int i = 0; i < 1200; ++i)
         {
             if (run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Umbrane$'"))
                 return true;
@@ -198,16 +199,20 @@ public:
     }
 
     // A press and a release a little apart, so even a check made once per step sees both.
+    // A press held until the game has drawn frames after it, then the release, so that even a
+    // check made once per frame sees both however slow the frames come.
     bool click(float x, float y) const
     {
         if (!xdotool(pointAt(x, y) + " mousedown 1"))
             return false;
-        pause(150);
+        waitFrames();
         const bool released = run("xdotool mouseup 1");
-        pause(300);
+        waitFrames();
         return released;
     }
     bool click(const Area& area) const { return area.found && click(area.centreX(), area.centreY()); }
+    // A quick click, for where one lost now and then does no harm.
+    bool tap(float x, float y) const { return xdotool(pointAt(x, y) + " click 1"); }
     bool key(const std::string& name) const { return xdotool("key --delay 150 " + name); }
     bool drag(const Area& from, float toX) const
     {
@@ -286,6 +291,22 @@ public:
     std::string map;
 
 private:
+    // Until the picture has changed twice: a frame that began after the call has been drawn. A
+    // picture that stays still (a black screen, a paused scene) is given a few looks only.
+    void waitFrames() const
+    {
+        Picture last = picture();
+        int changes = 0;
+        for (int look = 0; look < 4 && changes < 2; ++look)
+        {
+            pause(50);
+            Picture now = picture();
+            if (now.rgb != last.rgb)
+                ++changes;
+            last = std::move(now);
+        }
+    }
+
     // A killed or ended game's window goes with its connection, which a busy X server closes late;
     // until then it would show through the next game's new window.
     void waitWindowGone() const
@@ -316,6 +337,21 @@ Picture waitFor(GameRun& game, int milliseconds, const std::function<bool(const 
         pause(250);
     }
     return shot;
+}
+
+// Clicks until the picture shows what the click does, waiting the given time for it each time: a
+// game slowed down a lot by the machine (or a sanitizer) has been seen to let a click on a row go
+// by while it was still settling.
+bool clickUntil(GameRun& game, const Area& area, int milliseconds, const std::function<bool(const Picture&)>& holds)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (!game.click(area))
+            return false;
+        if (holds(waitFor(game, milliseconds, holds)))
+            return true;
+    }
+    return false;
 }
 
 // Waits until the measure of the picture stops changing, within a hundredth, over three pictures
@@ -453,7 +489,12 @@ TEST_F(MenuGameTest, OptionsChosenInTheMenuPersistAndShowAfterARestart)
 
     {
         Layout english(game.config());
-        ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(2))));
+        buildOptionsMenu();
+        const Area vsyncChoice = Layout::find(subMenuFrame, choice(48), 1);
+        buildMainMenu();
+        ASSERT_TRUE(clickUntil(game, Layout::find(mainMenuFrame, row(2)), 10000, [&](const Picture& p) {
+            return p.white(vsyncChoice) + p.blue(vsyncChoice) > 10;
+        })) << "the options panel opens";
         buildOptionsMenu();
         // V-sync's Off is the second such word: the full-screen row stands above it.
         ASSERT_TRUE(game.click(Layout::find(subMenuFrame, choice(48), 1)));
@@ -476,16 +517,20 @@ TEST_F(MenuGameTest, OptionsChosenInTheMenuPersistAndShowAfterARestart)
         EXPECT_GT(shot.white(polishLabel), 20) << "the labels are in Polish";
         ASSERT_TRUE(game.drag(slider, slider.right + 150));
 
-        ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(174))));
         buildKeyBindingMenu();
+        const Area upBinding = Layout::find(subMenuFrame, "W " + getText(390));
+        ASSERT_TRUE(clickUntil(game, Layout::find(mainMenuFrame, row(174)), 10000, [&](const Picture& p) {
+            return p.white(upBinding) > 20;
+        })) << "the key-binding panel opens";
         game.picture("game_key_binding");
         ASSERT_TRUE(game.click(Layout::find(subMenuFrame, "W " + getText(390))));
         ASSERT_TRUE(game.key("k"));
         ASSERT_TRUE(game.waitConfig("KEYUP K")) << game.config();
-        ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(3))));
         buildControlsMenu();
         const Area controls = Layout::find(subMenuFrame, getText(6));
-        EXPECT_GT(waitFor(game, 15000, [&](const Picture& p) { return p.white(controls) > 20; }).white(controls), 20);
+        EXPECT_TRUE(clickUntil(game, Layout::find(mainMenuFrame, row(3)), 10000, [&](const Picture& p) {
+            return p.white(controls) > 20;
+        })) << "the controls panel shows its words";
         game.picture("game_controls");
         ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(4))));
     }
@@ -498,19 +543,24 @@ TEST_F(MenuGameTest, OptionsChosenInTheMenuPersistAndShowAfterARestart)
     // Again, from what the first run saved.
     ASSERT_TRUE(reachMenu(game));
     Layout polish(game.config());
-    ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(2))));
     buildOptionsMenu();
     const Area vsyncOff = Layout::find(subMenuFrame, choice(48), 1);
+    buildMainMenu();
+    EXPECT_TRUE(clickUntil(game, Layout::find(mainMenuFrame, row(2)), 10000, [&](const Picture& p) {
+        return p.white(vsyncOff) + p.blue(vsyncOff) > 10;
+    })) << "the options panel opens";
+    buildOptionsMenu();
     const Picture options = waitFor(game, 15000, [&](const Picture& p) { return p.blue(vsyncOff) > 10; });
     game.picture("game_options_restarted");
     EXPECT_GT(options.blue(Layout::find(subMenuFrame, choice(48), 1)), 10) << "V-sync off is in force";
     EXPECT_EQ(options.blue(Layout::find(subMenuFrame, choice(47), 1)), 0);
     EXPECT_GT(options.blue(Layout::find(subMenuFrame, choice(51))), 10);
     EXPECT_EQ(options.blue(Layout::find(subMenuFrame, choice(50))), 0);
-    ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, row(174))));
     buildKeyBindingMenu();
     const Area upKey = Layout::find(subMenuFrame, "K " + getText(390));
-    EXPECT_GT(waitFor(game, 15000, [&](const Picture& p) { return p.white(upKey) > 20; }).white(upKey), 20);
+    EXPECT_TRUE(clickUntil(game, Layout::find(mainMenuFrame, row(174)), 10000, [&](const Picture& p) {
+        return p.white(upKey) > 20;
+    })) << "the key-binding panel shows K for up";
     game.stop();
 }
 
@@ -532,11 +582,17 @@ TEST_F(MenuGameTest, ChapterSelectOffersTheChaptersReached)
         GameRun game(config);
         ASSERT_TRUE(reachMenu(game));
         Layout layout(game.config());
-        ASSERT_TRUE(game.click(Layout::find(mainMenuFrame, getText(75))));
         buildChapterSelectMenu();
         const unsigned titles[] = {9, 76, 113, 103, 147, 151, 211, 239, 248, 249, 261, 262, 263, 264, 265};
-        // The list is there once its first title is drawn, and settled once its words stop changing.
+        // The list is there once its last title is drawn (the panel it replaces has words where the
+        // first stands), and settled once its words stop changing.
         const Area firstTitle = Layout::find(subMenuFrame, getText(titles[0]));
+        const Area lastTitle = Layout::find(subMenuFrame, getText(titles[14]));
+        buildMainMenu();
+        ASSERT_TRUE(clickUntil(game, Layout::find(mainMenuFrame, getText(75)), 10000, [&](const Picture& p) {
+            return p.white(lastTitle) + p.grey(lastTitle) > 20;
+        })) << "the chapter list opens";
+        buildChapterSelectMenu();
         Area list = firstTitle;
         for (int chapter = 2; chapter <= 15; ++chapter)
         {
@@ -546,7 +602,6 @@ TEST_F(MenuGameTest, ChapterSelectOffersTheChaptersReached)
                 list = {std::min(list.left, title.left), std::min(list.bottom, title.bottom),
                         std::max(list.right, title.right), std::max(list.top, title.top), true};
         }
-        waitFor(game, 15000, [&](const Picture& p) { return p.white(firstTitle) > 20; });
         waitSettled(game, [&](const Picture& p) { return static_cast<double>(p.white(list) + p.grey(list)); });
         const Picture shot = game.picture(c.marked ? "game_chapters_reached" : "game_chapters_fresh");
         for (int chapter = 1; chapter <= 15; ++chapter)
@@ -718,32 +773,34 @@ TEST_F(MenuGameTest, ANewGameRunsFromTheStartTextThroughTheIntroIntoChapterOne)
     }
     // The intro's texts stand below the middle of the screen, white on black.
     const Area introText = {140, 150, 1140, 320, true};
-    const Picture intro = waitFor(game, 15000, [&](const Picture& shot) {
-        return shot.white(introText) > 200 && shot.white(kMainRows) < 50;
-    });
+    const Picture intro = waitFor(
+        game, 60000, [&](const Picture& shot) { return shot.white(introText) > 200 && shot.white(kMainRows) < 50; });
     game.picture("newgame_3_intro_text");
     EXPECT_GT(intro.white(introText), 200) << "chapter 1's intro shows its first text";
     EXPECT_LT(intro.white(kMainRows), 50) << "the menu is gone";
     // A click brings the next text sooner; the intro has fifteen.
     for (int click = 0; click < 22; ++click)
     {
-        ASSERT_TRUE(game.click(640, 600));
+        ASSERT_TRUE(game.tap(640, 600));
         pause(350);
         if (click == 6)
             game.picture("newgame_4_intro_later");
     }
     // The chapter: its scene drawn under the player, its title over it for a while.
     const Area title = {200, 380, 1080, 460, true};
-    const Picture titled = waitFor(game, 15000, [&](const Picture& shot) { return shot.white(title) > 100; });
+    const Picture titled = waitFor(game, 60000, [&](const Picture& shot) { return shot.white(title) > 100; });
     game.picture("newgame_5_chapter_title");
     EXPECT_GT(titled.white(title), 100) << "chapter 1's title shows";
-    const Picture untitled = waitFor(game, 10000, [&](const Picture& shot) { return shot.white(title) < 20; });
+    const Picture untitled = waitFor(game, 60000, [&](const Picture& shot) { return shot.white(title) < 20; });
     game.picture("newgame_6_chapter_one");
     EXPECT_LT(untitled.white(title), 20) << "and goes";
     EXPECT_GT(brightnessOf(untitled, screen), 2.0f) << "the chapter's scene is drawn";
 
     // The controls are the player's once the opening has been said (about half a minute in, more
-    // when the machine is slow): until then D is tried again and again.
+    // when the machine is slow): while the player speaks it is not, and after D is tried again and
+    // again.
+    const Area speech = {200, 300, 1080, 360, true};
+    waitFor(game, 120000, [&](const Picture& shot) { return shot.white(speech) < 20; });
     int walkShift = 0;
     for (int attempt = 0; attempt < 40 && walkShift > -20; ++attempt)
     {
@@ -762,7 +819,10 @@ TEST_F(MenuGameTest, ANewGameRunsFromTheStartTextThroughTheIntroIntoChapterOne)
     int jumpShift = 0;
     for (int attempt = 0; attempt < 5 && jumpShift <= 5; ++attempt)
     {
-        pause(1500);
+        // Landed and still, and no line of speech over the player, which stays where it is on the
+        // screen and would hold the pictures together.
+        waitSettled(game, [&](const Picture& shot) { return brightnessOf(shot, screen); });
+        waitFor(game, 30000, [&](const Picture& shot) { return shot.white(speech) < 20; });
         const Picture standing = game.picture();
         ASSERT_TRUE(game.xdotool("keydown w"));
         // Rising, the view goes up with the player: the world moves down the screen (rows count
@@ -779,8 +839,16 @@ TEST_F(MenuGameTest, ANewGameRunsFromTheStartTextThroughTheIntroIntoChapterOne)
 
     const Area pausePanel = kPausePanel;
     const int before = game.picture().white(pausePanel);
-    ASSERT_TRUE(game.key("Escape"));
-    waitFor(game, 15000, [&](const Picture& shot) { return shot.white(pausePanel) > before + 200; });
+    // Escape is given again while the panel does not show: the opening may still hold it back.
+    bool paused = false;
+    for (int attempt = 0; attempt < 6 && !paused; ++attempt)
+    {
+        ASSERT_TRUE(game.key("Escape"));
+        paused = waitFor(game, 15000, [&](const Picture& shot) {
+                     return shot.white(pausePanel) > before + 200;
+                 }).white(pausePanel) > before + 200;
+    }
+    ASSERT_TRUE(paused) << "Escape opens the pause panel";
     game.picture("newgame_10_pause");
     // The fourth row of the pause panel: Quit.
     ASSERT_TRUE(game.click(1070, 250 + 300 - 4 * 36 + 18));
@@ -799,8 +867,8 @@ TEST_F(MenuGameTest, WithoutTheMenuMapTheGameSaysSoAndEndsInOrder)
     int code = -1000;
     for (int attempt = 0; attempt < 20 && code == -1000; ++attempt)
     {
-        game.click(640, 400);
-        code = game.waitExit(1000);
+        game.tap(640, 400);
+        code = game.waitExit(3000);
     }
     EXPECT_EQ(code, 0);
     std::ifstream in(game.folder + "out.txt", std::ios::binary);
