@@ -1,4 +1,8 @@
-// Chapter 3 played with the controls alone, from the chapter list.
+// Chapter 3 played with the controls alone, from the chapter list as far as the top of the lift:
+// the gate hall, the switches, the climb, both melodies, the secret under TURL, the corridor and
+// its wave, the refuge, the plates room and the second circuit, the gallery and the first circuit,
+// the call button and the ride up. The top (WIODD, its guard, the boxes) and the end are still to
+// be played.
 #include "PlayTest.h"
 
 #include "flow/GameFlags.h"
@@ -10,7 +14,6 @@
 #include "sceneManager/SceneObject.h"
 
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -92,25 +95,21 @@ protected:
     }
 };
 
-TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
+TEST_F(ChapterThreePlay, ChapterThreeByTheControlsToTheTopOfTheLift)
 {
     setProgress("MAGIC_NUMBER", "000000000000011");
     ASSERT_TRUE(chapterFromList(3));
-    std::printf("start %s\n", state().c_str());
     SceneObject* crate = bodyNear(500, -8);
     ASSERT_NE(crate, nullptr);
 
     // East: the gate drops behind the player; over the block that holds it, to the crate.
     ASSERT_TRUE(walkTo(200)) << state();
-    std::printf("gate %s\n", state().c_str());
     ASSERT_TRUE(jumpAtEdge(235, 440)) << state();
-    std::printf("over the block %s block at %f %f\n", state().c_str(), where(find("BLOCK")).x(), where(find("BLOCK")).y());
     ASSERT_TRUE(walkTo(where(crate).x() - 27, 600, 2)) << state();
     ASSERT_TRUE(grab(crate)) << state();
     ASSERT_TRUE(carryTo(648)) << state();
     drop();
     frames(30);
-    std::printf("crate at %f %f; %s\n", where(crate).x(), where(crate).y(), state().c_str());
     SceneObject* barrier = find("SCHG");
     ASSERT_TRUE(walkTo(600, 300, 3)) << state();
     EXPECT_TRUE(waitUntil([&] { return barrier->physics->body->getNumConstraintRefs() == 0; }, 120))
@@ -123,10 +122,8 @@ TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
     for (float face : faces)
     {
         ASSERT_TRUE(jumpAtEdge(face - 25, face + 22)) << "at the face " << face << ": " << state();
-        std::printf("  step %f: %s\n", face, state().c_str());
-    }
+        }
     ASSERT_TRUE(walkTo(1700)) << state();
-    std::printf("tone room %s\n", state().c_str());
     screenshot("play3_tones");
 
     // The first melody, 1 3 5 2 4, as the hint plays it: plates at 1850 + 80 (n - 1), the gaps
@@ -159,7 +156,6 @@ TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
     waitUntil([this] { return timesFired("SECRET3") > 0; }, 300);
     release(kKeyRight);
     EXPECT_EQ(timesFired("SECRET3"), 1) << state() << " TURL at " << where(find("TURL")).x();
-    std::printf("secret %s\n", state().c_str());
     press(kKeyUp);
     frames(12);
     press(kKeyRight);
@@ -167,21 +163,16 @@ TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
     release(kKeyUp);
     release(kKeyRight);
     frames(20);
-    std::printf("out %s\n", state().c_str());
 
     // Over the pushed slab, up the blocks at the room's east end to the corridor, and west
     // through the end gate.
-    std::printf("TURL %f %f DROP %f %f\n", where(find("TURL")).x(), where(find("TURL")).y(), where(find("DROP")).x(),
-                where(find("DROP")).y());
     ASSERT_TRUE(walkTo(where(find("TURL")).x() - 60)) << state();
     ASSERT_TRUE(jumpAtEdge(where(find("TURL")).x() - 56, where(find("TURL")).x() + 60)) << state();
-    std::printf("over %s\n", state().c_str());
     ASSERT_TRUE(walkTo(2480)) << state();
     ASSERT_TRUE(jumpAtEdge(2510, 2580)) << state();
     ASSERT_TRUE(jumpAtEdge(2595, 2660)) << state();
     ASSERT_TRUE(walkTo(2685)) << state();
     ASSERT_TRUE(jumpAtEdge(2670, 2480)) << state();
-    std::printf("corridor %s\n", state().c_str());
 
     // West through the end gate: the wave comes behind; up the stair to the refuge's lamp, where the
     // player stops to talk while the hunters die in the light.
@@ -191,13 +182,82 @@ TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
     ASSERT_TRUE(jumpAtEdge(80, 35)) << state();
     ASSERT_TRUE(jumpAtEdge(20, -25)) << state();
     ASSERT_TRUE(jumpAtEdge(-40, -110)) << state();
-    std::printf("refuge floor %s\n", state().c_str());
     walkTo(-185);
     EXPECT_EQ(timesFired("CH3LSPAWNS"), 1) << state();
     ASSERT_TRUE(waitUntil([] { return movementLocked != 0; }, 30));
     ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 1200)) << state();
-    std::printf("after the talk %s lowest %d\n", state().c_str(), lowestHealth());
     screenshot("play3_refuge");
+
+    // The plates room: a crate onto each of the first two plates, the player on the third; the slab
+    // sinks and opens the second circuit's socket, pressed three times.
+    SceneObject* first = bodyNear(-800, 1047);
+    SceneObject* second = bodyNear(-1200, 1047);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(walkTo(where(first).x() + 27, 600, 2)) << state();
+    ASSERT_TRUE(grab(first)) << state();
+    ASSERT_TRUE(carryBodyTo(-900)) << state();
+    ASSERT_TRUE(carryBodyTo(-900, 10)) << state();
+    drop();
+    frames(20);
+    ASSERT_TRUE(jumpAtEdge(where(first).x() + 40, -1150)) << state();
+    ASSERT_TRUE(jumpAtEdge(where(second).x() + 40, where(second).x() - 60)) << state();
+    ASSERT_TRUE(walkTo(where(second).x() - 27, 600, 2)) << state();
+    ASSERT_TRUE(grab(second)) << state();
+    ASSERT_TRUE(carryBodyTo(-1000)) << state();
+    ASSERT_TRUE(carryBodyTo(-1000, 10)) << state();
+    drop();
+    frames(20);
+    ASSERT_TRUE(walkTo(-1230)) << state();
+    ASSERT_TRUE(walkTo(-1100, 300, 3)) << state();
+    SceneObject* slab = find("BLEND");
+    EXPECT_TRUE(waitUntil([&] { return where(slab).y() < 510; }, 1800)) << "the slab sinks: " << where(slab).y();
+    ASSERT_TRUE(walkTo(-1650)) << state();
+    // Hops on the socket until its lamp shows the circuit full.
+    for (int i = 0; i < 4 && levelState[2] < 3; ++i)
+    {
+        jump();
+        frames(50);
+    }
+    EXPECT_EQ(levelState[2], 3) << "the second circuit charged";
+
+    // Back east, over the stairwell to the ledge, up the stair to the gallery and its socket.
+    ASSERT_TRUE(walkTo(-300, 1500)) << state();
+    ASSERT_TRUE(jumpAtEdge(-75, 200)) << state();
+    // A jump needs ground a moment before the next; each block is stood on before the next jump.
+    for (const float face : {300.0f, 380.0f, 460.0f})
+    {
+        ASSERT_TRUE(walkTo(face - 32, 200, 3)) << state();
+        frames(25);
+        ASSERT_TRUE(jumpAtEdge(face - 30, face + 30)) << state();
+        frames(10);
+    }
+    // Under the gallery's edge a running jump slips beneath its floor: up first, then across.
+    ASSERT_TRUE(walkTo(515, 200, 3)) << state();
+    frames(25);
+    ASSERT_TRUE(jumpUpThenAcross(580)) << state();
+    ASSERT_TRUE(walkTo(3000, 1500)) << state();
+    for (int i = 0; i < 4 && levelState[1] < 3; ++i)
+    {
+        jump();
+        frames(50);
+    }
+    EXPECT_EQ(levelState[1], 3) << "the first circuit charged";
+
+    // The call button; the lift comes down; on it, up to the top.
+    SceneObject* lift = find("WINDA");
+    walkTo(5930, 1800);
+    ASSERT_NEAR(playerAt().x(), 5930, 30) << state();
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() < 1301; }, 900)) << "the lift comes: " << where(lift).y();
+    frames(10);
+    ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 120)) << state();
+    // Stepping on the lift starts the ride; the controls come back at the top.
+    walkTo(6029, 300, 4);
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 1999; }, 900)) << "the ride up: " << where(lift).y();
+    EXPECT_GT(playerAt().y(), 2000) << "rode up on it: " << state();
+    EXPECT_TRUE(waitUntil([] { return movementLocked == 0; }, 120)) << "the controls come back at the top";
+    EXPECT_EQ(timesFired("SECRET3"), 1);
+    EXPECT_GT(lowestHealth(), 0);
+    EXPECT_EQ(deaths(), 0);
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace

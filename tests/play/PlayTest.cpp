@@ -409,6 +409,20 @@ bool PlayTest::jumpAtEdge(float edge, float x, int most)
     return jumped && i < most;
 }
 
+bool PlayTest::jumpUpThenAcross(float x, int most)
+{
+    const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+    press(kKeyUp);
+    frames(16);
+    press(key);
+    const bool reached = waitUntil(
+        [&] { return key == kKeyRight ? playerAt().x() >= x : playerAt().x() <= x; }, most);
+    release(key);
+    release(kKeyUp);
+    frames(20);
+    return reached;
+}
+
 bool PlayTest::grab(SceneObject* object, int most)
 {
     if (!object)
@@ -459,6 +473,37 @@ bool PlayTest::carryTo(float x, int most)
         release(key);
     frame();
     return held() == load && std::fabs(x - playerAt().x()) <= 8.0f;
+}
+
+bool PlayTest::carryBodyTo(float x, float lift, int most)
+{
+    SceneObject* load = held();
+    if (!load)
+        return false;
+    int key = 0;
+    for (int i = 0; i < most && held() == load; ++i)
+    {
+        const float dx = x - where(load).x();
+        const int want = std::fabs(dx) <= 3.0f ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
+        if (want != key)
+        {
+            if (key)
+                release(key);
+            if (want)
+                press(want);
+            key = want;
+        }
+        const float ahead = where(load).x() >= playerAt().x() ? 60.0f : -60.0f;
+        pointAtWorld(playerAt().x() + ahead, playerAt().y() + lift);
+        if (!want && std::fabs(speed(player()).x()) < 10 && std::fabs(speed(load).length()) < 10 &&
+            std::fabs(x - where(load).x()) <= 3.0f)
+            return true;
+        frame();
+    }
+    if (key)
+        release(key);
+    frame();
+    return held() == load && std::fabs(x - where(load).x()) <= 6.0f;
 }
 
 void PlayTest::drop()

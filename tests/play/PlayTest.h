@@ -66,11 +66,17 @@ public:
     void jump();
     // Walks toward x, jumps as the player passes `edge`, keeps walking until x; lands where it lands.
     bool jumpAtEdge(float edge, float x, int most = 600);
+    // Jumps straight up and steers toward x near the top of the jump: onto a ledge whose edge is
+    // right before the player, or under which a running jump would slip.
+    bool jumpUpThenAcross(float x, int most = 120);
     // Points at the object and holds the left button until the hands hold it.
     bool grab(SceneObject* object, int most = 60);
     // Walks to x with the held body, keeping the pointer a little ahead and low so it is carried
     // before the player; false when the hands lost it.
     bool carryTo(float x, int most = 900);
+    // Walks with the held body until the body itself is over x, the pointer `lift` over the
+    // player's middle and a little ahead (high to carry over things, low to set it down).
+    bool carryBodyTo(float x, float lift = 90.0f, int most = 900);
     // Lets the held body go.
     void drop();
     // Points at the world point and throws what the hands hold (right button).
