@@ -5,6 +5,8 @@
 // way back down through the altar room's floor, the throw up to the secret ledge, and the altar.
 #include "PlayTest.h"
 
+#include <algorithm>
+
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
 #include "physicsModule/PhysicsModule.h"
@@ -82,8 +84,10 @@ TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
     walkTo(900, 900);
     ASSERT_TRUE(waitUntil([this] { return timesFired("CH12GHOST2") == 1; }, 60)) << state();
     ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 1500)) << state();
-    ASSERT_TRUE(walkTo(1120, 900)) << state();
-    ASSERT_TRUE(jumpAtEdge(1125, 1300)) << state();
+    // Up to the fallen pieces, wherever they came to rest, and over them.
+    walkTo(1120, 900);
+    ASSERT_GT(playerAt().x(), 1050) << state();
+    ASSERT_TRUE(jumpAtEdge(std::min(playerAt().x(), 1125.0f), 1300)) << state();
     walkTo(1300, 300);
     ASSERT_TRUE(waitUntil([this] { return timesFired("SAVEGAME") == 1; }, 60)) << state();
     ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
