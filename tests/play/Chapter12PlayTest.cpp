@@ -106,7 +106,6 @@ TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
     // it comes into the light.
     SceneObject* spawn = find("SPAWN1");
     ASSERT_NE(spawn, nullptr);
-    int key = 0;
     bool luring = false;
     for (int i = 0; i < 9000 && player() && !(spawn->additions.empty() && enemies() == 0); ++i)
     {
@@ -125,20 +124,10 @@ TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
         if (luring && (coming || away < 280 || pack > 1e8f))
             luring = false;
         const float goal = luring ? pack : 1950;
-        const float dx = goal - playerAt().x();
-        const int want = std::fabs(dx) <= 6 ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
-        if (want != key)
-        {
-            if (key)
-                release(key);
-            if (want)
-                press(want);
-            key = want;
-        }
+        walkToward(goal - playerAt().x(), 6);
         frame();
     }
-    if (key)
-        release(key);
+    stopWalking();
     frame();
     std::printf("waves over? %d enemies, spawn words %zu; %s lowest %d\n", enemies(), spawn->additions.size(),
                 state().c_str(), lowestHealth());

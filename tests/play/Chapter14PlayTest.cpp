@@ -61,7 +61,6 @@ protected:
     // standing, a few steps toward it until it has seen the player and comes, then back.
     bool holdTheLamp(float lamp, int most = 3000)
     {
-        int key = 0;
         bool luring = false;
         for (int i = 0; i < most && enemies() > 0 && player(); ++i)
         {
@@ -75,20 +74,10 @@ protected:
             if (luring && (coming || away < 340))
                 luring = false;
             const float goal = luring ? pack : lamp;
-            const float dx = goal - playerAt().x();
-            const int want = std::fabs(dx) <= 6 ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
-            if (want != key)
-            {
-                if (key)
-                    release(key);
-                if (want)
-                    press(want);
-                key = want;
-            }
+            walkToward(goal - playerAt().x(), 6);
             frame();
         }
-        if (key)
-            release(key);
+        stopWalking();
         frame();
         std::printf("lamp %.0f: %d enemies left, nearest %.0f; %s; lowest health %d\n", lamp, enemies(), nearestEnemy(),
                     state().c_str(), lowestHealth());

@@ -262,9 +262,9 @@ bool PlayTest::newGame()
         return false;
     if (!waitForControls())
     {
-        ADD_FAILURE() << "the new game never handed over the controls: player " << (player() != nullptr)
-                      << " locked " << movementLocked << " simulation " << simulationEnabled << " in game " << inGame
-                      << " title " << titleShown() << " tip " << tipShown();
+        ADD_FAILURE() << "the new game never handed over the controls: player " << (player() != nullptr) << " locked "
+                      << movementLocked << " simulation " << simulationEnabled << " in game " << inGame << " title "
+                      << titleShown() << " tip " << tipShown();
         return false;
     }
     return true;
@@ -352,27 +352,36 @@ bool PlayTest::waitUntil(const std::function<bool()>& done, int most)
     return done();
 }
 
+bool PlayTest::walkToward(float dx, float near)
+{
+    const int want = std::fabs(dx) <= near ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
+    if (want != walkKey)
+    {
+        if (walkKey)
+            release(walkKey);
+        if (want)
+            press(want);
+        walkKey = want;
+    }
+    return want != 0;
+}
+
+void PlayTest::stopWalking()
+{
+    if (walkKey)
+        release(walkKey);
+    walkKey = 0;
+}
+
 bool PlayTest::walkTo(float x, int most, float near)
 {
-    int held = 0;
     for (int i = 0; i < most && player(); ++i)
     {
-        const float dx = x - playerAt().x();
-        const int want = std::fabs(dx) <= near ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
-        if (want != held)
-        {
-            if (held)
-                release(held);
-            if (want)
-                press(want);
-            held = want;
-        }
-        if (!want && std::fabs(speed(player()).x()) < 20)
+        if (!walkToward(x - playerAt().x(), near) && std::fabs(speed(player()).x()) < 20)
             return true;
         frame();
     }
-    if (held)
-        release(held);
+    stopWalking();
     frame();
     return player() && std::fabs(x - playerAt().x()) <= near * 2;
 }
@@ -415,8 +424,7 @@ bool PlayTest::jumpUpThenAcross(float x, int most)
     press(kKeyUp);
     frames(16);
     press(key);
-    const bool reached = waitUntil(
-        [&] { return key == kKeyRight ? playerAt().x() >= x : playerAt().x() <= x; }, most);
+    const bool reached = waitUntil([&] { return key == kKeyRight ? playerAt().x() >= x : playerAt().x() <= x; }, most);
     release(key);
     release(kKeyUp);
     frames(20);
@@ -450,27 +458,17 @@ bool PlayTest::carryTo(float x, int most)
     SceneObject* load = held();
     if (!load)
         return false;
-    int key = 0;
     for (int i = 0; i < most && held() == load; ++i)
     {
         const float dx = x - playerAt().x();
-        const int want = std::fabs(dx) <= 4.0f ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
-        if (want != key)
-        {
-            if (key)
-                release(key);
-            if (want)
-                press(want);
-            key = want;
-        }
+        const bool walking = walkToward(dx, 4.0f);
         const float ahead = dx >= 0 ? 60.0f : -60.0f;
         pointAtWorld(playerAt().x() + ahead, playerAt().y() + 90.0f);
-        if (!want && std::fabs(speed(player()).x()) < 10)
+        if (!walking && std::fabs(speed(player()).x()) < 10)
             return true;
         frame();
     }
-    if (key)
-        release(key);
+    stopWalking();
     frame();
     return held() == load && std::fabs(x - playerAt().x()) <= 8.0f;
 }
@@ -480,28 +478,17 @@ bool PlayTest::carryBodyTo(float x, float lift, int most)
     SceneObject* load = held();
     if (!load)
         return false;
-    int key = 0;
     for (int i = 0; i < most && held() == load; ++i)
     {
-        const float dx = x - where(load).x();
-        const int want = std::fabs(dx) <= 3.0f ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
-        if (want != key)
-        {
-            if (key)
-                release(key);
-            if (want)
-                press(want);
-            key = want;
-        }
+        const bool walking = walkToward(x - where(load).x(), 3.0f);
         const float ahead = where(load).x() >= playerAt().x() ? 60.0f : -60.0f;
         pointAtWorld(playerAt().x() + ahead, playerAt().y() + lift);
-        if (!want && std::fabs(speed(player()).x()) < 10 && std::fabs(speed(load).length()) < 10 &&
+        if (!walking && std::fabs(speed(player()).x()) < 10 && std::fabs(speed(load).length()) < 10 &&
             std::fabs(x - where(load).x()) <= 3.0f)
             return true;
         frame();
     }
-    if (key)
-        release(key);
+    stopWalking();
     frame();
     return held() == load && std::fabs(x - where(load).x()) <= 6.0f;
 }

@@ -60,6 +60,10 @@ public:
     bool waitUntil(const std::function<bool()>& done, int most);
 
     // --- helpers on top of those
+    // Holds the walking key that leads a distance dx (negative: left), none within `near`; the key
+    // changes only when the way does, as a person keeps it down. Whether a key is held.
+    bool walkToward(float dx, float near);
+    void stopWalking();
     // Walks (with whatever the hands hold) until the player's x is within `near` of x.
     bool walkTo(float x, int most = 1200, float near = 6.0f);
     // Holds the jump key for a full jump and lets go.
@@ -118,11 +122,10 @@ public:
 
 protected:
     // Words whose firing is logged (the callable runs as before); set before a start.
-    std::vector<std::string> watchedWords = {"LOADLASTSAVE", "SAVEGAME", "CH1ER", "CH1OBSCURO", "CH1KO", "CH1END",
-                                             "CHAPTER2INTRO", "CH2MOVE1", "CH2COLORS",
-                                             "CH2SPAWNMONSTERS", "CH2END",
-                                             "CHAPTER3INTRO", "CH3END", "CHAPTER4INTRO", "CH4END",
-                                             "CHAPTER5INTRO", "CH5END", "CHAPTER6INTRO"};
+    std::vector<std::string> watchedWords = {
+        "LOADLASTSAVE",  "SAVEGAME",      "CH1ER",     "CH1OBSCURO",       "CH1KO",  "CH1END",
+        "CHAPTER2INTRO", "CH2MOVE1",      "CH2COLORS", "CH2SPAWNMONSTERS", "CH2END", "CHAPTER3INTRO",
+        "CH3END",        "CHAPTER4INTRO", "CH4END",    "CHAPTER5INTRO",    "CH5END", "CHAPTER6INTRO"};
 
 private:
     bool clickText(const InputFrame* frame, const std::string& text, bool prefix);
@@ -133,6 +136,7 @@ private:
     std::map<std::string, std::string> progress;
     // Each watched word: whether it was registered, and its callable before the watch.
     std::map<std::string, std::pair<bool, ScriptCallback>> originals;
+    int walkKey = 0;
     int framesRun = 0;
     int lowest = 1 << 30;
     bool started = false;
