@@ -249,7 +249,8 @@ public:
     {
         Picture shot;
         const std::string ppm = folder + "shot.ppm";
-        if (!run("import -depth 8 " + what + " " + ppm))
+        // A window that goes away while import reads it can leave import waiting for ever.
+        if (!run("timeout 20 import -depth 8 " + what + " " + ppm))
             return shot;
         std::ifstream in(ppm, std::ios::binary);
         std::string magic;
