@@ -28,13 +28,6 @@ protected:
             watchedWords.push_back(word);
     }
 
-    int enemies() const
-    {
-        int count = 0;
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            count += object->kind == SceneObject::kKindEvilPlayer;
-        return count;
-    }
 };
 
 TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)

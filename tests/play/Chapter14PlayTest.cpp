@@ -25,13 +25,6 @@ protected:
             watchedWords.push_back(word);
     }
 
-    int enemies() const
-    {
-        int count = 0;
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            count += object->kind == SceneObject::kKindEvilPlayer;
-        return count;
-    }
 
     // The nearest enemy's x, or a far one when none is left.
     float nearestEnemy() const

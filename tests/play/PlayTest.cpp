@@ -556,6 +556,14 @@ SceneObject* PlayTest::held() const
     return hands && hands->holdsLiveObject() ? hands->heldObject : nullptr;
 }
 
+int PlayTest::enemies() const
+{
+    int count = 0;
+    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        count += object->kind == SceneObject::kKindEvilPlayer;
+    return count;
+}
+
 bool PlayTest::onGround() const
 {
     return character() && character()->groundObject;

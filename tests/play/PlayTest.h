@@ -97,6 +97,8 @@ public:
     btVector3 playerAt() const;
     SceneObject* held() const;
     bool onGround() const;
+    // How many enemies the scene holds.
+    int enemies() const;
     int health() const;
     int armour() const;
     std::string tipShown() const;
