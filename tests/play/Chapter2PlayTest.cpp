@@ -47,6 +47,60 @@ protected:
         release(kKeySpace);
         ASSERT_TRUE(waitUntil([] { return simulationEnabled && movementLocked == 0; }, 600)) << state();
     }
+
+    // From the hall by the start: the first tip, the weights, the second tip, and the ride down
+    // into the colour pit.
+    void intoThePit()
+    {
+        // East: the first tip, the weights, the second tip.
+        walkTo(330);
+        ASSERT_NO_FATAL_FAILURE(readTip());
+        // Stepping on the first plate drops its weight in the way; the player jumps over it.
+        walkTo(890);
+        frames(60);
+        EXPECT_LT(where(find("LIA1")).y(), 300) << "the first weight fell";
+        ASSERT_TRUE(jumpAtEdge(950, 1100)) << state();
+        walkTo(1900);
+        ASSERT_NO_FATAL_FAILURE(readTip());
+
+        // Onto the platform, which sinks into the pit.
+        SceneObject* move = find("MOVE");
+        ASSERT_NE(move, nullptr);
+        ASSERT_TRUE(walkTo(2779)) << state();
+        waitUntil([&] { return where(move).y() < -1170; }, 900);
+        EXPECT_LT(playerAt().y(), -1100) << "rode it down: " << state();
+        screenshot("play2_pit");
+    }
+
+    // In the pit: each cube carried onto the plate of its colour, the right answer.
+    void answerTheColours()
+    {
+        SceneObject* red = find("REDC");
+        SceneObject* yellow = find("YELLOWC");
+        ASSERT_TRUE(red && yellow);
+        ASSERT_TRUE(walkTo(where(red).x() - 24, 600, 2)) << state();
+        ASSERT_TRUE(grab(red)) << state();
+        const bool carried = carryTo(2925);
+        screenshot("play2_carry");
+        ASSERT_TRUE(carried) << state() << " cube " << where(red).x() << "," << where(red).y();
+        drop();
+        frames(30);
+        EXPECT_TRUE(red->isTouching("RED")) << "the red cube lies on the red plate";
+        screenshot("play2_red");
+
+        // The yellow one west of the step, by the yellow plate; the platform rises once it is on.
+        // West over the platform, which lies low enough to jump on, and down by the step.
+        ASSERT_TRUE(walkTo(2945, 600, 2)) << state();
+        ASSERT_TRUE(jumpAtEdge(2950, 2790)) << state();
+        ASSERT_TRUE(walkTo(2613, 600, 2)) << state();
+
+        ASSERT_TRUE(walkTo(where(yellow).x() + 24, 600, 2)) << state();
+        ASSERT_TRUE(grab(yellow)) << state() << " cube " << where(yellow).x() << "," << where(yellow).y() << " contacts "
+                                  << player()->physics->contacts.size();
+        ASSERT_TRUE(carryTo(2565)) << state();
+        drop();
+        ASSERT_TRUE(waitUntil([this] { return hasPlayed("mystery.wav"); }, 60)) << "the right answer";
+    }
 };
 
 TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
@@ -62,52 +116,9 @@ TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
     ASSERT_TRUE(jumpAtEdge(-440, -660)) << state();
     EXPECT_TRUE(waitUntil([this] { return timesFired("SECRET2") == 1; }, 60)) << state();
 
-    // East: the first tip, the weights, the second tip.
-    walkTo(330);
-    ASSERT_NO_FATAL_FAILURE(readTip());
-    // Stepping on the first plate drops its weight in the way; the player jumps over it.
-    walkTo(890);
-    frames(60);
-    EXPECT_LT(where(find("LIA1")).y(), 300) << "the first weight fell";
-    ASSERT_TRUE(jumpAtEdge(950, 1100)) << state();
-    walkTo(1900);
-    ASSERT_NO_FATAL_FAILURE(readTip());
-
-    // Onto the platform, which sinks into the pit.
+    ASSERT_NO_FATAL_FAILURE(intoThePit());
+    ASSERT_NO_FATAL_FAILURE(answerTheColours());
     SceneObject* move = find("MOVE");
-    ASSERT_NE(move, nullptr);
-    ASSERT_TRUE(walkTo(2779)) << state();
-    waitUntil([&] { return where(move).y() < -1170; }, 900);
-    EXPECT_LT(playerAt().y(), -1100) << "rode it down: " << state();
-    screenshot("play2_pit");
-
-    // The red cube waits east of the platform, by the red plate.
-    SceneObject* red = find("REDC");
-    SceneObject* yellow = find("YELLOWC");
-    ASSERT_TRUE(red && yellow);
-    ASSERT_TRUE(walkTo(where(red).x() - 24, 600, 2)) << state();
-    ASSERT_TRUE(grab(red)) << state();
-    const bool carried = carryTo(2925);
-    screenshot("play2_carry");
-    ASSERT_TRUE(carried) << state() << " cube " << where(red).x() << "," << where(red).y();
-    drop();
-    frames(30);
-    EXPECT_TRUE(red->isTouching("RED")) << "the red cube lies on the red plate";
-    screenshot("play2_red");
-
-    // The yellow one west of the step, by the yellow plate; the platform rises once it is on.
-    // West over the platform, which lies low enough to jump on, and down by the step.
-    ASSERT_TRUE(walkTo(2945, 600, 2)) << state();
-    ASSERT_TRUE(jumpAtEdge(2950, 2790)) << state();
-    ASSERT_TRUE(walkTo(2613, 600, 2)) << state();
-
-    ASSERT_TRUE(walkTo(where(yellow).x() + 24, 600, 2)) << state();
-    ASSERT_TRUE(grab(yellow)) << state() << " cube " << where(yellow).x() << "," << where(yellow).y() << " contacts "
-                              << player()->physics->contacts.size();
-    ASSERT_TRUE(carryTo(2565)) << state();
-    drop();
-
-    ASSERT_TRUE(waitUntil([this] { return hasPlayed("mystery.wav"); }, 60)) << "the right answer";
     const int answered = frameCount();
 
     // Up the stair and onto the rising platform, keeping to its middle as it drifts west.
@@ -147,6 +158,45 @@ TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER3INTRO") == 1; }, 600)) << state();
     // The second wave runs a little faster than the player and may land a bite before the door.
     EXPECT_GT(lowestHealth(), fullHealth / 2);
+    EXPECT_EQ(deaths(), 0);
+}
+
+// Whoever misses the platform as it rises, or slides off it, is not shut in the pit: ledges up its
+// west wall end a hop short of the platform's top stop.
+TEST_F(ChapterTwoPlay, APlayerLeftInThePitClimbsToThePlatformAtTheTop)
+{
+    setProgress("MAGIC_NUMBER", "000000000000001");
+    ASSERT_TRUE(chapterFromList(2));
+    ASSERT_NO_FATAL_FAILURE(intoThePit());
+    ASSERT_NO_FATAL_FAILURE(answerTheColours());
+    SceneObject* move = find("MOVE");
+
+    ASSERT_TRUE(waitUntil([&] { return where(move).y() > -810; }, 1200)) << "the platform went up alone";
+    EXPECT_LT(playerAt().y(), -1200) << "still on the pit's floor: " << state();
+
+    // West ledges and east ledges by turns, each a jump above the last: straight up from the near
+    // end, then across.
+    ASSERT_TRUE(jumpAtEdge(2530, 2430)) << state();
+    for (int ledge = 2; ledge <= 6; ++ledge)
+    {
+        ASSERT_TRUE(waitUntil([this] { return onGround(); }, 120)) << state();
+        const float from = playerAt().y();
+        const bool east = ledge % 2 == 0;
+        ASSERT_TRUE(walkTo(east ? 2440 : 2495, 120, 3)) << state();
+        frames(20);
+        ASSERT_TRUE(jumpUpThenAcross(east ? 2515 : 2425)) << state();
+        waitUntil([this] { return onGround(); }, 120);
+        ASSERT_GT(playerAt().y(), from + 60) << "onto ledge " << ledge << ": " << state();
+    }
+    screenshot("play2_ledges");
+    ASSERT_TRUE(jumpAtEdge(2550, where(move).x() - 40)) << state();
+    frames(10);
+    EXPECT_GT(playerAt().y(), -800) << "on the platform: " << state();
+
+    // On into the tunnel as from the ride.
+    ASSERT_TRUE(walkTo(where(move).x() - 50)) << state();
+    ASSERT_TRUE(jumpAtEdge(where(move).x() + 55, 2920)) << state();
+    EXPECT_GT(playerAt().y(), -800) << "in the tunnel: " << state();
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace
