@@ -94,3 +94,24 @@ TEST_F(Chapter3WalkThrough, PastTheButtonUnderTheRaisedLiftTheShaftHasAFloor)
     EXPECT_NEAR(positionOf(player()).y(), 1310 + 15, 2);
 }
 } // namespace
+
+namespace {
+// The lift comes up under a lamp: the guard that wakes in the dark past it comes on and dies in its
+// light before it reaches the player who keeps to the landing.
+TEST_F(Chapter3WalkThrough, TheGuardAtTheTopDiesInTheLandingsLight)
+{
+    ASSERT_TRUE(near(named("WINDA"), 6029, 2000));
+    const int full = character()->statistics.health;
+    putPlayerAt(6250, 2025.5);
+    ASSERT_TRUE(stepUntil([&] { return named("WIODD")->physics->body->getNumConstraintRefs() == 0; }, 10));
+    EXPECT_EQ(static_cast<EvilPlayer*>(named("WIOD"))->state, EvilPlayer::kHunting);
+    putPlayerAt(6130, 2025.5);
+    stepsInLight(20);
+    ASSERT_NE(SceneManager::getInstance()->getObject("WIOD"), nullptr) << "woken in the dark, not in the light";
+    int i = 0;
+    for (; i < 300 && SceneManager::getInstance()->getObject("WIOD"); ++i)
+        stepsInLight(1);
+    EXPECT_LT(i, 300) << "the guard dies coming into the light";
+    EXPECT_EQ(character()->statistics.health, full) << "before it bites";
+}
+} // namespace

@@ -1,10 +1,11 @@
-// Chapter 3 played with the controls alone, from the chapter list as far as the top of the lift:
-// the gate hall, the switches, the climb, both melodies, the secret under TURL, the corridor and
-// its wave, the refuge, the plates room and the second circuit, the gallery and the first circuit,
-// the call button and the ride up. The top (WIODD, its guard, the boxes) and the end are still to
-// be played.
+// Chapter 3 played with the controls alone, from the chapter list to chapter 4's intro: the gate
+// hall, the switches, the climb, both melodies, the secret under TURL, the corridor and its wave,
+// the refuge, the plates room and the second circuit, the gallery and the first circuit, the call
+// button and the ride up, the guard at the top drawn into the landing's light, and the way out
+// under the boxes as they open.
 #include "PlayTest.h"
 
+#include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
 #include "levels/LevelToolkit.h"
@@ -23,7 +24,8 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
-        for (const char* word : {"CH3TON1", "CH3TON2", "CH3TON3", "CH3TON4", "CH3TON5", "CH3LSPAWN", "CH3LSPAWNS"})
+        for (const char* word :
+             {"CH3TON1", "CH3TON2", "CH3TON3", "CH3TON4", "CH3TON5", "CH3LSPAWN", "CH3LSPAWNS", "CH3OP"})
             watchedWords.push_back(word);
     }
 
@@ -95,7 +97,7 @@ protected:
     }
 };
 
-TEST_F(ChapterThreePlay, ChapterThreeByTheControlsToTheTopOfTheLift)
+TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
 {
     setProgress("MAGIC_NUMBER", "000000000000011");
     ASSERT_TRUE(chapterFromList(3));
@@ -122,7 +124,7 @@ TEST_F(ChapterThreePlay, ChapterThreeByTheControlsToTheTopOfTheLift)
     for (float face : faces)
     {
         ASSERT_TRUE(jumpAtEdge(face - 25, face + 22)) << "at the face " << face << ": " << state();
-        }
+    }
     ASSERT_TRUE(walkTo(1700)) << state();
     screenshot("play3_tones");
 
@@ -255,9 +257,39 @@ TEST_F(ChapterThreePlay, ChapterThreeByTheControlsToTheTopOfTheLift)
     ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 1999; }, 900)) << "the ride up: " << where(lift).y();
     EXPECT_GT(playerAt().y(), 2000) << "rode up on it: " << state();
     EXPECT_TRUE(waitUntil([] { return movementLocked == 0; }, 120)) << "the controls come back at the top";
+    const int healthAtTheTop = health();
+
+    // The lift comes up under a lamp. A step past its light drops the weight and wakes the guard in
+    // the dark; back in the light the player waits while the guard dies coming on.
+    const int enemiesBefore = enemies();
+    ASSERT_NE(find("WIOD"), nullptr);
+    ASSERT_TRUE(walkTo(6256, 300, 3)) << state();
+    EXPECT_EQ(timesFired("CH3OP"), 1) << state();
+    ASSERT_TRUE(walkTo(6130, 300, 3)) << state();
+    screenshot("play3_guard");
+    EXPECT_TRUE(waitUntil([this] { return find("WIOD") == nullptr; }, 400)) << "the guard dies in the light";
+    EXPECT_EQ(enemies(), enemiesBefore - 1);
+    EXPECT_EQ(health(), healthAtTheTop) << "no bite in the light";
+
+    // East over the fallen weight and under the boxes' shelf; the boxes open behind the player, who
+    // runs on into the far lamp and out.
+    SceneObject* weight = find("WIODD");
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight->physics->body->getNumConstraintRefs(), 0) << "the weight fell";
+    ASSERT_TRUE(walkTo(where(weight).x() - 50, 300, 3)) << state();
+    ASSERT_TRUE(jumpAtEdge(where(weight).x() - 45, where(weight).x() + 60)) << state();
+    screenshot("play3_shelf");
+    ASSERT_TRUE(walkTo(7300, 900)) << state();
+    EXPECT_EQ(timesFired("CH3OP"), 2) << "the boxes' sequence: " << state();
+    EXPECT_EQ(health(), healthAtTheTop) << "no bite under the shelf";
+    screenshot("play3_boxes");
+    walkTo(7600, 300);
+    EXPECT_EQ(timesFired("CH3END"), 1) << state();
+    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER4INTRO") == 1; }, 600)) << state();
+    EXPECT_TRUE(waitUntil([this] { return tipShown() == getText(132); }, 900)) << "chapter 4's intro: " << tipShown();
+    screenshot("play3_next");
     EXPECT_EQ(timesFired("SECRET3"), 1);
     EXPECT_GT(lowestHealth(), 0);
-    EXPECT_EQ(deaths(), 0);
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace
