@@ -1,0 +1,146 @@
+// Chapter 7 played with the controls alone, from the chapter list: the four pieces carried to the
+// sockets of their colours, through the door, up the ledges to the bridge's switch, the lift ridden
+// up to the corridor, past its enemy and boxes, and up to the secret above it.
+#include "PlayTest.h"
+
+#include "levels/LevelActions.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/PhysicsObject.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+class ChapterSevenPlay : public PlayTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        for (const char* word : {"CH7TELE", "CH7TELE1", "CH7WYTEL", "CH7TOGLE", "SECRET7", "CH7ENE", "CH7ZAPAD",
+                                 "CH7TRAPED", "CH7UNTRAP", "CH7CRGHOST", "CH7END", "CHAPTER8INTRO"})
+            watchedWords.push_back(word);
+    }
+
+    SceneObject* holding(const char* word) const
+    {
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+            if (carriesWord(object, word))
+                return object;
+        return nullptr;
+    }
+
+    // Picks the piece up, carries it until it hangs over its socket, and sets it down there.
+    bool seat(int n)
+    {
+        SceneObject* piece = find("SWEET" + std::to_string(n));
+        const float mark = where(find("SW" + std::to_string(n))).x();
+        if (!piece)
+            return false;
+        const float side = playerAt().x() < where(piece).x() ? -26.0f : 26.0f;
+        if (!walkTo(where(piece).x() + side, 900, 3) || !grab(piece))
+            return false;
+        if (!carryBodyTo(mark, 40.0f))
+            return false;
+        drop();
+        frames(60);
+        return where(piece).distance(where(find("SW" + std::to_string(n)))) < 10.0f;
+    }
+};
+
+TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
+{
+    setProgress("MAGIC_NUMBER", "000000000111111");
+    ASSERT_TRUE(chapterFromList(7));
+    EXPECT_EQ(armour(), 0);
+    EXPECT_EQ(health(), 100);
+    screenshot("play7_start");
+
+    // Over the first three pieces to the fourth; each piece goes to its socket from the nearer side,
+    // so no carried piece has to pass over a seated one.
+    ASSERT_TRUE(walkTo(-380, 300, 3)) << state();
+    ASSERT_TRUE(jumpAtEdge(-375, -90)) << state();
+    frames(30);
+    screenshot("play7_over");
+    for (int n = 4; n >= 1; --n)
+    {
+        ASSERT_TRUE(seat(n)) << n << " " << state() << " piece " << where(find("SWEET" + std::to_string(n))).x()
+                             << "," << where(find("SWEET" + std::to_string(n))).y();
+        screenshot("play7_seated" + std::to_string(n));
+    }
+    ASSERT_TRUE(waitUntil([&] { return where(find("ZSOWA")).y() > 199; }, 300)) << "the door opens";
+    screenshot("play7_door");
+
+    // Over the seated pieces and the second slot, through the door, over the disarmed floor.
+    ASSERT_TRUE(jumpAtEdge(where(find("SW2")).x() - 40, 830)) << state();
+    ASSERT_TRUE(walkTo(1490, 900, 3)) << state();
+    EXPECT_EQ(health(), 100) << "the sharp floor is harmless now";
+
+    // Up the ledges, each from its outer end so that the one above is not in the way.
+    ASSERT_TRUE(jumpUpThenAcross(1535)) << state();
+    const float ledgeTops[] = {160, 240, 320, 400, 480, 560, 640, 720};
+    for (float top : ledgeTops)
+    {
+        const bool right = static_cast<int>(top) / 80 % 2 == 0;
+        ASSERT_TRUE(walkTo(right ? 1520 : 1640, 200, 3)) << top << " " << state();
+        ASSERT_TRUE(jumpUpThenAcross(right ? 1610 : 1550)) << top << " " << state();
+        ASSERT_GT(playerAt().y(), top) << state();
+    }
+    ASSERT_TRUE(walkTo(1560, 200, 3)) << state();
+    ASSERT_TRUE(jumpUpThenAcross(1480)) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7WYTEL") == 1; }, 120)) << state();
+    ASSERT_TRUE(waitUntil([&] { return where(find("ZAMK")).y() < 838; }, 300)) << "the bridge comes down";
+    ASSERT_TRUE(waitUntil([&] { return timesFired("SAVEGAME") == 1; }, 300));
+    screenshot("play7_bridge");
+
+    // Across the bridge and the disarmed strip to the block beside the lift.
+    ASSERT_TRUE(jumpAtEdge(1520, 1620)) << state();
+    ASSERT_TRUE(walkTo(2320, 900, 3)) << state();
+    ASSERT_TRUE(jumpAtEdge(2335, 2395)) << state();
+    ASSERT_TRUE(walkTo(2400, 100, 3)) << state();
+    EXPECT_EQ(timesFired("CH7TOGLE"), 0) << "the block alone sends the lift nowhere";
+
+    // Onto the lift at its low stop, which the switch at its end sends up; off it to the corridor.
+    SceneObject* lift = holding("CH7JAZDA");
+    ASSERT_NE(lift, nullptr);
+    ASSERT_TRUE(jumpUpThenAcross(2450)) << state();
+    EXPECT_EQ(timesFired("CH7TOGLE"), 1) << state();
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 999.9f; }, 200)) << state();
+    screenshot("play7_lift");
+    ASSERT_TRUE(walkTo(2505, 200, 3)) << state();
+    ASSERT_TRUE(jumpUpThenAcross(2575)) << state();
+    EXPECT_GT(playerAt().y(), 1100) << "in the corridor: " << state();
+    screenshot("play7_corridor");
+
+    // The strong enemy only walks its beat and bites nothing; the player jumps it and the boxes.
+    ASSERT_EQ(enemies(), 1);
+    SceneObject* strong = holding("CH7STRONG");
+    ASSERT_NE(strong, nullptr);
+    ASSERT_TRUE(jumpAtEdge(3140, 3260)) << state();
+    press(kKeyRight);
+    for (int i = 0; i < 1500 && playerAt().x() < 4150; ++i)
+    {
+        const float ahead = where(strong).x() - playerAt().x();
+        if (onGround() && ahead > 0 && ahead < 90)
+            jump();
+        else
+            frame();
+    }
+    release(kKeyRight);
+    ASSERT_GT(playerAt().x(), 4150) << state();
+    ASSERT_TRUE(jumpAtEdge(4240, 4380)) << state();
+    EXPECT_EQ(lowestHealth(), 100) << "no bite";
+
+    // Along the corridor to the ledges above it, and up to the niche.
+    ASSERT_TRUE(walkTo(4940, 1500, 3)) << state();
+    ASSERT_TRUE(jumpUpThenAcross(4975)) << state();
+    ASSERT_TRUE(walkTo(5030, 200, 3)) << state();
+    ASSERT_TRUE(jumpUpThenAcross(5110)) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesFired("SECRET7") == 1; }, 60)) << state();
+    screenshot("play7_secret");
+    EXPECT_EQ(deaths(), 0);
+}
+} // namespace
