@@ -1,6 +1,6 @@
 // Chapter 7 played with the controls alone, from the chapter list: the four pieces carried to the
 // sockets of their colours, through the door, up the ledges to the bridge's switch, the lift ridden
-// up to the corridor, past its enemy and boxes, and up to the secret above it.
+// up to the corridor, past its enemy and boxes, up to the secret above it, and the enemies' hall.
 #include "PlayTest.h"
 
 #include "levels/LevelActions.h"
@@ -141,6 +141,24 @@ TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
     ASSERT_TRUE(jumpUpThenAcross(5110)) << state();
     ASSERT_TRUE(waitUntil([&] { return timesFired("SECRET7") == 1; }, 60)) << state();
     screenshot("play7_secret");
+
+    // Down, on along the corridor and up the steps to the enemies' hall; they come from the right
+    // and die in the light of the lamp the player waits under.
+    const int corridorEnemies = enemies();
+    ASSERT_TRUE(walkTo(5300, 600, 3)) << state();
+    ASSERT_TRUE(walkTo(6380, 1500, 3)) << state();
+    const float stepLeft[] = {6400, 6500, 6600, 6700, 6800, 6900};
+    for (float left : stepLeft)
+    {
+        ASSERT_TRUE(jumpAtEdge(left - 30, left + 30)) << left << " " << state();
+        walkTo(left + 30, 100, 3);
+    }
+    ASSERT_TRUE(walkTo(7190, 600, 3)) << state();
+    EXPECT_EQ(timesFired("CH7ENE"), 1) << state();
+    EXPECT_EQ(enemies(), corridorEnemies + 6);
+    screenshot("play7_hall");
+    ASSERT_TRUE(waitUntil([&] { return enemies() == corridorEnemies; }, 1500)) << state() << " enemies " << enemies();
+    EXPECT_EQ(lowestHealth(), 100) << "no bite";
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace
