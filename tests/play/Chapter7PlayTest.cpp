@@ -1,6 +1,8 @@
 // Chapter 7 played with the controls alone, from the chapter list: the four pieces carried to the
 // sockets of their colours, through the door, up the ledges to the bridge's switch, the lift ridden
-// up to the corridor, past its enemy and boxes, up to the secret above it, and the enemies' hall.
+// up to the corridor, past its enemy and boxes, up to the secret above it, the enemies' hall, down
+// the shaft into the trap, out through a sinking plug's hole to the tunnel's lamp, and along the
+// tunnel and up its steps to the end and chapter 8's intro.
 #include "PlayTest.h"
 
 #include "levels/LevelActions.h"
@@ -10,7 +12,6 @@
 #include "sceneManager/SceneObject.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -159,6 +160,36 @@ TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
     screenshot("play7_hall");
     ASSERT_TRUE(waitUntil([&] { return enemies() == corridorEnemies; }, 1500)) << state() << " enemies " << enemies();
     EXPECT_EQ(lowestHealth(), 100) << "no bite";
+
+    // Into the shaft: the trapdoor at its foot gives way into the cell.
+    ASSERT_TRUE(walkTo(8216, 900, 3)) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7ZAPAD") == 1; }, 600)) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7TRAPED") == 1; }, 300)) << state();
+    screenshot("play7_cell");
+    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7UNTRAP") == 1; }, 700)) << state();
+    // Released: off the pillar into the sinking plug's hole, and out under the floor to the lamp.
+    SceneObject* plug = find("SLID2");
+    ASSERT_TRUE(walkTo(where(plug).x(), 300, 3)) << state();
+    ASSERT_TRUE(waitUntil([&] { return where(plug).y() < -1055; }, 300)) << state();
+    ASSERT_TRUE(walkTo(9300, 900, 4)) << state();
+    screenshot("play7_tunnel");
+    // Those that drop in after the player die in the lamp's light, while the ghost comes.
+    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7CRGHOST") == 1; }, 600)) << state();
+    EXPECT_LT(enemies(), corridorEnemies + 4) << "some of the four died under the lamp";
+
+    // Along the tunnel, up the steps at its end to the way out.
+    ASSERT_TRUE(walkTo(10770, 1200, 3)) << state();
+    const float stepsLeft[] = {10800, 10950, 11100, 11250};
+    for (float left : stepsLeft)
+    {
+        ASSERT_TRUE(jumpAtEdge(left - 30, left + 30)) << left << " " << state();
+        walkTo(left + 40, 100, 3);
+    }
+    ASSERT_TRUE(walkTo(12050, 900, 4)) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7END") == 1; }, 60)) << state();
+    screenshot("play7_end");
+    EXPECT_TRUE(waitUntil([&] { return timesFired("CHAPTER8INTRO") == 1; }, 600));
+    EXPECT_EQ(lowestHealth(), 100) << "never bitten";
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace
