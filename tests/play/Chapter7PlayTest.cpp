@@ -35,10 +35,13 @@ protected:
     }
 
     // Picks the piece up, carries it until it hangs over its socket, and sets it down there.
-    bool seat(int n)
+    bool seat(int n) { return seat(n, n); }
+
+    // The same with the socket of another piece; whether the piece came to rest on that mark.
+    bool seat(int n, int socket)
     {
         SceneObject* piece = find("SWEET" + std::to_string(n));
-        const float mark = where(find("SW" + std::to_string(n))).x();
+        const float mark = where(find("SW" + std::to_string(socket))).x();
         if (!piece)
             return false;
         const float side = playerAt().x() < where(piece).x() ? -26.0f : 26.0f;
@@ -48,7 +51,7 @@ protected:
             return false;
         drop();
         frames(60);
-        return where(piece).distance(where(find("SW" + std::to_string(n)))) < 10.0f;
+        return where(piece).distance(where(find("SW" + std::to_string(socket)))) < 10.0f;
     }
 };
 
@@ -193,3 +196,21 @@ TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace
+
+// A piece set in the wrong socket is lifted out again from beside it and set in its own.
+TEST_F(ChapterSevenPlay, AWronglySeatedPieceComesOutAgain)
+{
+    setProgress("MAGIC_NUMBER", "000000000111111");
+    ASSERT_TRUE(chapterFromList(7));
+    ASSERT_TRUE(walkTo(-380, 300, 3)) << state();
+    ASSERT_TRUE(jumpAtEdge(-375, -90)) << state();
+    frames(30);
+    ASSERT_TRUE(seat(4, 3)) << state();
+    SceneObject* piece = find("SWEET4");
+    EXPECT_LT(where(piece).distance(where(find("SW3"))), 10.0f);
+    screenshot("play7_wrong_socket");
+    ASSERT_TRUE(seat(4)) << state() << " piece " << where(piece).x() << "," << where(piece).y();
+    EXPECT_GT(where(piece).distance(where(find("SW3"))), 50.0f);
+    EXPECT_LT(where(find("ZSOWA")).y(), 121.0f) << "one piece opens nothing";
+    EXPECT_EQ(deaths(), 0);
+}
