@@ -1,7 +1,7 @@
 // Chapter 7 played with the controls alone, from the chapter list: the four pieces carried to the
 // sockets of their colours, through the door, up the ledges to the bridge's switch, the lift ridden
-// up to the corridor, past its enemy and boxes, up to the secret above it, the enemies' hall, down
-// the shaft into the trap, out through a sinking plug's hole to the tunnel's lamp, and along the
+// up (and called back after a fall from it) to the corridor, past its enemy and boxes, up to the secret above it, the
+// enemies' hall, down the shaft into the trap, out through a sinking plug's hole to the tunnel's lamp, and along the
 // tunnel and up its steps to the end and chapter 8's intro.
 #include "PlayTest.h"
 
@@ -53,65 +53,83 @@ protected:
         frames(60);
         return where(piece).distance(where(find("SW" + std::to_string(socket)))) < 10.0f;
     }
+
+    // From the chapter list through the lock, up to the bridge's switch and over the bridge to the
+    // block beside the lift.
+    void fromTheListToTheLift()
+    {
+        setProgress("MAGIC_NUMBER", "000000000111111");
+        ASSERT_TRUE(chapterFromList(7));
+        EXPECT_EQ(armour(), 0);
+        EXPECT_EQ(health(), 100);
+        screenshot("play7_start");
+
+        // Over the first three pieces to the fourth; each piece goes to its socket from the nearer side,
+        // so no carried piece has to pass over a seated one.
+        ASSERT_TRUE(walkTo(-380, 300, 3)) << state();
+        ASSERT_TRUE(jumpAtEdge(-375, -90)) << state();
+        frames(30);
+        screenshot("play7_over");
+        for (int n = 4; n >= 1; --n)
+        {
+            ASSERT_TRUE(seat(n)) << n << " " << state() << " piece " << where(find("SWEET" + std::to_string(n))).x()
+                                 << "," << where(find("SWEET" + std::to_string(n))).y();
+            screenshot("play7_seated" + std::to_string(n));
+        }
+        ASSERT_TRUE(waitUntil([&] { return where(find("ZSOWA")).y() > 199; }, 300)) << "the door opens";
+        screenshot("play7_door");
+
+        // Over the seated pieces and the second slot, through the door, over the disarmed floor.
+        ASSERT_TRUE(jumpAtEdge(where(find("SW2")).x() - 40, 830)) << state();
+        ASSERT_TRUE(walkTo(1490, 900, 3)) << state();
+        EXPECT_EQ(health(), 100) << "the sharp floor is harmless now";
+
+        // Up the ledges, each from its outer end so that the one above is not in the way.
+        ASSERT_TRUE(jumpUpThenAcross(1535)) << state();
+        const float ledgeTops[] = {160, 240, 320, 400, 480, 560, 640, 720};
+        for (float top : ledgeTops)
+        {
+            const bool right = static_cast<int>(top) / 80 % 2 == 0;
+            ASSERT_TRUE(walkTo(right ? 1520 : 1640, 200, 3)) << top << " " << state();
+            ASSERT_TRUE(jumpUpThenAcross(right ? 1610 : 1550)) << top << " " << state();
+            ASSERT_GT(playerAt().y(), top) << state();
+        }
+        ASSERT_TRUE(walkTo(1560, 200, 3)) << state();
+        ASSERT_TRUE(jumpUpThenAcross(1480)) << state();
+        ASSERT_TRUE(waitUntil([&] { return timesFired("CH7WYTEL") == 1; }, 120)) << state();
+        ASSERT_TRUE(waitUntil([&] { return where(find("ZAMK")).y() < 838; }, 300)) << "the bridge comes down";
+        ASSERT_TRUE(waitUntil([&] { return timesFired("SAVEGAME") == 1; }, 300));
+        screenshot("play7_bridge");
+
+        // Across the bridge and the disarmed strip to the block beside the lift.
+        ASSERT_TRUE(jumpAtEdge(1520, 1620)) << state();
+        ASSERT_TRUE(walkTo(2320, 900, 3)) << state();
+        ASSERT_TRUE(jumpAtEdge(2335, 2395)) << state();
+        ASSERT_TRUE(walkTo(2400, 100, 3)) << state();
+        EXPECT_EQ(timesFired("CH7TOGLE"), 0) << "the block alone sends the lift nowhere";
+    }
 };
 
 TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "000000000111111");
-    ASSERT_TRUE(chapterFromList(7));
-    EXPECT_EQ(armour(), 0);
-    EXPECT_EQ(health(), 100);
-    screenshot("play7_start");
+    fromTheListToTheLift();
+    ASSERT_FALSE(HasFatalFailure());
 
-    // Over the first three pieces to the fourth; each piece goes to its socket from the nearer side,
-    // so no carried piece has to pass over a seated one.
-    ASSERT_TRUE(walkTo(-380, 300, 3)) << state();
-    ASSERT_TRUE(jumpAtEdge(-375, -90)) << state();
-    frames(30);
-    screenshot("play7_over");
-    for (int n = 4; n >= 1; --n)
-    {
-        ASSERT_TRUE(seat(n)) << n << " " << state() << " piece " << where(find("SWEET" + std::to_string(n))).x()
-                             << "," << where(find("SWEET" + std::to_string(n))).y();
-        screenshot("play7_seated" + std::to_string(n));
-    }
-    ASSERT_TRUE(waitUntil([&] { return where(find("ZSOWA")).y() > 199; }, 300)) << "the door opens";
-    screenshot("play7_door");
-
-    // Over the seated pieces and the second slot, through the door, over the disarmed floor.
-    ASSERT_TRUE(jumpAtEdge(where(find("SW2")).x() - 40, 830)) << state();
-    ASSERT_TRUE(walkTo(1490, 900, 3)) << state();
-    EXPECT_EQ(health(), 100) << "the sharp floor is harmless now";
-
-    // Up the ledges, each from its outer end so that the one above is not in the way.
-    ASSERT_TRUE(jumpUpThenAcross(1535)) << state();
-    const float ledgeTops[] = {160, 240, 320, 400, 480, 560, 640, 720};
-    for (float top : ledgeTops)
-    {
-        const bool right = static_cast<int>(top) / 80 % 2 == 0;
-        ASSERT_TRUE(walkTo(right ? 1520 : 1640, 200, 3)) << top << " " << state();
-        ASSERT_TRUE(jumpUpThenAcross(right ? 1610 : 1550)) << top << " " << state();
-        ASSERT_GT(playerAt().y(), top) << state();
-    }
-    ASSERT_TRUE(walkTo(1560, 200, 3)) << state();
-    ASSERT_TRUE(jumpUpThenAcross(1480)) << state();
-    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7WYTEL") == 1; }, 120)) << state();
-    ASSERT_TRUE(waitUntil([&] { return where(find("ZAMK")).y() < 838; }, 300)) << "the bridge comes down";
-    ASSERT_TRUE(waitUntil([&] { return timesFired("SAVEGAME") == 1; }, 300));
-    screenshot("play7_bridge");
-
-    // Across the bridge and the disarmed strip to the block beside the lift.
-    ASSERT_TRUE(jumpAtEdge(1520, 1620)) << state();
-    ASSERT_TRUE(walkTo(2320, 900, 3)) << state();
-    ASSERT_TRUE(jumpAtEdge(2335, 2395)) << state();
-    ASSERT_TRUE(walkTo(2400, 100, 3)) << state();
-    EXPECT_EQ(timesFired("CH7TOGLE"), 0) << "the block alone sends the lift nowhere";
-
-    // Onto the lift at its low stop, which the switch at its end sends up; off it to the corridor.
+    // Onto the lift at its low stop: boarding touches its switch, which sends it up. Walked off
+    // its top, the player falls through the switch, which calls it back; boarding again sends it up.
     SceneObject* lift = holding("CH7JAZDA");
     ASSERT_NE(lift, nullptr);
     ASSERT_TRUE(jumpUpThenAcross(2450)) << state();
     EXPECT_EQ(timesFired("CH7TOGLE"), 1) << state();
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 999.9f; }, 200)) << state();
+    ASSERT_TRUE(walkTo(2385, 300, 3)) << state();
+    frames(30);
+    EXPECT_LT(playerAt().y(), 930) << "down on the block: " << state();
+    EXPECT_EQ(timesFired("CH7TOGLE"), 2);
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() < 950.1f; }, 200)) << "the lift comes back";
+    ASSERT_TRUE(walkTo(2400, 100, 3)) << state();
+    ASSERT_TRUE(jumpUpThenAcross(2450)) << state();
+    EXPECT_EQ(timesFired("CH7TOGLE"), 3);
     ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 999.9f; }, 200)) << state();
     screenshot("play7_lift");
     ASSERT_TRUE(walkTo(2505, 200, 3)) << state();
