@@ -1,8 +1,8 @@
 // Chapter 7 played with the controls alone, from the chapter list: the four pieces carried to the
 // sockets of their colours, through the door, up the ledges to the bridge's switch, the lift ridden
-// up (and called back after a fall from it) to the corridor, past its enemy and boxes, up to the secret above it, the
-// enemies' hall, down the shaft into the trap, out through a sinking plug's hole to the tunnel's lamp, and along the
-// tunnel and up its steps to the end and chapter 8's intro.
+// up (and called back after a fall from it) to the corridor, past its enemy and boxes, up to the
+// secret above it, the enemies' hall, down the shaft into the trap, out through a sinking plug's
+// hole to the tunnel's lamp, and along the tunnel and up its steps to the end and chapter 8's intro.
 #include "PlayTest.h"
 
 #include "levels/LevelActions.h"
