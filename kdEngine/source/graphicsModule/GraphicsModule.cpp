@@ -575,6 +575,7 @@ void GraphicsModule::update()
         return;
 
     achievements().runCallbacks();
+    TextureManager::getInstance()->setWhiteUntextured(skipHidden);
     // Whoever took the camera away left none: draw from where the first camera stands.
     if (!camera)
         camera = new FreeCamera(0.0f, 0.0f, 1.0f);

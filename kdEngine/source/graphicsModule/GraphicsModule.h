@@ -125,7 +125,8 @@ public:
     // pixels each stretch shades. Unset in the game.
     std::function<void(FrameStage, GraphicsObject*)> frameObserver;
     // Leaves out what cannot show: world objects hidden behind opaque rectangles drawn after them,
-    // and interface panes of alpha 0. Off draws everything, to compare the pictures.
+    // and interface panes of alpha 0; white textures are not sampled. Off draws everything, to
+    // compare the pictures.
     bool skipHidden = true;
 
 private:
