@@ -754,9 +754,9 @@ TEST_F(GraphicsModuleTest, ViewportFollowsTheWindowSize)
 }
 } // namespace
 
-// Leaving out what opaque boxes hide must not change a pixel: translucent layers behind them, objects
-// half off the screen's edges, a layer that drifts slower than the world, an opaque veil in front of
-// the lit band and a shadowed light, seen from two cameras.
+// Leaving out what opaque boxes and slopes hide must not change a pixel: translucent layers behind
+// them, objects half off the screen's edges, a layer that drifts slower than the world, an opaque
+// veil in front of the lit band, a shadowed light and the scene's fade, seen from two cameras.
 TEST_F(GraphicsModuleTest, LeavingOutHiddenObjectsKeepsThePicture)
 {
     settle(0.3f);
@@ -772,6 +772,13 @@ TEST_F(GraphicsModuleTest, LeavingOutHiddenObjectsKeepsThePicture)
     addQuad(-250, -200, 90, 0.5f, 1, 1, 1)->setColor(1, 1, 1, 0.4f);
     addQuad(250, 100, 160, 0.3f, 0.6f, 0.2f, 0.2f);
     addQuad(300, 150, 100, 1.2f, 0.05f, 0.05f, 0.1f); // a veil in front of the light map
+    // A ridge's piece: an opaque slope over part of the translucent box and the backdrop.
+    PolygonData slope = makeRectPolygon(1, 1, -1, -0.5f, 1, kTextureFitBounds, 0.3f, 0.3f, 0.35f, 1);
+    slope.positions = {-400, -200, -400, 120, 350, 20, 350, -200};
+    slope.texcoords.assign(8, 0.0f);
+    module->addObject(new TransformGraphicsObject(slope, 0, 0));
+    // The scene's fade half way, in the white texture the fades are drawn with.
+    module->setSceneFadeColor(0.2f, 0.3f, 0.4f, 0.5f);
 
     struct View
     {
@@ -795,6 +802,7 @@ TEST_F(GraphicsModuleTest, LeavingOutHiddenObjectsKeepsThePicture)
         EXPECT_EQ(differing, 0);
     }
     // The green box across the left edge still shows on the edge itself.
+    module->setSceneFadeColor(0, 0, 0, 0);
     module->setCamera(new FreeCamera(0, 0, 1));
     frame();
     EXPECT_GT(shot.at(0, pixelY(-100), 1), shot.at(0, pixelY(-100), 0) + 20);
