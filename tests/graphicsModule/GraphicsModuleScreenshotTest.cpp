@@ -832,3 +832,41 @@ TEST_F(GraphicsModuleTest, AClearPaneLeftOutKeepsThePicture)
     EXPECT_EQ(differing, 0);
     EXPECT_GT(shot.at(640, 400, 1), shot.at(560, 400, 1) + 40) << "the mark over the pane is missing";
 }
+
+// The light-map quad drawn only over the lit objects in front of its plane lights them as the whole
+// quad does, and leaves the far layers and whatever lies behind the plane as they were: objects on
+// the plane and just behind it, one across the window's edge, dust in the light, from two cameras.
+TEST_F(GraphicsModuleTest, TheLightMapOverLitObjectsAloneKeepsThePicture)
+{
+    settle(0.2f);
+    TestLight light(-50, 0, 600, 1, 0.8f, 0.6f, true);
+    module->addLight(&light);
+    addQuad(0, 0, 900, -5, 0.3f, 0.35f, 0.4f);
+    addQuad(-200, -100, 40, 0, 0.8f, 0.8f, 0.8f);
+    addQuad(100, 50, 25, -2, 0.7f, 0.6f, 0.5f);    // on the plane: lit
+    addQuad(250, -150, 60, -2.5f, 0.6f, 0.7f, 0.5f); // just behind it: not lit
+    addQuad(-640, 200, 70, 0.5f, 0.5f, 0.9f, 0.5f);  // across the left edge
+    addQuad(30, 330, 15, 1, 0.9f, 0.9f, 0.3f);      // at the top of the lit band
+    struct View
+    {
+        float x, y, zoom;
+    };
+    for (const View view : {View{0, 0, 1}, View{-83.1f, 47.9f, 1.6f}})
+    {
+        SCOPED_TRACE(testing::Message() << "camera at " << view.x << ", " << view.y << " zoom " << view.zoom);
+        module->setCamera(new FreeCamera(view.x, view.y, view.zoom));
+        seedEngineRandom(1);
+        module->emitDust(btVector3(-100, -60, 0), 6);
+        module->skipHidden = false;
+        frame();
+        const Screenshot whole = shot;
+        module->skipHidden = true;
+        frame();
+        int differing = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    differing += shot.at(x, y, c) != whole.at(x, y, c);
+        EXPECT_EQ(differing, 0);
+    }
+}

@@ -140,6 +140,9 @@ private:
     void readLights();
     void scenePass();
     void drawLightMapQuad();
+    // Disjoint window boxes outside which the light-map quad passes its depth test nowhere: they hold
+    // every lit-band object in front of the light-map plane. False when the quad is drawn whole.
+    bool lightMapBoxes(std::vector<std::array<int, 4>>& boxes);
     void drawCursor();
     void applyBrightness();
     void drawWorldRect(float x0, float y0, float x1, float y1);
