@@ -870,3 +870,39 @@ TEST_F(GraphicsModuleTest, TheLightMapOverLitObjectsAloneKeepsThePicture)
         EXPECT_EQ(differing, 0);
     }
 }
+
+// Behind an opaque scene fade nothing of the world shows but what stands in front of the fade, and
+// the interface over it: left out, the picture stays the same, and the fade still runs its steps.
+TEST_F(GraphicsModuleTest, AnOpaqueSceneFadeLeavesTheWorldBehindItOut)
+{
+    settle(0.4f);
+    TestLight light(0, 0, 500, 1, 1, 1, false);
+    module->addLight(&light);
+    addQuad(0, 0, 900, -5, 0.3f, 0.35f, 0.4f);
+    addQuad(-200, -100, 80, 0, 0.8f, 0.8f, 0.8f);
+    addQuad(200, 100, 60, 3, 0.2f, 0.9f, 0.2f);
+    addQuad(300, -200, 50, 60, 0.9f, 0.1f, 0.1f); // in front of the fade
+    auto* mark = new InterfaceGraphicsObject(600, 380, 680, 420, -1);
+    mark->setColor(0.1f, 0.1f, 0.9f, 1);
+    mark->setDepth(101);
+    module->addInterfaceObject(mark);
+    for (const float alpha : {1.0f, 0.99f})
+    {
+        SCOPED_TRACE(testing::Message() << "fade alpha " << alpha);
+        module->setSceneFadeColor(1, 1, 1, alpha);
+        module->skipHidden = false;
+        frame();
+        const Screenshot whole = shot;
+        module->skipHidden = true;
+        frame();
+        int differing = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    differing += shot.at(x, y, c) != whole.at(x, y, c);
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(shot.at(pixelX(300), pixelY(-200), 0), shot.at(pixelX(300), pixelY(-200), 1) + 50)
+            << "the box in front of the fade is missing";
+        EXPECT_GT(shot.at(640, 400, 2), shot.at(640, 400, 0) + 100) << "the interface over the fade is missing";
+    }
+}

@@ -791,6 +791,7 @@ void GraphicsModule::scenePass()
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, kAlphaCutoff);
+    veilDepth = skipHidden && sceneVeiled() ? kSceneOverlayDepth : -1e30f;
     judgeCover();
     renderBand(FrameStage::LitBand, [](float depth) { return depth <= kLitBandTop; });
     glDisable(GL_ALPHA_TEST);
@@ -824,7 +825,9 @@ void GraphicsModule::scenePass()
     {
         observe(FrameStage::Glows, light->lightDrawable());
         glBlendFunc(GL_ONE, GL_ONE);
+        renderContext().hidden = kGlowPlane + light->lightDrawable()->getDepth() < veilDepth;
         light->drawGlow();
+        renderContext().hidden = false;
     }
     glPopMatrix();
     renderContext().trimLights = false;
@@ -855,6 +858,26 @@ void GraphicsModule::scenePass()
     }
     observe(FrameStage::Cursor, cursor.get());
     drawCursor();
+    veilDepth = -1e30f;
+}
+
+bool GraphicsModule::sceneVeiled()
+{
+    InterfaceGraphicsObject& veil = *sceneOverlay;
+    const std::vector<float>& colors = veil.polygon.colors;
+    if (colors.size() < 2 * veil.polygon.positions.size() || veil.polygon.positions.size() < 6)
+        return false;
+    for (size_t k = 3; k < colors.size(); k += 4)
+        if (!(colors[k] >= 1.0f))
+            return false;
+    const std::vector<TextureManager::Record>& records = TextureManager::getInstance()->records;
+    const int texture = veil.polygon.textureId;
+    if (texture >= 0 && (texture >= static_cast<int>(records.size()) || !records[static_cast<size_t>(texture)].opaque))
+        return false;
+    const btMatrix3x3& basis = veil.ownTransform.getBasis();
+    if (basis[0][1] != 0.0f || basis[1][0] != 0.0f || basis[0][0] != 1.0f || basis[1][1] != 1.0f)
+        return false;
+    return veil.left() <= 0.0f && veil.bottom() <= 0.0f && veil.right() >= kVirtualW && veil.top() >= kVirtualH;
 }
 
 void GraphicsModule::renderBand(FrameStage stage, bool (*inBand)(float))
@@ -866,8 +889,11 @@ void GraphicsModule::renderBand(FrameStage stage, bool (*inBand)(float))
         {
             observe(stage, worldObjects[i]);
             const OpaqueCover::Verdict verdict = cover.verdictAt(i);
-            context.hidden = verdict == OpaqueCover::kHidden;
-            context.drawBoxes = verdict == OpaqueCover::kDrawnInBoxes ? &cover.boxesAt(i) : nullptr;
+            // Only plain polygons surely lie at their depth; groups and the rest are drawn.
+            const bool veiled = worldObjects[i]->getDepth() < veilDepth &&
+                                (worldObjects[i]->type == kGraphicsTransform || worldObjects[i]->type == kGraphicsPhysics);
+            context.hidden = veiled || verdict == OpaqueCover::kHidden;
+            context.drawBoxes = !veiled && verdict == OpaqueCover::kDrawnInBoxes ? &cover.boxesAt(i) : nullptr;
             worldObjects[i]->render();
             context.hidden = false;
             context.drawBoxes = nullptr;
@@ -895,6 +921,8 @@ void GraphicsModule::judgeCover()
 bool GraphicsModule::lightMapBoxes(std::vector<std::array<int, 4>>& boxes)
 {
     boxes.clear();
+    if (veilDepth > kLitBandTop)
+        return true;
     if (!skipHidden || debugDrawEnabled || !camera->isUpright() || !(camera->getZoom() > 0.0f))
         return false;
     const Letterbox box = Letterbox::fit(windowWidth, windowHeight, windowMode == GLFW2_FULLSCREEN);

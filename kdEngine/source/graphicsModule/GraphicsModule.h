@@ -154,6 +154,10 @@ private:
     }
 
     void judgeCover();
+    // An opaque scene fade over the whole picture: what lies behind it cannot show.
+    bool sceneVeiled();
+    // World objects and glows behind this depth are left out this frame (they still animate).
+    float veilDepth = -1e30f;
     std::unique_ptr<LightFramebuffer> lightFramebuffer;
     OpaqueCover cover;
     static GraphicsModule* instance;
