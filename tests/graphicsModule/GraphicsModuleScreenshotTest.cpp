@@ -754,9 +754,9 @@ TEST_F(GraphicsModuleTest, ViewportFollowsTheWindowSize)
 }
 } // namespace
 
-// Leaving out what opaque boxes hide must not change a pixel: translucent layers behind them, objects
-// half off the screen's edges, a layer that drifts slower than the world, an opaque veil in front of
-// the lit band and a shadowed light, seen from two cameras.
+// Leaving out what opaque boxes and slopes hide must not change a pixel: translucent layers behind
+// them, objects half off the screen's edges, a layer that drifts slower than the world, an opaque
+// veil in front of the lit band, a shadowed light and the scene's fade, seen from two cameras.
 TEST_F(GraphicsModuleTest, LeavingOutHiddenObjectsKeepsThePicture)
 {
     settle(0.3f);
@@ -772,6 +772,13 @@ TEST_F(GraphicsModuleTest, LeavingOutHiddenObjectsKeepsThePicture)
     addQuad(-250, -200, 90, 0.5f, 1, 1, 1)->setColor(1, 1, 1, 0.4f);
     addQuad(250, 100, 160, 0.3f, 0.6f, 0.2f, 0.2f);
     addQuad(300, 150, 100, 1.2f, 0.05f, 0.05f, 0.1f); // a veil in front of the light map
+    // A ridge's piece: an opaque slope over part of the translucent box and the backdrop.
+    PolygonData slope = makeRectPolygon(1, 1, -1, -0.5f, 1, kTextureFitBounds, 0.3f, 0.3f, 0.35f, 1);
+    slope.positions = {-400, -200, -400, 120, 350, 20, 350, -200};
+    slope.texcoords.assign(8, 0.0f);
+    module->addObject(new TransformGraphicsObject(slope, 0, 0));
+    // The scene's fade half way, in the white texture the fades are drawn with.
+    module->setSceneFadeColor(0.2f, 0.3f, 0.4f, 0.5f);
 
     struct View
     {
@@ -795,6 +802,7 @@ TEST_F(GraphicsModuleTest, LeavingOutHiddenObjectsKeepsThePicture)
         EXPECT_EQ(differing, 0);
     }
     // The green box across the left edge still shows on the edge itself.
+    module->setSceneFadeColor(0, 0, 0, 0);
     module->setCamera(new FreeCamera(0, 0, 1));
     frame();
     EXPECT_GT(shot.at(0, pixelY(-100), 1), shot.at(0, pixelY(-100), 0) + 20);
@@ -823,4 +831,78 @@ TEST_F(GraphicsModuleTest, AClearPaneLeftOutKeepsThePicture)
         differing += (i % 4 != 3) && shot.rgba[i] != whole.rgba[i];
     EXPECT_EQ(differing, 0);
     EXPECT_GT(shot.at(640, 400, 1), shot.at(560, 400, 1) + 40) << "the mark over the pane is missing";
+}
+
+// The light-map quad drawn only over the lit objects in front of its plane lights them as the whole
+// quad does, and leaves the far layers and whatever lies behind the plane as they were: objects on
+// the plane and just behind it, one across the window's edge, dust in the light, from two cameras.
+TEST_F(GraphicsModuleTest, TheLightMapOverLitObjectsAloneKeepsThePicture)
+{
+    settle(0.2f);
+    TestLight light(-50, 0, 600, 1, 0.8f, 0.6f, true);
+    module->addLight(&light);
+    addQuad(0, 0, 900, -5, 0.3f, 0.35f, 0.4f);
+    addQuad(-200, -100, 40, 0, 0.8f, 0.8f, 0.8f);
+    addQuad(100, 50, 25, -2, 0.7f, 0.6f, 0.5f);    // on the plane: lit
+    addQuad(250, -150, 60, -2.5f, 0.6f, 0.7f, 0.5f); // just behind it: not lit
+    addQuad(-640, 200, 70, 0.5f, 0.5f, 0.9f, 0.5f);  // across the left edge
+    addQuad(30, 330, 15, 1, 0.9f, 0.9f, 0.3f);      // at the top of the lit band
+    struct View
+    {
+        float x, y, zoom;
+    };
+    for (const View view : {View{0, 0, 1}, View{-83.1f, 47.9f, 1.6f}})
+    {
+        SCOPED_TRACE(testing::Message() << "camera at " << view.x << ", " << view.y << " zoom " << view.zoom);
+        module->setCamera(new FreeCamera(view.x, view.y, view.zoom));
+        seedEngineRandom(1);
+        module->emitDust(btVector3(-100, -60, 0), 6);
+        module->skipHidden = false;
+        frame();
+        const Screenshot whole = shot;
+        module->skipHidden = true;
+        frame();
+        int differing = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    differing += shot.at(x, y, c) != whole.at(x, y, c);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// Behind an opaque scene fade nothing of the world shows but what stands in front of the fade, and
+// the interface over it: left out, the picture stays the same, and the fade still runs its steps.
+TEST_F(GraphicsModuleTest, AnOpaqueSceneFadeLeavesTheWorldBehindItOut)
+{
+    settle(0.4f);
+    TestLight light(0, 0, 500, 1, 1, 1, false);
+    module->addLight(&light);
+    addQuad(0, 0, 900, -5, 0.3f, 0.35f, 0.4f);
+    addQuad(-200, -100, 80, 0, 0.8f, 0.8f, 0.8f);
+    addQuad(200, 100, 60, 3, 0.2f, 0.9f, 0.2f);
+    addQuad(300, -200, 50, 60, 0.9f, 0.1f, 0.1f); // in front of the fade
+    auto* mark = new InterfaceGraphicsObject(600, 380, 680, 420, -1);
+    mark->setColor(0.1f, 0.1f, 0.9f, 1);
+    mark->setDepth(101);
+    module->addInterfaceObject(mark);
+    for (const float alpha : {1.0f, 0.99f})
+    {
+        SCOPED_TRACE(testing::Message() << "fade alpha " << alpha);
+        module->setSceneFadeColor(1, 1, 1, alpha);
+        module->skipHidden = false;
+        frame();
+        const Screenshot whole = shot;
+        module->skipHidden = true;
+        frame();
+        int differing = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    differing += shot.at(x, y, c) != whole.at(x, y, c);
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(shot.at(pixelX(300), pixelY(-200), 0), shot.at(pixelX(300), pixelY(-200), 1) + 50)
+            << "the box in front of the fade is missing";
+        EXPECT_GT(shot.at(640, 400, 2), shot.at(640, 400, 0) + 100) << "the interface over the fade is missing";
+    }
 }

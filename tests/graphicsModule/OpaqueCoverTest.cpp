@@ -53,7 +53,7 @@ const Case kCases[] = {
     {"covered by a box whose texture has a clear texel",
      {{0, 0, 100, 100, 1, 0, kNone}, {0, 0, 200, 200, 1, 0, -2}},
      OpaqueCover::kDrawn},
-    {"covered by a turned box", {{0, 0, 50, 50, 1, 0, kNone}, {0, 0, 200, 200, 1, 0.3f, kNone}}, OpaqueCover::kDrawn},
+    {"well inside a turned box", {{0, 0, 50, 50, 1, 0, kNone}, {0, 0, 200, 200, 1, 0.3f, kNone}}, OpaqueCover::kHidden},
     {"its left part uncovered",
      {{0, 0, 300, 100, 0.5f, 0, kNone}, {100, 0, 250, 150, 1, 0, kNone}},
      OpaqueCover::kDrawnInBoxes},
@@ -151,4 +151,103 @@ TEST_P(OpaqueCoverTest, JudgesTheFirstObjectByWhatIsDrawnAfterIt)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpaqueCoverTest, ::testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+
+// Opaque polygons other than boxes hide by a rectangle inside them: what lies behind their slopes
+// and corners is drawn, and a polygon that is not convex hides nothing.
+struct PolygonCase
+{
+    const char* what;
+    std::vector<float> occluder; // world points, in drawing order
+    float alpha;
+    Quad object;
+    OpaqueCover::Verdict verdict;
+};
+
+const PolygonCase kPolygonCases[] = {
+    {"below a ridge's lower corner", {-200, -300, -200, 0, 200, -40, 200, -300}, 1, {0, -100, 80, 50, 1, 0, kNone},
+     OpaqueCover::kHidden},
+    {"reaching above a ridge's lower corner", {-200, -300, -200, 0, 200, -40, 200, -300}, 1,
+     {0, -50, 80, 60, 1, 0, kNone}, OpaqueCover::kDrawnInBoxes},
+    {"the same ridge translucent", {-200, -300, -200, 0, 200, -40, 200, -300}, 0.9f, {0, -100, 80, 50, 1, 0, kNone},
+     OpaqueCover::kDrawn},
+    {"well inside a triangle", {-300, -300, 0, 300, 300, -300}, 1, {0, -200, 30, 30, 1, 0, kNone},
+     OpaqueCover::kHidden},
+    {"a triangle over the whole of a wide box", {-300, -300, 0, 300, 300, -300}, 1, {0, -150, 290, 100, 1, 0, kNone},
+     OpaqueCover::kDrawnInBoxes},
+    {"the corners of a box turned over it", {-132.0f, -250.2f, 250.2f, -132.0f, 132.0f, 250.2f, -250.2f, 132.0f}, 1,
+     {0, 0, 190, 190, 1, 0, kNone}, OpaqueCover::kDrawnInBoxes},
+    {"under a notched polygon", {-300, -300, -300, 300, 0, 0, 300, 300, 300, -300}, 1, {0, -100, 50, 50, 1, 0, kNone},
+     OpaqueCover::kDrawn},
+};
+
+bool insideConvex(const std::vector<float>& p, float x, float y)
+{
+    int sign = 0;
+    const size_t n = p.size() / 2;
+    for (size_t k = 0; k < n; ++k)
+    {
+        const float ax = p[2 * k], ay = p[2 * k + 1];
+        const float bx = p[2 * ((k + 1) % n)], by = p[2 * ((k + 1) % n) + 1];
+        const float cross = (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+        const int s = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (s == 0 || (sign != 0 && s != sign))
+            return false;
+        sign = s;
+    }
+    return true;
+}
+
+class OpaquePolygonTest : public ::testing::TestWithParam<PolygonCase>
+{
+};
+
+TEST_P(OpaquePolygonTest, HidesOnlyWhatItsInsideCovers)
+{
+    const PolygonCase& c = GetParam();
+    const Quad& q = c.object;
+    TransformGraphicsObject object(makeRectPolygon(q.halfW, q.halfH, kNone, 0, 1, kTextureFitBounds, 1, 1, 1, 0.5f),
+                                   q.x, q.y);
+    object.localBounds();
+    object.updateBounds();
+    PolygonData shape;
+    shape.positions = c.occluder;
+    shape.texcoords.assign(c.occluder.size(), 0.0f);
+    for (size_t k = 0; k < c.occluder.size() / 2; ++k)
+        shape.colors.insert(shape.colors.end(), {0.2f, 0.2f, 0.2f, c.alpha});
+    shape.textureId = kNone;
+    shape.depth = 1;
+    shape.parallax = 1;
+    TransformGraphicsObject occluder(shape, 0, 0);
+    occluder.localBounds();
+    occluder.updateBounds();
+    OpaqueCover cover;
+    cover.build({&object, &occluder}, plainView());
+    ASSERT_EQ(cover.verdictAt(0), c.verdict) << c.what;
+    if (c.verdict != OpaqueCover::kDrawnInBoxes)
+        return;
+    std::set<std::pair<int, int>> boxed;
+    for (const OpaqueCover::WindowBox& box : cover.boxesAt(0))
+        for (int x = box[0]; x < box[0] + box[2]; ++x)
+            for (int y = box[1]; y < box[1] + box[3]; ++y)
+                EXPECT_TRUE(boxed.insert({x, y}).second) << "pixel " << x << ", " << y << " drawn twice";
+    int uncovered = 0;
+    for (int x = 0; x < 1280; ++x)
+        for (int y = 0; y < 800; ++y)
+        {
+            const float cx = x + 0.5f - 640;
+            const float cy = y + 0.5f - 400;
+            if (std::fabs(cx - q.x) >= q.halfW || std::fabs(cy - q.y) >= q.halfH || insideConvex(c.occluder, cx, cy))
+                continue;
+            ++uncovered;
+            ASSERT_TRUE(boxed.count({x, y})) << c.what << ": pixel " << x << ", " << y << " is lost";
+        }
+    EXPECT_GT(uncovered, 0);
+    // The boxes leave out a good part of what the polygon covers.
+    EXPECT_LT(boxed.size(), 0.9 * 4 * q.halfW * q.halfH);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpaquePolygonTest, ::testing::ValuesIn(kPolygonCases),
+                         [](const testing::TestParamInfo<PolygonCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 } // namespace

@@ -127,6 +127,37 @@ TEST_F(TextureManagerTest, BindsOnlyOnChange)
     EXPECT_EQ(boundName(), 2u);
 }
 
+// A white texture is bound as no texture only while the renderer asks for it; one texel short of
+// white, or white with a clear texel, is always bound itself.
+TEST_F(TextureManagerTest, WhiteTexturesBindAsNoTextureWhenAsked)
+{
+    const std::vector<unsigned char> white(2 * 2 * 4, 255);
+    std::vector<unsigned char> greyTexel = white;
+    greyTexel[4] = 254;
+    std::vector<unsigned char> clearTexel = white;
+    clearTexel[7] = 0;
+    TestEnvironment::writeFile("data/a.tga", TgaImage::encode(2, 2, 4, white));
+    TestEnvironment::writeFile("data/b.tga", TgaImage::encode(2, 2, 4, greyTexel));
+    TestEnvironment::writeFile("data/c.tga", TgaImage::encode(2, 2, 4, clearTexel));
+    TestEnvironment::writeFile("data/d.tga", TgaImage::encode(2, 2, 3, std::vector<unsigned char>(12, 255)));
+    manager->loadAll();
+    const struct
+    {
+        const char* name;
+        GLuint whenAsked;
+    } kCases[] = {{"a.tga", 0xFFFFFFFFu}, {"b.tga", 1u}, {"c.tga", 2u}, {"d.tga", 0xFFFFFFFFu}};
+    for (const auto& c : kCases)
+    {
+        const int id = manager->getTextureId(c.name);
+        manager->setWhiteUntextured(true);
+        manager->bind(id);
+        EXPECT_EQ(boundName(), c.whenAsked) << c.name;
+        manager->setWhiteUntextured(false);
+        manager->bind(id);
+        EXPECT_EQ(boundName(), static_cast<GLuint>(id)) << c.name << " once no longer asked";
+    }
+}
+
 TEST_F(TextureManagerTest, UploadsRowsThatAreNotFourByteAligned)
 {
     TestEnvironment::writeFile("data/odd.tga", TgaImage::encode(3, 2, 3, kOddPixels));

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/EngineError.h"
 #include "graphicsModule/FreeCamera.h"
+#include "graphicsModule/GraphicsObjecte.h"
 #include "graphicsModule/GraphicsRecords.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "graphicsModule/Letterbox.h"
@@ -52,6 +53,8 @@ constexpr float kLightMapPlane = -2.0f;
 constexpr float kLitBandTop = 1.0f;
 constexpr float kGlowPlane = 1.5f;
 constexpr float kAlphaCutoff = 0.05f;
+// The light-map quad is drawn over squares of this many window pixels that hold lit objects.
+constexpr int kLightMapCell = 32;
 // Ambient and fades move this much per physics step, and snap once they are this close.
 constexpr float kFadeStep = 0.01f;
 
@@ -575,6 +578,7 @@ void GraphicsModule::update()
         return;
 
     achievements().runCallbacks();
+    TextureManager::getInstance()->setWhiteUntextured(skipHidden);
     // Whoever took the camera away left none: draw from where the first camera stands.
     if (!camera)
         camera = new FreeCamera(0.0f, 0.0f, 1.0f);
@@ -787,6 +791,7 @@ void GraphicsModule::scenePass()
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, kAlphaCutoff);
+    veilDepth = skipHidden && sceneVeiled() ? kSceneOverlayDepth : -1e30f;
     judgeCover();
     renderBand(FrameStage::LitBand, [](float depth) { return depth <= kLitBandTop; });
     glDisable(GL_ALPHA_TEST);
@@ -820,7 +825,9 @@ void GraphicsModule::scenePass()
     {
         observe(FrameStage::Glows, light->lightDrawable());
         glBlendFunc(GL_ONE, GL_ONE);
+        renderContext().hidden = kGlowPlane + light->lightDrawable()->getDepth() < veilDepth;
         light->drawGlow();
+        renderContext().hidden = false;
     }
     glPopMatrix();
     renderContext().trimLights = false;
@@ -851,6 +858,26 @@ void GraphicsModule::scenePass()
     }
     observe(FrameStage::Cursor, cursor.get());
     drawCursor();
+    veilDepth = -1e30f;
+}
+
+bool GraphicsModule::sceneVeiled()
+{
+    InterfaceGraphicsObject& veil = *sceneOverlay;
+    const std::vector<float>& colors = veil.polygon.colors;
+    if (colors.size() < 2 * veil.polygon.positions.size() || veil.polygon.positions.size() < 6)
+        return false;
+    for (size_t k = 3; k < colors.size(); k += 4)
+        if (!(colors[k] >= 1.0f))
+            return false;
+    const std::vector<TextureManager::Record>& records = TextureManager::getInstance()->records;
+    const int texture = veil.polygon.textureId;
+    if (texture >= 0 && (texture >= static_cast<int>(records.size()) || !records[static_cast<size_t>(texture)].opaque))
+        return false;
+    const btMatrix3x3& basis = veil.ownTransform.getBasis();
+    if (basis[0][1] != 0.0f || basis[1][0] != 0.0f || basis[0][0] != 1.0f || basis[1][1] != 1.0f)
+        return false;
+    return veil.left() <= 0.0f && veil.bottom() <= 0.0f && veil.right() >= kVirtualW && veil.top() >= kVirtualH;
 }
 
 void GraphicsModule::renderBand(FrameStage stage, bool (*inBand)(float))
@@ -862,8 +889,11 @@ void GraphicsModule::renderBand(FrameStage stage, bool (*inBand)(float))
         {
             observe(stage, worldObjects[i]);
             const OpaqueCover::Verdict verdict = cover.verdictAt(i);
-            context.hidden = verdict == OpaqueCover::kHidden;
-            context.drawBoxes = verdict == OpaqueCover::kDrawnInBoxes ? &cover.boxesAt(i) : nullptr;
+            // Only plain polygons surely lie at their depth; groups and the rest are drawn.
+            const bool veiled = worldObjects[i]->getDepth() < veilDepth &&
+                                (worldObjects[i]->type == kGraphicsTransform || worldObjects[i]->type == kGraphicsPhysics);
+            context.hidden = veiled || verdict == OpaqueCover::kHidden;
+            context.drawBoxes = !veiled && verdict == OpaqueCover::kDrawnInBoxes ? &cover.boxesAt(i) : nullptr;
             worldObjects[i]->render();
             context.hidden = false;
             context.drawBoxes = nullptr;
@@ -888,25 +918,149 @@ void GraphicsModule::judgeCover()
     cover.build(worldObjects, view);
 }
 
+bool GraphicsModule::lightMapBoxes(std::vector<std::array<int, 4>>& boxes)
+{
+    boxes.clear();
+    if (veilDepth > kLitBandTop)
+        return true;
+    if (!skipHidden || debugDrawEnabled || !camera->isUpright() || !(camera->getZoom() > 0.0f))
+        return false;
+    const Letterbox box = Letterbox::fit(windowWidth, windowHeight, windowMode == GLFW2_FULLSCREEN);
+    const int* viewport = box.viewport;
+    const double sx = camera->getZoom() * static_cast<double>(viewport[2]) / kVirtualW;
+    const double sy = camera->getZoom() * static_cast<double>(viewport[3]) / kVirtualH;
+    const double ox = viewport[0] + viewport[2] / 2.0 - sx * camera->getX();
+    const double oy = viewport[1] + viewport[3] / 2.0 - sy * camera->getY();
+    const int columns = (viewport[2] + kLightMapCell - 1) / kLightMapCell;
+    const int rows = (viewport[3] + kLightMapCell - 1) / kLightMapCell;
+    if (columns <= 0 || rows <= 0)
+        return false;
+    std::vector<char> marked(static_cast<size_t>(columns) * rows, 0);
+    const auto cellOf = [](double v, int cells) {
+        return static_cast<int>(std::clamp(std::floor(v / kLightMapCell), -1.0, static_cast<double>(cells)));
+    };
+    // The cells a world box may paint, one pixel wider all round.
+    const auto mark = [&](float minX, float minY, float maxX, float maxY) {
+        const int c0 = std::max(0, cellOf(ox + sx * minX - 1 - viewport[0], columns));
+        const int c1 = std::min(columns - 1, cellOf(ox + sx * maxX + 1 - viewport[0], columns));
+        const int r0 = std::max(0, cellOf(oy + sy * minY - 1 - viewport[1], rows));
+        const int r1 = std::min(rows - 1, cellOf(oy + sy * maxY + 1 - viewport[1], rows));
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                marked[static_cast<size_t>(r) * columns + c] = 1;
+    };
+    for (GraphicsObject* object : worldObjects)
+    {
+        const float depth = object->getDepth();
+        if (depth > kLitBandTop)
+            continue;
+        float b[4];
+        if (auto* emitter = dynamic_cast<ParticleEmiter*>(object))
+        {
+            // Its squares lie at its depth, each within twice its half edge of its centre.
+            if (depth < kLightMapPlane || emitter->particles.empty())
+                continue;
+            b[0] = b[1] = kUnboundedHigh;
+            b[2] = b[3] = kUnboundedLow;
+            for (const Particle& p : emitter->particles)
+            {
+                const btVector3& o = p.transform.getOrigin();
+                const float reach = 2.0f * std::fabs(p.size);
+                b[0] = std::min(b[0], o.x() - reach);
+                b[1] = std::min(b[1], o.y() - reach);
+                b[2] = std::max(b[2], o.x() + reach);
+                b[3] = std::max(b[3], o.y() + reach);
+            }
+        }
+        else
+        {
+            // A plain polygon is drawn at its depth; anything else may reach the plane wherever it draws.
+            const bool plain = (object->type == kGraphicsTransform || object->type == kGraphicsPhysics) &&
+                               dynamic_cast<GraphicsObjecte*>(object);
+            if (plain && depth < kLightMapPlane)
+                continue;
+            object->getBounds(b[0], b[1], b[2], b[3]);
+        }
+        if (b[2] < visibleLeft || b[0] > visibleRight || b[3] < visibleBottom || b[1] > visibleTop)
+            continue;
+        if (!std::all_of(b, b + 4, [](float v) { return std::isfinite(v) && std::fabs(v) < kUnboundedHigh; }))
+            return false;
+        mark(b[0], b[1], b[2], b[3]);
+    }
+    // Runs of marked cells along each row, a run the same as the one below it joining its box.
+    std::vector<size_t> open;
+    for (int r = 0; r < rows; ++r)
+    {
+        std::vector<size_t> next;
+        for (int c = 0; c < columns;)
+        {
+            if (!marked[static_cast<size_t>(r) * columns + c])
+            {
+                ++c;
+                continue;
+            }
+            const int start = c;
+            while (c < columns && marked[static_cast<size_t>(r) * columns + c])
+                ++c;
+            const int x0 = viewport[0] + start * kLightMapCell;
+            const int x1 = viewport[0] + std::min(viewport[2], c * kLightMapCell);
+            const int y0 = viewport[1] + r * kLightMapCell;
+            const int y1 = viewport[1] + std::min(viewport[3], (r + 1) * kLightMapCell);
+            auto below = std::find_if(open.begin(), open.end(), [&](size_t i) {
+                return boxes[i][0] == x0 && boxes[i][2] == x1 - x0 && boxes[i][1] + boxes[i][3] == y0;
+            });
+            if (below != open.end())
+            {
+                boxes[*below][3] = y1 - boxes[*below][1];
+                next.push_back(*below);
+            }
+            else
+            {
+                boxes.push_back({x0, y0, x1 - x0, y1 - y0});
+                next.push_back(boxes.size() - 1);
+            }
+        }
+        open.swap(next);
+    }
+    return true;
+}
+
 void GraphicsModule::drawLightMapQuad()
 {
     // Multiplies what is in front of the light-map plane by the light; the background and objects
-    // further back fail the depth test and keep their colour.
+    // further back fail the depth test and keep their colour. Where nothing lies in front of the
+    // plane the quad changes no pixel, so it is drawn only within the boxes that hold such objects
+    // (the same quad each time, so each pixel gets the very colour it would get from a whole one).
+    std::vector<std::array<int, 4>> boxes;
+    const bool boxed = lightMapBoxes(boxes);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     TextureManager::getInstance()->bind(static_cast<int>(lightMapTexture));
     updateViewport();
     glDepthFunc(GL_GEQUAL);
     glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(0, 0, kLightMapPlane);
-    glTexCoord2f(0, 1);
-    glVertex3f(0, kVirtualH, kLightMapPlane);
-    glTexCoord2f(1, 1);
-    glVertex3f(kVirtualW, kVirtualH, kLightMapPlane);
-    glTexCoord2f(1, 0);
-    glVertex3f(kVirtualW, 0, kLightMapPlane);
-    glEnd();
+    const auto quad = [] {
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex3f(0, 0, kLightMapPlane);
+        glTexCoord2f(0, 1);
+        glVertex3f(0, kVirtualH, kLightMapPlane);
+        glTexCoord2f(1, 1);
+        glVertex3f(kVirtualW, kVirtualH, kLightMapPlane);
+        glTexCoord2f(1, 0);
+        glVertex3f(kVirtualW, 0, kLightMapPlane);
+        glEnd();
+    };
+    if (boxed)
+    {
+        for (const std::array<int, 4>& box : boxes)
+        {
+            glScissor(box[0], box[1], box[2], box[3]);
+            quad();
+        }
+        glScissor(0, 0, windowWidth, windowHeight);
+    }
+    else
+        quad();
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }

@@ -125,7 +125,8 @@ public:
     // pixels each stretch shades. Unset in the game.
     std::function<void(FrameStage, GraphicsObject*)> frameObserver;
     // Leaves out what cannot show: world objects hidden behind opaque rectangles drawn after them,
-    // and interface panes of alpha 0. Off draws everything, to compare the pictures.
+    // and interface panes of alpha 0; white textures are not sampled. Off draws everything, to
+    // compare the pictures.
     bool skipHidden = true;
 
 private:
@@ -139,6 +140,9 @@ private:
     void readLights();
     void scenePass();
     void drawLightMapQuad();
+    // Disjoint window boxes outside which the light-map quad passes its depth test nowhere: they hold
+    // every lit-band object in front of the light-map plane. False when the quad is drawn whole.
+    bool lightMapBoxes(std::vector<std::array<int, 4>>& boxes);
     void drawCursor();
     void applyBrightness();
     void drawWorldRect(float x0, float y0, float x1, float y1);
@@ -150,6 +154,10 @@ private:
     }
 
     void judgeCover();
+    // An opaque scene fade over the whole picture: what lies behind it cannot show.
+    bool sceneVeiled();
+    // World objects and glows behind this depth are left out this frame (they still animate).
+    float veilDepth = -1e30f;
     std::unique_ptr<LightFramebuffer> lightFramebuffer;
     OpaqueCover cover;
     static GraphicsModule* instance;

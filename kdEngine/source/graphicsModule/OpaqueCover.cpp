@@ -11,7 +11,7 @@ namespace {
 constexpr float kVirtualW = 1280.0f;
 constexpr float kVirtualH = 800.0f;
 // Beyond this many uncovered pieces an object is simply drawn whole.
-constexpr size_t kMaxPieces = 12;
+constexpr size_t kMaxPieces = 64;
 // Drawn in boxes only when they leave at most this share of its visible area; otherwise whole.
 constexpr float kBoxedShare = 0.9f;
 // A turn this small leaves an edge less than a pixel off its box at any size the maps use.
@@ -72,6 +72,119 @@ bool OpaqueCover::isOpaqueRectangle(GraphicsObjecte& object, float box[4])
     return box[2] > box[0] && box[3] > box[1];
 }
 
+namespace {
+struct Point
+{
+    float x, y;
+};
+
+// Turns one way all round, and goes once round: what GL_POLYGON fills as it is meant to.
+bool isConvex(const std::vector<Point>& points)
+{
+    const size_t n = points.size();
+    int turn = 0;
+    int xTurns = 0;
+    float lastDx = 0.0f;
+    for (size_t k = 0; k < n; ++k)
+    {
+        const Point& a = points[k];
+        const Point& b = points[(k + 1) % n];
+        const Point& c = points[(k + 2) % n];
+        const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        const int sign = cross > 0.0f ? 1 : cross < 0.0f ? -1 : 0;
+        if (sign != 0 && turn != 0 && sign != turn)
+            return false;
+        if (sign != 0)
+            turn = sign;
+        const float dx = b.x - a.x;
+        if (dx != 0.0f)
+        {
+            if (lastDx != 0.0f && (dx > 0.0f) != (lastDx > 0.0f))
+                ++xTurns;
+            lastDx = dx;
+        }
+    }
+    return turn != 0 && xTurns <= 2;
+}
+
+// Where the vertical line at x crosses the convex polygon: false when it misses.
+bool spanAt(const std::vector<Point>& points, float x, float& low, float& high)
+{
+    bool hit = false;
+    const size_t n = points.size();
+    for (size_t k = 0; k < n; ++k)
+    {
+        const Point& a = points[k];
+        const Point& b = points[(k + 1) % n];
+        if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x))
+            continue;
+        float y0 = a.y;
+        float y1 = b.y;
+        if (a.x != b.x)
+            y0 = y1 = a.y + (x - a.x) * (b.y - a.y) / (b.x - a.x);
+        low = hit ? std::min({low, y0, y1}) : std::min(y0, y1);
+        high = hit ? std::max({high, y0, y1}) : std::max(y0, y1);
+        hit = true;
+    }
+    return hit;
+}
+} // namespace
+
+bool OpaqueCover::paintedBox(GraphicsObjecte& object, float cameraX, float cameraY, float box[4])
+{
+    if (isOpaqueRectangle(object, box))
+        return true;
+    const PolygonData& polygon = object.polygon;
+    const size_t count = polygon.positions.size() / 2;
+    if (count < 3 || !textureIsOpaque(polygon.textureId))
+        return false;
+    for (size_t k = 0; k < count; ++k)
+        if (4 * k + 3 < polygon.colors.size() && !(polygon.colors[4 * k + 3] >= 1.0f))
+            return false;
+    // Where the polygon is drawn, as its bounds place it.
+    const btTransform matrix = object.getMatrix();
+    const btMatrix3x3& basis = matrix.getBasis();
+    const float shiftX = (1.0f - object.parallax()) * cameraX + matrix.getOrigin().x();
+    const float shiftY = (1.0f - object.parallax()) * cameraY + matrix.getOrigin().y();
+    std::vector<Point> points(count);
+    float minX = 0.0f, maxX = 0.0f;
+    for (size_t k = 0; k < count; ++k)
+    {
+        const float x = polygon.positions[2 * k];
+        const float y = polygon.positions[2 * k + 1];
+        points[k] = {shiftX + basis[0][0] * x + basis[0][1] * y, shiftY + basis[1][0] * x + basis[1][1] * y};
+        if (!std::isfinite(points[k].x) || !std::isfinite(points[k].y))
+            return false;
+        minX = k == 0 ? points[k].x : std::min(minX, points[k].x);
+        maxX = k == 0 ? points[k].x : std::max(maxX, points[k].x);
+    }
+    if (!(maxX > minX) || !isConvex(points))
+        return false;
+    // Over a stretch of x the polygon holds every height that it holds at both ends (its top bends
+    // down, its bottom up); the widest of a few stretches is kept.
+    float best = 0.0f;
+    for (const float inset : {0.0f, 0.05f, 0.15f, 0.3f})
+    {
+        const float x0 = minX + inset * (maxX - minX);
+        const float x1 = maxX - inset * (maxX - minX);
+        float low0, high0, low1, high1;
+        if (!spanAt(points, x0, low0, high0) || !spanAt(points, x1, low1, high1))
+            continue;
+        const float y0 = std::max(low0, low1);
+        const float y1 = std::min(high0, high1);
+        const float area = (x1 - x0) * (y1 - y0);
+        if (y1 > y0 && area > best)
+        {
+            best = area;
+            box[0] = x0;
+            box[1] = y0;
+            box[2] = x1;
+            box[3] = y1;
+        }
+    }
+    return best > 0.0f;
+}
+
 const std::vector<OpaqueCover::WindowBox>& OpaqueCover::boxesAt(size_t index) const
 {
     return verdictAt(index) == kDrawnInBoxes ? boxesOf[index] : kNoBoxes;
@@ -114,7 +227,7 @@ void OpaqueCover::build(const std::vector<GraphicsObject*>& objects, const View&
     {
         GraphicsObjecte* polygon = plainPolygon(objects[i]);
         float b[4];
-        if (!polygon || !isOpaqueRectangle(*polygon, b) || !onScreen(b))
+        if (!polygon || !paintedBox(*polygon, view.cameraX, view.cameraY, b) || !onScreen(b))
             continue;
         const Rect hole = inner(b);
         if (hole.x1 > hole.x0 && hole.y1 > hole.y0)

@@ -6,8 +6,8 @@
 class GraphicsObject;
 class GraphicsObjecte;
 
-// Which world objects are hidden on screen, wholly or in part, by opaque rectangles drawn after
-// them in the same frame: their pixels would all be painted over, so the scene pass leaves them out
+// Which world objects are hidden on screen, wholly or in part, by opaque convex polygons drawn
+// after them in the same frame (by a rectangle inside each): their pixels would all be painted over, so the scene pass leaves them out
 // or draws them only inside the window boxes still uncovered. Built by the graphics module once a
 // frame from the sorted world list, before the scene pass; shadows and the light map are not
 // affected. Rectangles are compared in window pixels where they appear (the world bounds of their
@@ -40,6 +40,10 @@ public:
 
     // A polygon that fills its world rectangle with opaque pixels; the rectangle is returned.
     static bool isOpaqueRectangle(GraphicsObjecte& object, float box[4]);
+    // A world rectangle that an opaque convex polygon surely paints: the whole of an opaque
+    // rectangle, a rectangle inside any other (a ridge's piece up to its lower corner). The camera
+    // places a layer that drifts slower than the world.
+    static bool paintedBox(GraphicsObjecte& object, float cameraX, float cameraY, float box[4]);
 
 private:
     // Window pixels x0 to x1 - 1 and y0 to y1 - 1.

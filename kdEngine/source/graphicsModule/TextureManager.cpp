@@ -99,6 +99,7 @@ void TextureManager::load(const std::string& name)
     if (image.bytesPerPixel == 4)
         for (size_t k = 3; k < image.pixels.size() && record.opaque; k += 4)
             record.opaque = image.pixels[k] == 255;
+    record.white = std::all_of(image.pixels.begin(), image.pixels.end(), [](unsigned char c) { return c == 255; });
     record.fileName = name;
     records.push_back(record);
     ++nextId;
@@ -138,9 +139,20 @@ void TextureManager::bind(int id)
 {
     if (id == boundId)
         return;
+    const bool white = whiteUntextured && id >= 0 && id < static_cast<int>(records.size()) &&
+                       records[static_cast<size_t>(id)].white;
     // -1 becomes the name with every bit set, which holds no image: polygons draw untextured.
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(id));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(white ? -1 : id));
     boundId = id;
+}
+
+void TextureManager::setWhiteUntextured(bool on)
+{
+    if (on == whiteUntextured)
+        return;
+    whiteUntextured = on;
+    // What is bound may stand for another texture now.
+    boundId = -2;
 }
 
 std::string textureNameOf(int id)

@@ -18,6 +18,8 @@ public:
         std::string fileName;
         // Every pixel fully opaque (or no alpha at all): what is drawn with it covers what lies behind.
         bool opaque = false;
+        // Every byte 255: under the modulating texture environment it changes no colour it is drawn with.
+        bool white = false;
         // How far from the centre any colour reaches when the image is stretched over a polygon's
         // bounds, as a share of the half width and half height (corners lie at the square root of 2),
         // with a texel more for the filtering. An additive draw adds nothing beyond it.
@@ -40,12 +42,16 @@ public:
     void getSize(int id, int& width, int& height) const;
     // Binds only when the id differs from the one bound last through here.
     void bind(int id);
+    // With it set, a white texture is bound as no texture: the pixels are the same and the renderer
+    // skips sampling it (the fades cover the whole window with one).
+    void setWhiteUntextured(bool on);
 
     // Off for tools that need the ids without a window: images are read and listed but not uploaded.
     bool uploadToGl = true;
 
     int nextId = 0;
     int boundId = -1;
+    bool whiteUntextured = false;
     std::vector<Record> records;
 
 private:
