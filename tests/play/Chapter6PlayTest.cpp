@@ -7,16 +7,13 @@
 // and out under the last lamp as the other light fades.
 #include "PlayTest.h"
 
-#include "flow/GameFlags.h"
 #include "flow/GameInput.h"
 #include "graphicsModule/LightReaderAdd.h"
 #include "levels/LevelActions.h"
-#include "physicsModule/PhysicsModule.h"
-#include "physicsModule/PhysicsObject.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
-#include "sceneManager/So_Addons/ObjectNameAdd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,8 +24,8 @@ protected:
     void SetUp() override
     {
         PlayTest::SetUp();
-        for (const char* word : {"SECRET6", "CH6DOWN", "CH6PUTMOVE", "CH6PUTMOVE2", "CH6CONTI", "CH6END",
-                                 "CHAPTER7INTRO"})
+        for (const char* word :
+             {"SECRET6", "CH6DOWN", "CH6PUTMOVE", "CH6PUTMOVE2", "CH6CONTI", "CH6END", "CHAPTER7INTRO"})
             watchedWords.push_back(word);
     }
 
@@ -36,7 +33,8 @@ protected:
     SceneObject* ghost() const
     {
         for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            if (carriesWord(object, "CH6WALK") || carriesWord(object, "CH6WALK2") || carriesWord(object, "CH6WALK2PREP"))
+            if (carriesWord(object, "CH6WALK") || carriesWord(object, "CH6WALK2") ||
+                carriesWord(object, "CH6WALK2PREP"))
                 return object;
         return find("GHOST");
     }
@@ -62,8 +60,8 @@ protected:
 
     // Keeps the player under the ghost's glow: walks toward the ghost's x (or the x `hold` gives for
     // its state), stopping within `near`, and jumps where a step stops the walk, until `done`.
-    bool follow(const std::function<bool()>& done, int most, const std::function<float(const std::string&, float)>& hold = nullptr,
-                float near = 20)
+    bool follow(const std::function<bool()>& done, int most,
+                const std::function<float(const std::string&, float)>& hold = nullptr, float near = 20)
     {
         float lastX = playerAt().x();
         int stuck = 0;
@@ -151,8 +149,8 @@ TEST_F(ChapterSixPlay, ChapterSixByTheControls)
     EXPECT_EQ(timesFired("CH6PUTMOVE"), 1);
     screenshot("play6_walk");
 
-    // Through the hollow and up its steps to the loop's floor, and onto the step under the place
-    // where the ghost rises.
+    // Through the hollow and up its steps to the loop's floor, and up beside the ghost each time it
+    // rises there.
     ASSERT_TRUE(follow([&] { return ghostIs("GHOST4") && where(ghost()).x() > 1560; }, 3000)) << trace();
     ASSERT_TRUE(upTheLoop()) << trace();
     // Along the platform, down off its end and back west on the floor under it.
@@ -175,8 +173,8 @@ TEST_F(ChapterSixPlay, ChapterSixByTheControls)
         << trace();
     EXPECT_EQ(timesFired("SAVEGAME"), 1);
     screenshot("play6_save");
-    ASSERT_TRUE(waitUntil([&] { return ghostIs("GHOST") && where(ghost()).distance(btVector3(6888, -500, 0)) < 1; },
-                          2500))
+    ASSERT_TRUE(
+        waitUntil([&] { return ghostIs("GHOST") && where(ghost()).distance(btVector3(6888, -500, 0)) < 1; }, 2500))
         << trace();
     ASSERT_TRUE(walkTo(6975, 100, 4)) << trace();
     ASSERT_TRUE(waitUntil([&] { return ghostIs("GHOST1"); }, 5)) << trace();
