@@ -1,0 +1,359 @@
+// Chapter 5 played with the controls alone, from the chapter list to chapter 6's intro: the
+// secret up the steps at the hall's west end and over its wall, the tip, the plug laid on its
+// socket, the blockers thrown off the pump, the piece let go against the pipe, the crate dragged
+// from under the turning pipe, the funnel carried up the steps onto its shelf, both spouts tilted
+// by the player's weight, the swim up with the rising water and over the divider, the scares in the
+// corridor waited out, the gas switched off, and the way out.
+#include "PlayTest.h"
+
+#include "flow/GameFlags.h"
+#include "flow/GameInput.h"
+#include "graphicsModule/ParticleEmiter.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/PhysicsObject.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+
+#include <GLFW/glfw3.h>
+#include <cmath>
+
+namespace {
+// The streams as bits, in the order of kStreams.
+const char* const kStreams[] = {"TRYSK1", "TRYSK2", "SIK1", "SIK2", "SIK3"};
+constexpr unsigned kPipeSpray = 1, kValveSpray = 2, kFirstSpout = 4, kAllSpouts = 4 | 8 | 16;
+
+class ChapterFivePlay : public PlayTest
+{
+protected:
+    ChapterFivePlay()
+    {
+        for (const char* word : {"CH5TH", "CH5SPAD", "CH5SC", "CH5SC1", "CH5SC2", "CH5SC3", "CH5ANGAS", "CH5RUR"})
+            watchedWords.push_back(word);
+    }
+
+    unsigned streams() const
+    {
+        unsigned running = 0;
+        for (int i = 0; i < 5; ++i)
+        {
+            auto* emitter = static_cast<ParticleEmiter*>(find(kStreams[i])->getAddition(ParticleEmiter::kType));
+            running |= emitter && emitter->properties.rate > 0 ? 1u << i : 0;
+        }
+        return running;
+    }
+
+    static float angleOf(const SceneObject* object)
+    {
+        btScalar yaw, pitch, roll;
+        object->physics->body->getWorldTransform().getBasis().getEulerZYX(yaw, pitch, roll);
+        return yaw;
+    }
+
+    // Keeps the pointer at (dx, dy) from the player for the frames.
+    void aimOver(float dx, float dy, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            pointAtWorld(playerAt().x() + dx, playerAt().y() + dy);
+            frame();
+        }
+    }
+
+    // The tip stops the world until a key; the player reads it and presses space.
+    void readTip()
+    {
+        ASSERT_TRUE(waitUntil([this] { return !tipShown().empty(); }, 400)) << state();
+        frames(60);
+        press(kKeySpace);
+        frames(3);
+        release(kKeySpace);
+        ASSERT_TRUE(waitUntil([] { return simulationEnabled && movementLocked == 0; }, 600)) << state();
+    }
+
+    // A jump toward x, begun once the player passes `from` (where a ledge overhead no longer stands
+    // in the way; a jump still works a moment after walking off an edge), letting go of the
+    // direction key near x so that the air brake stops it there; then a short walk onto it.
+    bool hopTo(float x, float from = NAN)
+    {
+        const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+        press(key);
+        if (!std::isnan(from))
+            waitUntil([&] { return key == kKeyRight ? playerAt().x() >= from : playerAt().x() <= from; }, 200);
+        press(kKeyUp);
+        bool letGo = false;
+        int i = 0;
+        for (; i < 200; ++i)
+        {
+            if (!letGo && std::fabs(playerAt().x() - x) < 14)
+            {
+                release(key);
+                letGo = true;
+            }
+            if (i == 12)
+                release(kKeyUp);
+            if (i > 15 && onGround())
+                break;
+            frame();
+        }
+        release(key);
+        release(kKeyUp);
+        frames(4);
+        return i < 200 && walkTo(x, 120, 4);
+    }
+
+    // Presses the left button on the body, leaning toward it with the pointer on it (low, so the
+    // hands take it at the side rather than lifting it), jumping too when it lies above the reach.
+    bool takeAtSide(SceneObject* body, bool jumping)
+    {
+        pointAtWorld(where(body).x(), where(body).y());
+        frame();
+        pressButton(GLFW_MOUSE_BUTTON_LEFT);
+        const int key = where(body).x() > playerAt().x() ? kKeyRight : kKeyLeft;
+        press(key);
+        if (jumping)
+            press(kKeyUp);
+        const bool got = waitUntil(
+            [&] {
+                pointAtWorld(where(body).x(), where(body).y());
+                return held() == body;
+            },
+            60);
+        release(key);
+        release(kKeyUp);
+        frames(30);
+        return got;
+    }
+
+    // A scare comes out of the dark ahead: the player backs off until it has gone.
+    void backOffFromScare(const char* word)
+    {
+        press(kKeyRight);
+        const bool came = waitUntil([&] { return timesFired(word) == 1; }, 900);
+        release(kKeyRight);
+        EXPECT_TRUE(came) << word << ": " << state();
+        press(kKeyLeft);
+        frames(35);
+        release(kKeyLeft);
+        frames(45);
+    }
+};
+
+TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
+{
+    setProgress("MAGIC_NUMBER", "000000000001111");
+    ASSERT_TRUE(chapterFromList(5));
+    EXPECT_EQ(armour(), 0);
+    EXPECT_EQ(health(), 100);
+    screenshot("play5_start");
+
+    // The secret: up the steps at the hall's west end, hop by hop; where a step overhangs the one
+    // below, off its edge into the shaft beside it and up. Over the wall into the nook and back.
+    ASSERT_TRUE(walkTo(-620)) << state();
+    const float steps[][2] = {{-700, NAN}, {-815, NAN}, {-870, NAN}, {-770, -823}, {-870, -817}, {-920, NAN}, {-1020, NAN}};
+    for (const auto& [stop, from] : steps)
+        ASSERT_TRUE(hopTo(stop, from)) << "toward " << stop << ": " << state();
+    EXPECT_EQ(timesFired("SECRET5"), 1) << state();
+    screenshot("play5_secret");
+    ASSERT_TRUE(hopTo(-920)) << state();
+    ASSERT_TRUE(hopTo(-870)) << state();
+    ASSERT_TRUE(walkTo(-500, 600)) << state();
+
+    // The tip, carved by the plug.
+    walkTo(-300, 600);
+    EXPECT_EQ(timesFired("CH5TH"), 1);
+    ASSERT_NO_FATAL_FAILURE(readTip());
+
+    // The plug, carried before the player onto the socket's plate and laid against its rim; then a
+    // jump over it.
+    SceneObject* plug = find("SOCK");
+    ASSERT_TRUE(walkTo(where(plug).x() - 23, 600, 2)) << state();
+    ASSERT_TRUE(grab(plug)) << state();
+    ASSERT_TRUE(carryBodyTo(-198, 60)) << state();
+    drop();
+    frames(60);
+    EXPECT_TRUE(plug->isTouching("PCRYS")) << where(plug).x() << ", " << where(plug).y();
+    ASSERT_TRUE(jumpAtEdge(playerAt().x() + 1, -120)) << state();
+    EXPECT_TRUE(plug->isTouching("PCRYS")) << "still in: " << where(plug).x() << ", " << where(plug).y();
+    screenshot("play5_plug");
+
+    // The blockers: the first taken with a jump from beside the pump, the others from its top; each
+    // thrown high and back west, clear of the plug.
+    SceneObject* pump = find("SSAK");
+    for (const char* name : {"PRZ1", "PRZ2", "PRZ3"})
+    {
+        SceneObject* blocker = find(name);
+        if (where(blocker).x() - 24 < where(pump).x() - 30)
+        {
+            ASSERT_TRUE(walkTo(where(blocker).x() - 30, 600, 3) || playerAt().x() < where(blocker).x()) << state();
+            ASSERT_TRUE(takeAtSide(blocker, true)) << name << ": " << state();
+        }
+        else
+        {
+            ASSERT_TRUE(hopTo(where(blocker).x() - 24)) << name << ": " << state();
+            ASSERT_TRUE(grab(blocker)) << name << ": " << state();
+        }
+        throwAt(playerAt().x() - 50, playerAt().y() + 190);
+        frames(90);
+        EXPECT_FALSE(pump->isTouching(name)) << name << " at " << where(blocker).x() << ", " << where(blocker).y();
+    }
+    ASSERT_TRUE(waitUntil([this] { return streams() == kPipeSpray; }, 60)) << "the pipe sprays: " << streams();
+    screenshot("play5_pump");
+
+    // The piece, held overhead under the pipe, lifted against it by a hop and let go there: welded.
+    SceneObject* piece = find("PRZER1");
+    SceneObject* pipe = find("RURA");
+    ASSERT_TRUE(walkTo(where(piece).x() - 30, 600, 2)) << state();
+    ASSERT_TRUE(grab(piece)) << state();
+    ASSERT_TRUE(carryBodyTo(where(pipe).x() - 30, 200)) << state();
+    press(kKeyUp);
+    const bool against = waitUntil(
+        [&] {
+            pointAtWorld(playerAt().x(), playerAt().y() + 200);
+            return piece->isTouching("RURA");
+        },
+        40);
+    drop();
+    release(kKeyUp);
+    ASSERT_TRUE(against) << "the piece reaches the pipe: " << where(piece).x() << ", " << where(piece).y();
+    ASSERT_TRUE(waitUntil([&] { return piece->physics->body->getNumConstraintRefs() == 1; }, 10)) << "welded";
+    EXPECT_TRUE(waitUntil([this] { return streams() == kValveSpray; }, 10)) << streams();
+    // The weld saves the game.
+    ASSERT_TRUE(waitUntil([] { return !simulationEnabled; }, 120));
+    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 600));
+    EXPECT_EQ(timesFired("CH5RUR"), 1);
+    screenshot("play5_pipe");
+
+    // The crate, taken at its side and dragged west from under the turning pipe, which turns to its
+    // stop, back, and comes to rest level; over the crate and under the pipe.
+    SceneObject* crate = find("KEEP");
+    SceneObject* valve = find("RURA2");
+    ASSERT_TRUE(walkTo(where(crate).x() - 27, 600, 2)) << state();
+    ASSERT_TRUE(takeAtSide(crate, false)) << state();
+    press(kKeyLeft);
+    waitUntil(
+        [&] {
+            pointAtWorld(playerAt().x() + 40, playerAt().y());
+            return playerAt().x() < 880;
+        },
+        300);
+    release(kKeyLeft);
+    drop();
+    ASSERT_TRUE(waitUntil([this] { return streams() == kFirstSpout; }, 600)) << "the valve opens: " << streams();
+    EXPECT_TRUE(hasPlayed("switchoff.wav"));
+    ASSERT_TRUE(waitUntil([&] { return std::fabs(angleOf(valve)) < 0.01f; }, 600)) << angleOf(valve);
+    screenshot("play5_valve");
+    ASSERT_TRUE(jumpAtEdge(where(crate).x() - 45, where(crate).x() + 60)) << state();
+
+    // The funnel, taken at its end and held overhead up the steps, then laid ahead onto the shelf
+    // between its marks; a jump on over it.
+    SceneObject* funnel = find("LEJ1");
+    ASSERT_TRUE(walkTo(where(funnel).x() - 43, 600, 2)) << state();
+    ASSERT_TRUE(takeAtSide(funnel, false)) << state();
+    aimOver(10, 120, 60);
+    for (const float face : {1340.0f, 1380.0f, 1420.0f})
+    {
+        press(kKeyRight);
+        waitUntil(
+            [&] {
+                pointAtWorld(playerAt().x() + 10, playerAt().y() + 120);
+                return playerAt().x() >= face - 30;
+            },
+            300);
+        press(kKeyUp);
+        aimOver(10, 120, 12);
+        release(kKeyUp);
+        aimOver(10, 120, 25);
+        release(kKeyRight);
+        aimOver(10, 120, 30);
+        ASSERT_EQ(held(), funnel) << "at the step " << face << ": " << state();
+    }
+    press(kKeyRight);
+    waitUntil(
+        [&] {
+            pointAtWorld(playerAt().x() + 10, playerAt().y() + 120);
+            return playerAt().x() >= 1444;
+        },
+        120);
+    release(kKeyRight);
+    aimOver(10, 120, 30);
+    aimOver(120, 50, 90);
+    drop();
+    frames(120);
+    EXPECT_TRUE(funnel->isTouching("LEJ1DEST") && funnel->isTouching("LEJ1DEST2"))
+        << where(funnel).x() << ", " << where(funnel).y();
+    EXPECT_EQ(streams(), kFirstSpout | 8u);
+    screenshot("play5_funnel");
+    ASSERT_TRUE(jumpAtEdge(playerAt().x() + 1, 1600)) << state();
+
+    // The spouts: a jump onto each one's right end, from far enough east to come down on top of it;
+    // the player's weight tilts it to its stop and it stays there.
+    for (const char* name : {"SIK2", "SIK3"})
+    {
+        SceneObject* spout = find(name);
+        const float x = where(spout).x();
+        ASSERT_TRUE(walkTo(x + 220, 900, 3)) << state();
+        ASSERT_TRUE(hopTo(x + 42, x + 150) || angleOf(spout) < -0.3f) << name << ": " << state();
+        frames(30);
+        ASSERT_TRUE(walkTo(x + 100, 300, 4)) << state();
+        frames(30);
+        EXPECT_LT(angleOf(spout), name[3] == '2' ? -0.5f : -1.0f) << name;
+    }
+    EXPECT_EQ(streams(), kAllSpouts);
+    screenshot("play5_spouts");
+
+    // The basin: onto the ledge over the water, which rises with the player on it; across over
+    // the divider (the grate falls behind), and out onto the corridor's floor.
+    SceneObject* water = find("WODA");
+    ASSERT_TRUE(walkTo(3560, 1800)) << state();
+    press(kKeyRight);
+    waitUntil([this] { return playerAt().x() > 3640; }, 300);
+    release(kKeyRight);
+    // The player keeps its head at the surface with a stroke up whenever it is under it.
+    auto swimAtSurface = [&] {
+        if (playerAt().y() < where(water).y() + 200 - 8)
+            press(kKeyUp);
+        else
+            release(kKeyUp);
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            swimAtSurface();
+            return where(water).y() >= 173;
+        },
+        1200))
+        << where(water).y() << " " << state();
+    screenshot("play5_flood");
+    press(kKeyRight);
+    const bool over = waitUntil(
+        [&] {
+            swimAtSurface();
+            return playerAt().x() > 4740;
+        },
+        900);
+    EXPECT_EQ(timesFired("CH5SPAD"), 1) << state();
+    press(kKeyUp);
+    const bool out = waitUntil([this] { return playerAt().x() > 4830 && onGround(); }, 300);
+    release(kKeyUp);
+    release(kKeyRight);
+    ASSERT_TRUE(over && out) << state();
+    screenshot("play5_corridor");
+
+    // The corridor: each scare is waited out a few steps back; the switch over the gas is reached
+    // with a jump; the way out.
+    const char* const scares[] = {"CH5SC", "CH5SC1", "CH5SC2"};
+    for (const auto& scare : scares)
+        backOffFromScare(scare);
+    ASSERT_TRUE(walkTo(6280, 900, 3)) << state();
+    jump();
+    frames(40);
+    EXPECT_EQ(timesFired("CH5ANGAS"), 1) << state();
+    backOffFromScare("CH5SC3");
+    screenshot("play5_end");
+    walkTo(7150, 900);
+    EXPECT_EQ(timesFired("CH5END"), 1) << state();
+    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER6INTRO") == 1; }, 1200)) << state();
+    EXPECT_EQ(lowestHealth(), 100) << "no bite, no gas";
+    EXPECT_EQ(timesFired("SECRET5"), 1);
+    EXPECT_EQ(deaths(), 0);
+}
+} // namespace
