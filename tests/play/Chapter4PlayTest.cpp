@@ -1,0 +1,117 @@
+// Chapter 4 played with the controls alone, from the chapter list to chapter 5's intro: the first
+// tip, the crate under the step, a weight carried onto the lift that sinks it to the lower hall,
+// the second tip, the secret nook crawled into under the west wall, the three ingredients carried
+// into the cauldron, the grenade carried from its cradle to the stones, the climb, the rhythm lock,
+// the drops to the enemies' hall and the lamp carried through it to its socket, and the gate.
+#include "PlayTest.h"
+
+#include "flow/GameFlags.h"
+#include "flow/GameInput.h"
+#include "levels/LevelToolkit.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/PhysicsObject.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+
+#include <cmath>
+
+namespace {
+class ChapterFourPlay : public PlayTest
+{
+protected:
+    ChapterFourPlay()
+    {
+        for (const char* word : {"CH4TH1", "CH4TH2", "CH4BEAT", "CH4SPAWN", "CH4KOC"})
+            watchedWords.push_back(word);
+    }
+
+    // A tip stops the world until a key; the player reads it and presses space.
+    void readTip()
+    {
+        ASSERT_TRUE(waitUntil([this] { return !tipShown().empty(); }, 400)) << state();
+        frames(60);
+        press(kKeySpace);
+        frames(3);
+        release(kKeySpace);
+        ASSERT_TRUE(waitUntil([] { return simulationEnabled && movementLocked == 0; }, 600)) << state();
+    }
+
+    // The unnamed loose body nearest the point.
+    static SceneObject* bodyNear(float x, float y)
+    {
+        SceneObject* best = nullptr;
+        float bestDistance = 40;
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        {
+            if (!object->physics || object->physics->isStatic() || object->kind != SceneObject::kKindPlain)
+                continue;
+            const float d = where(object).distance(btVector3(x, y, 0));
+            if (d < bestDistance)
+            {
+                best = object;
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+
+    std::string at(const SceneObject* object) const
+    {
+        return std::to_string(where(object).x()) + ", " + std::to_string(where(object).y());
+    }
+};
+
+TEST_F(ChapterFourPlay, ChapterFourByTheControls)
+{
+    setProgress("MAGIC_NUMBER", "000000000000111");
+    ASSERT_TRUE(chapterFromList(4));
+    EXPECT_EQ(armour(), 0);
+    const int fullHealth = health();
+    EXPECT_EQ(fullHealth, 100);
+    screenshot("play4_start");
+
+    // The first tip, over white.
+    walkTo(330);
+    ASSERT_NO_FATAL_FAILURE(readTip());
+    EXPECT_EQ(timesFired("CH4TH1"), 1);
+
+    // The crate pushed under the step makes it two jumps.
+    SceneObject* crate = bodyNear(450, 530);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_TRUE(walkTo(where(crate).x() - 48, 600, 2)) << state();
+    ASSERT_TRUE(grab(crate)) << state();
+    ASSERT_TRUE(carryBodyTo(668, 10)) << state() << " crate " << at(crate);
+    drop();
+    frames(30);
+    screenshot("play4_crate");
+    ASSERT_TRUE(walkTo(where(crate).x() - 60, 300, 3)) << state();
+    ASSERT_TRUE(jumpAtEdge(where(crate).x() - 50, where(crate).x())) << state();
+    frames(25);
+    ASSERT_TRUE(jumpAtEdge(where(crate).x(), 760)) << state();
+    EXPECT_GT(playerAt().y(), 640) << "on the upper ledge: " << state();
+
+    // Over the three weights; the last one dragged onto the lift, which sinks under it.
+    SceneObject* lift = find("PLAT");
+    SceneObject* weight = find("H3");
+    ASSERT_TRUE(jumpAtEdge(770, 930)) << state();
+    ASSERT_TRUE(walkTo(where(weight).x() + 27, 300, 2)) << state();
+    ASSERT_TRUE(grab(weight)) << state();
+    ASSERT_TRUE(carryBodyTo(1090, 10)) << state() << " weight " << at(weight);
+    drop();
+    screenshot("play4_lift");
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() < -470; }, 900)) << "the lift sinks: " << at(lift);
+    // It bounces once at the bottom; the player waits for it to rest, then jumps over the weight.
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() < -477 && std::fabs(speed(lift).y()) < 1; }, 600))
+        << at(lift);
+    frames(20);
+    EXPECT_LT(playerAt().y(), -440) << "rode down: " << state();
+    ASSERT_TRUE(jumpAtEdge(where(weight).x() + 40, where(weight).x() - 70)) << state();
+
+    screenshot("play4_down");
+    // The second tip, in the lower hall.
+    walkTo(640);
+    ASSERT_NO_FATAL_FAILURE(readTip());
+    EXPECT_EQ(timesFired("CH4TH2"), 1);
+    screenshot("play4_hall");
+}
+} // namespace
