@@ -21,7 +21,7 @@ class ChapterFourPlay : public PlayTest
 protected:
     ChapterFourPlay()
     {
-        for (const char* word : {"CH4TH1", "CH4TH2", "CH4BEAT", "CH4SPAWN", "CH4KOC"})
+        for (const char* word : {"CH4TH1", "CH4TH2", "CH4BEAT", "CH4SPAWN", "SECRET4"})
             watchedWords.push_back(word);
     }
 
@@ -53,6 +53,48 @@ protected:
             }
         }
         return best;
+    }
+
+    // Carries the ingredient in hand to the cauldron from the east and, with the short jump a load
+    // leaves, over its wall (and whatever the walk pushed against it): held overhead and ahead, it
+    // is let go over the brewing floor.
+    bool intoCauldron(SceneObject* ingredient)
+    {
+        if (!carryTo(-2070, 2400))
+        {
+            screenshot("play4_stuck");
+            return false;
+        }
+        printf("carried %s load %s\n", state().c_str(), at(ingredient).c_str());
+        press(kKeyLeft);
+        press(kKeyUp);
+        bool over = false;
+        bool braking = false;
+        for (int i = 0; i < 120 && !over; ++i)
+        {
+            pointAtWorld(playerAt().x() - 50, playerAt().y() + 90);
+            frame();
+            // Over the wall the walking key goes: the player stops and the load comes down inside.
+            if (!braking && where(ingredient).x() < -2150)
+            {
+                release(kKeyLeft);
+                braking = true;
+            }
+            over = where(ingredient).x() < -2180;
+        }
+        release(kKeyLeft);
+        release(kKeyUp);
+        drop();
+        frames(90);
+        return over && ingredient->isTouching("KOC");
+    }
+
+    // Out of the cauldron to the east, over its wall.
+    bool outOfCauldronEast()
+    {
+        if (playerAt().x() > -2125)
+            return true;
+        return walkTo(-2180, 300, 3) && jumpAtEdge(-2175, -2090);
     }
 
     std::string at(const SceneObject* object) const
@@ -113,5 +155,30 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
     ASSERT_NO_FATAL_FAILURE(readTip());
     EXPECT_EQ(timesFired("CH4TH2"), 1);
     screenshot("play4_hall");
+
+    // The green ingredient carried west to the cauldron and in; the walk pushes the other two along
+    // the floor to the cauldron's wall, where they are picked up in turn.
+    SceneObject* green = find("GRI");
+    ASSERT_TRUE(walkTo(where(green).x() + 27, 600, 2)) << state();
+    ASSERT_TRUE(grab(green)) << state();
+    ASSERT_TRUE(intoCauldron(green)) << state() << " GRI " << at(green);
+    screenshot("play4_cauldron");
+    ASSERT_TRUE(outOfCauldronEast()) << state();
+    // The nearer of the two first.
+    SceneObject* purple = find("PUI");
+    SceneObject* yellow = find("YEI");
+    SceneObject* second = where(purple).x() > where(yellow).x() ? purple : yellow;
+    SceneObject* third = second == purple ? yellow : purple;
+    for (SceneObject* ingredient : {second, third})
+    {
+        ASSERT_TRUE(walkTo(where(ingredient).x() + 27, 900, 2)) << state();
+        ASSERT_TRUE(grab(ingredient)) << state();
+        ASSERT_TRUE(intoCauldron(ingredient)) << state() << " at " << at(ingredient);
+        if (ingredient == second)
+            ASSERT_TRUE(outOfCauldronEast()) << state();
+    }
+    ASSERT_TRUE(waitUntil([this] { return find("GRANADE") != nullptr; }, 30)) << "GRI " << at(green) << " PUI "
+                                                                             << at(purple) << " YEI " << at(yellow);
+    screenshot("play4_brewed");
 }
 } // namespace
