@@ -21,7 +21,7 @@ class ChapterFourPlay : public PlayTest
 protected:
     ChapterFourPlay()
     {
-        for (const char* word : {"CH4TH1", "CH4TH2", "CH4BEAT", "CH4SPAWN", "SECRET4"})
+        for (const char* word : {"CH4TH1", "CH4TH2", "CH4BEAT", "CH4SPAWN"})
             watchedWords.push_back(word);
     }
 
@@ -180,5 +180,22 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
     ASSERT_TRUE(waitUntil([this] { return find("GRANADE") != nullptr; }, 30)) << "GRI " << at(green) << " PUI "
                                                                              << at(purple) << " YEI " << at(yellow);
     screenshot("play4_brewed");
+
+    // The secret: west over the cauldron's wall and the cradle, and a crawl in under the west wall.
+    SceneObject* grenade = find("GRANADE");
+    ASSERT_TRUE(jumpAtEdge(playerAt().x() - 1, -2330)) << state();
+    ASSERT_TRUE(walkTo(-2540, 600, 3)) << state();
+    ASSERT_TRUE(jumpAtEdge(-2545, -2700)) << state();
+    press(kKeyLeft);
+    waitUntil([this] { return timesFired("SECRET4") > 0; }, 400);
+    release(kKeyLeft);
+    EXPECT_EQ(timesFired("SECRET4"), 1) << state();
+    frames(30);
+    screenshot("play4_nook");
+
+    // Back out, into the cradle beside the grenade, which the hands take.
+    ASSERT_TRUE(walkTo(where(grenade).x() - 23, 600, 2)) << state();
+    screenshot("play4_cradle");
+    ASSERT_TRUE(grab(grenade)) << state() << " grenade " << at(grenade);
 }
 } // namespace
