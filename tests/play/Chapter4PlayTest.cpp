@@ -97,6 +97,30 @@ protected:
         return walkTo(-2180, 300, 3) && jumpAtEdge(-2175, -2090);
     }
 
+    // Jumps toward x with the load held overhead and ahead, keeping the walking key down until
+    // there; whether the hands still hold it on landing.
+    bool carryJumpTo(float x)
+    {
+        SceneObject* load = held();
+        const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+        const float ahead = key == kKeyRight ? 50.0f : -50.0f;
+        press(key);
+        press(kKeyUp);
+        for (int i = 0; i < 200 && (key == kKeyRight ? playerAt().x() < x : playerAt().x() > x); ++i)
+        {
+            pointAtWorld(playerAt().x() + ahead, playerAt().y() + 90);
+            frame();
+        }
+        release(key);
+        release(kKeyUp);
+        for (int i = 0; i < 60 && !onGround(); ++i)
+        {
+            pointAtWorld(playerAt().x() + ahead, playerAt().y() + 90);
+            frame();
+        }
+        return load && held() == load;
+    }
+
     std::string at(const SceneObject* object) const
     {
         return std::to_string(where(object).x()) + ", " + std::to_string(where(object).y());
@@ -197,5 +221,27 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
     ASSERT_TRUE(walkTo(where(grenade).x() - 23, 600, 2)) << state();
     screenshot("play4_cradle");
     ASSERT_TRUE(grab(grenade)) << state() << " grenade " << at(grenade);
+
+    // Carried east over the cauldron, with the load's short jumps, and on to the stones.
+    ASSERT_TRUE(carryTo(-2305)) << state() << " grenade " << at(grenade);
+    ASSERT_TRUE(carryJumpTo(-2100)) << state() << " grenade " << at(grenade);
+    frames(20);
+    // Up onto the sunk lift and over the weight on it.
+    ASSERT_TRUE(carryTo(960, 6000)) << state() << " grenade " << at(grenade);
+    ASSERT_TRUE(carryJumpTo(1040)) << state() << " grenade " << at(grenade);
+    ASSERT_TRUE(carryJumpTo(1150)) << state() << " grenade " << at(grenade);
+    ASSERT_TRUE(carryTo(1360)) << state() << " grenade " << at(grenade);
+    SceneObject* stone = find("G1");
+    screenshot("play4_stones");
+    // Thrown from a step back, it bursts on the stones, which fly out of their joints.
+    throwAt(1500, -455);
+    EXPECT_TRUE(waitUntil([&] { return stone->physics->body->getNumConstraintRefs() == 0; }, 60))
+        << state() << " grenade " << at(grenade);
+    for (int i = 0; i < 20; ++i)
+    {
+        frames(10);
+        printf("after %s grenade %s g1 %s\n", state().c_str(), at(grenade).c_str(), at(stone).c_str());
+    }
+    screenshot("play4_thrown");
 }
 } // namespace
