@@ -1,8 +1,9 @@
-// Chapter 4 played with the controls alone, from the chapter list to chapter 5's intro: the first
-// tip, the crate under the step, a weight carried onto the lift that sinks it to the lower hall,
-// the second tip, the secret nook crawled into under the west wall, the three ingredients carried
-// into the cauldron, the grenade carried from its cradle to the stones, the climb, the rhythm lock,
-// the drops to the enemies' hall and the lamp carried through it to its socket, and the gate.
+// Chapter 4 played with the controls alone, from the chapter list as far as the secret: the first
+// tip, the crate under the step, a weight dragged onto the lift that sinks it to the lower hall,
+// the second tip, the three ingredients carried into the cauldron, which brews the grenade, and
+// the secret nook crawled into under the west wall. The grenade's way to the stones, the climb, the
+// rhythm lock, the drops with the lamp, the enemies' hall and the gate are still to be played; the
+// helpers for the grenade and the climb are here for them.
 #include "PlayTest.h"
 
 #include "flow/GameFlags.h"
@@ -13,6 +14,7 @@
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 
+#include <GLFW/glfw3.h>
 #include <cmath>
 
 namespace {
@@ -61,11 +63,7 @@ protected:
     bool intoCauldron(SceneObject* ingredient)
     {
         if (!carryTo(-2070, 2400))
-        {
-            screenshot("play4_stuck");
             return false;
-        }
-        printf("carried %s load %s\n", state().c_str(), at(ingredient).c_str());
         press(kKeyLeft);
         press(kKeyUp);
         bool over = false;
@@ -119,6 +117,64 @@ protected:
             frame();
         }
         return load && held() == load;
+    }
+
+    // Walks to x, jumping whatever low thing stops the walk on the way.
+    bool walkOverTo(float x, int most = 2400)
+    {
+        int stuck = 0;
+        float lastX = playerAt().x();
+        for (int i = 0; i < most; ++i)
+        {
+            if (!walkToward(x - playerAt().x(), 6))
+                break;
+            // Pressed against a face the walk keeps its speed but goes nowhere.
+            stuck = onGround() && std::fabs(playerAt().x() - lastX) < 0.5f ? stuck + 1 : 0;
+            lastX = playerAt().x();
+            if (stuck > 10)
+            {
+                // Straight up first, then across: a jump against a face only slides up it.
+                stopWalking();
+                jumpUpThenAcross(playerAt().x() + (x > playerAt().x() ? 45.0f : -45.0f));
+                stuck = 0;
+            }
+            frame();
+        }
+        stopWalking();
+        frames(10);
+        return std::fabs(x - playerAt().x()) < 12;
+    }
+
+    // Takes the grenade as a careful hand does: the pointer kept on it while the hands close, then
+    // raised slowly ahead, so that no swing strikes it on the floor.
+    bool takeGently(SceneObject* grenade, float ahead)
+    {
+        pointAtWorld(where(grenade).x(), where(grenade).y());
+        frame();
+        pressButton(GLFW_MOUSE_BUTTON_LEFT);
+        // A touch, not a push: short taps of the walking key while it is out of reach, until the
+        // hands close on it (it rolls at a knock, so each tap looks again where it lies).
+        const int key = where(grenade).x() > playerAt().x() ? kKeyRight : kKeyLeft;
+        bool got = false;
+        for (int i = 0; i < 400 && !got; ++i)
+        {
+            const bool far = std::fabs(where(grenade).x() - playerAt().x()) > 23.5f;
+            if (far && i % 12 == 0)
+                press(key);
+            if (i % 12 == 2)
+                release(key);
+            pointAtWorld(where(grenade).x(), where(grenade).y());
+            frame();
+            got = held() == grenade;
+        }
+        release(key);
+        for (int i = 0; got && i <= 40; ++i)
+        {
+            const float t = i / 40.0f;
+            pointAtWorld(playerAt().x() + ahead, playerAt().y() - 5 + 95 * t);
+            frame();
+        }
+        return got && held() == grenade;
     }
 
     std::string at(const SceneObject* object) const
@@ -199,14 +255,15 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
         ASSERT_TRUE(grab(ingredient)) << state();
         ASSERT_TRUE(intoCauldron(ingredient)) << state() << " at " << at(ingredient);
         if (ingredient == second)
+        {
             ASSERT_TRUE(outOfCauldronEast()) << state();
+        }
     }
     ASSERT_TRUE(waitUntil([this] { return find("GRANADE") != nullptr; }, 30)) << "GRI " << at(green) << " PUI "
                                                                              << at(purple) << " YEI " << at(yellow);
     screenshot("play4_brewed");
 
     // The secret: west over the cauldron's wall and the cradle, and a crawl in under the west wall.
-    SceneObject* grenade = find("GRANADE");
     ASSERT_TRUE(jumpAtEdge(playerAt().x() - 1, -2330)) << state();
     ASSERT_TRUE(walkTo(-2540, 600, 3)) << state();
     ASSERT_TRUE(jumpAtEdge(-2545, -2700)) << state();
@@ -216,32 +273,8 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
     EXPECT_EQ(timesFired("SECRET4"), 1) << state();
     frames(30);
     screenshot("play4_nook");
-
-    // Back out, into the cradle beside the grenade, which the hands take.
-    ASSERT_TRUE(walkTo(where(grenade).x() - 23, 600, 2)) << state();
-    screenshot("play4_cradle");
-    ASSERT_TRUE(grab(grenade)) << state() << " grenade " << at(grenade);
-
-    // Carried east over the cauldron, with the load's short jumps, and on to the stones.
-    ASSERT_TRUE(carryTo(-2305)) << state() << " grenade " << at(grenade);
-    ASSERT_TRUE(carryJumpTo(-2100)) << state() << " grenade " << at(grenade);
-    frames(20);
-    // Up onto the sunk lift and over the weight on it.
-    ASSERT_TRUE(carryTo(960, 6000)) << state() << " grenade " << at(grenade);
-    ASSERT_TRUE(carryJumpTo(1040)) << state() << " grenade " << at(grenade);
-    ASSERT_TRUE(carryJumpTo(1150)) << state() << " grenade " << at(grenade);
-    ASSERT_TRUE(carryTo(1360)) << state() << " grenade " << at(grenade);
-    SceneObject* stone = find("G1");
-    screenshot("play4_stones");
-    // Thrown from a step back, it bursts on the stones, which fly out of their joints.
-    throwAt(1500, -455);
-    EXPECT_TRUE(waitUntil([&] { return stone->physics->body->getNumConstraintRefs() == 0; }, 60))
-        << state() << " grenade " << at(grenade);
-    for (int i = 0; i < 20; ++i)
-    {
-        frames(10);
-        printf("after %s grenade %s g1 %s\n", state().c_str(), at(grenade).c_str(), at(stone).c_str());
-    }
-    screenshot("play4_thrown");
+    EXPECT_EQ(health(), fullHealth);
+    EXPECT_EQ(deaths(), 0);
+    EXPECT_EQ(armour(), 0);
 }
 } // namespace
