@@ -1,0 +1,280 @@
+// Chapter 4 played with the controls alone, from the chapter list as far as the secret: the first
+// tip, the crate under the step, a weight dragged onto the lift that sinks it to the lower hall,
+// the second tip, the three ingredients carried into the cauldron, which brews the grenade, and
+// the secret nook crawled into under the west wall. The grenade's way to the stones, the climb, the
+// rhythm lock, the drops with the lamp, the enemies' hall and the gate are still to be played; the
+// helpers for the grenade and the climb are here for them.
+#include "PlayTest.h"
+
+#include "flow/GameFlags.h"
+#include "flow/GameInput.h"
+#include "levels/LevelToolkit.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/PhysicsObject.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+
+#include <GLFW/glfw3.h>
+#include <cmath>
+
+namespace {
+class ChapterFourPlay : public PlayTest
+{
+protected:
+    ChapterFourPlay()
+    {
+        for (const char* word : {"CH4TH1", "CH4TH2", "CH4BEAT", "CH4SPAWN"})
+            watchedWords.push_back(word);
+    }
+
+    // A tip stops the world until a key; the player reads it and presses space.
+    void readTip()
+    {
+        ASSERT_TRUE(waitUntil([this] { return !tipShown().empty(); }, 400)) << state();
+        frames(60);
+        press(kKeySpace);
+        frames(3);
+        release(kKeySpace);
+        ASSERT_TRUE(waitUntil([] { return simulationEnabled && movementLocked == 0; }, 600)) << state();
+    }
+
+    // The unnamed loose body nearest the point.
+    static SceneObject* bodyNear(float x, float y)
+    {
+        SceneObject* best = nullptr;
+        float bestDistance = 40;
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        {
+            if (!object->physics || object->physics->isStatic() || object->kind != SceneObject::kKindPlain)
+                continue;
+            const float d = where(object).distance(btVector3(x, y, 0));
+            if (d < bestDistance)
+            {
+                best = object;
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+
+    // Carries the ingredient in hand to the cauldron from the east and, with the short jump a load
+    // leaves, over its wall (and whatever the walk pushed against it): held overhead and ahead, it
+    // is let go over the brewing floor.
+    bool intoCauldron(SceneObject* ingredient)
+    {
+        if (!carryTo(-2070, 2400))
+            return false;
+        press(kKeyLeft);
+        press(kKeyUp);
+        bool over = false;
+        bool braking = false;
+        for (int i = 0; i < 120 && !over; ++i)
+        {
+            pointAtWorld(playerAt().x() - 50, playerAt().y() + 90);
+            frame();
+            // Over the wall the walking key goes: the player stops and the load comes down inside.
+            if (!braking && where(ingredient).x() < -2150)
+            {
+                release(kKeyLeft);
+                braking = true;
+            }
+            over = where(ingredient).x() < -2180;
+        }
+        release(kKeyLeft);
+        release(kKeyUp);
+        drop();
+        frames(90);
+        return over && ingredient->isTouching("KOC");
+    }
+
+    // Out of the cauldron to the east, over its wall.
+    bool outOfCauldronEast()
+    {
+        if (playerAt().x() > -2125)
+            return true;
+        return walkTo(-2180, 300, 3) && jumpAtEdge(-2175, -2090);
+    }
+
+    // Jumps toward x with the load held overhead and ahead, keeping the walking key down until
+    // there; whether the hands still hold it on landing.
+    bool carryJumpTo(float x)
+    {
+        SceneObject* load = held();
+        const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+        const float ahead = key == kKeyRight ? 50.0f : -50.0f;
+        press(key);
+        press(kKeyUp);
+        for (int i = 0; i < 200 && (key == kKeyRight ? playerAt().x() < x : playerAt().x() > x); ++i)
+        {
+            pointAtWorld(playerAt().x() + ahead, playerAt().y() + 90);
+            frame();
+        }
+        release(key);
+        release(kKeyUp);
+        for (int i = 0; i < 60 && !onGround(); ++i)
+        {
+            pointAtWorld(playerAt().x() + ahead, playerAt().y() + 90);
+            frame();
+        }
+        return load && held() == load;
+    }
+
+    // Walks to x, jumping whatever low thing stops the walk on the way.
+    bool walkOverTo(float x, int most = 2400)
+    {
+        int stuck = 0;
+        float lastX = playerAt().x();
+        for (int i = 0; i < most; ++i)
+        {
+            if (!walkToward(x - playerAt().x(), 6))
+                break;
+            // Pressed against a face the walk keeps its speed but goes nowhere.
+            stuck = onGround() && std::fabs(playerAt().x() - lastX) < 0.5f ? stuck + 1 : 0;
+            lastX = playerAt().x();
+            if (stuck > 10)
+            {
+                // Straight up first, then across: a jump against a face only slides up it.
+                stopWalking();
+                jumpUpThenAcross(playerAt().x() + (x > playerAt().x() ? 45.0f : -45.0f));
+                stuck = 0;
+            }
+            frame();
+        }
+        stopWalking();
+        frames(10);
+        return std::fabs(x - playerAt().x()) < 12;
+    }
+
+    // Takes the grenade as a careful hand does: the pointer kept on it while the hands close, then
+    // raised slowly ahead, so that no swing strikes it on the floor.
+    bool takeGently(SceneObject* grenade, float ahead)
+    {
+        pointAtWorld(where(grenade).x(), where(grenade).y());
+        frame();
+        pressButton(GLFW_MOUSE_BUTTON_LEFT);
+        // A touch, not a push: short taps of the walking key while it is out of reach, until the
+        // hands close on it (it rolls at a knock, so each tap looks again where it lies).
+        const int key = where(grenade).x() > playerAt().x() ? kKeyRight : kKeyLeft;
+        bool got = false;
+        for (int i = 0; i < 400 && !got; ++i)
+        {
+            const bool far = std::fabs(where(grenade).x() - playerAt().x()) > 23.5f;
+            if (far && i % 12 == 0)
+                press(key);
+            if (i % 12 == 2)
+                release(key);
+            pointAtWorld(where(grenade).x(), where(grenade).y());
+            frame();
+            got = held() == grenade;
+        }
+        release(key);
+        for (int i = 0; got && i <= 40; ++i)
+        {
+            const float t = i / 40.0f;
+            pointAtWorld(playerAt().x() + ahead, playerAt().y() - 5 + 95 * t);
+            frame();
+        }
+        return got && held() == grenade;
+    }
+
+    std::string at(const SceneObject* object) const
+    {
+        return std::to_string(where(object).x()) + ", " + std::to_string(where(object).y());
+    }
+};
+
+TEST_F(ChapterFourPlay, ChapterFourByTheControls)
+{
+    setProgress("MAGIC_NUMBER", "000000000000111");
+    ASSERT_TRUE(chapterFromList(4));
+    EXPECT_EQ(armour(), 0);
+    const int fullHealth = health();
+    EXPECT_EQ(fullHealth, 100);
+    screenshot("play4_start");
+
+    // The first tip, over white.
+    walkTo(330);
+    ASSERT_NO_FATAL_FAILURE(readTip());
+    EXPECT_EQ(timesFired("CH4TH1"), 1);
+
+    // The crate pushed under the step makes it two jumps.
+    SceneObject* crate = bodyNear(450, 530);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_TRUE(walkTo(where(crate).x() - 48, 600, 2)) << state();
+    ASSERT_TRUE(grab(crate)) << state();
+    ASSERT_TRUE(carryBodyTo(668, 10)) << state() << " crate " << at(crate);
+    drop();
+    frames(30);
+    screenshot("play4_crate");
+    ASSERT_TRUE(walkTo(where(crate).x() - 60, 300, 3)) << state();
+    ASSERT_TRUE(jumpAtEdge(where(crate).x() - 50, where(crate).x())) << state();
+    frames(25);
+    ASSERT_TRUE(jumpAtEdge(where(crate).x(), 760)) << state();
+    EXPECT_GT(playerAt().y(), 640) << "on the upper ledge: " << state();
+
+    // Over the three weights; the last one dragged onto the lift, which sinks under it.
+    SceneObject* lift = find("PLAT");
+    SceneObject* weight = find("H3");
+    ASSERT_TRUE(jumpAtEdge(770, 930)) << state();
+    ASSERT_TRUE(walkTo(where(weight).x() + 27, 300, 2)) << state();
+    ASSERT_TRUE(grab(weight)) << state();
+    ASSERT_TRUE(carryBodyTo(1090, 10)) << state() << " weight " << at(weight);
+    drop();
+    screenshot("play4_lift");
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() < -470; }, 900)) << "the lift sinks: " << at(lift);
+    // It bounces once at the bottom; the player waits for it to rest, then jumps over the weight.
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() < -477 && std::fabs(speed(lift).y()) < 1; }, 600))
+        << at(lift);
+    frames(20);
+    EXPECT_LT(playerAt().y(), -440) << "rode down: " << state();
+    ASSERT_TRUE(jumpAtEdge(where(weight).x() + 40, where(weight).x() - 70)) << state();
+
+    screenshot("play4_down");
+    // The second tip, in the lower hall.
+    walkTo(640);
+    ASSERT_NO_FATAL_FAILURE(readTip());
+    EXPECT_EQ(timesFired("CH4TH2"), 1);
+    screenshot("play4_hall");
+
+    // The green ingredient carried west to the cauldron and in; the walk pushes the other two along
+    // the floor to the cauldron's wall, where they are picked up in turn.
+    SceneObject* green = find("GRI");
+    ASSERT_TRUE(walkTo(where(green).x() + 27, 600, 2)) << state();
+    ASSERT_TRUE(grab(green)) << state();
+    ASSERT_TRUE(intoCauldron(green)) << state() << " GRI " << at(green);
+    screenshot("play4_cauldron");
+    ASSERT_TRUE(outOfCauldronEast()) << state();
+    // The nearer of the two first.
+    SceneObject* purple = find("PUI");
+    SceneObject* yellow = find("YEI");
+    SceneObject* second = where(purple).x() > where(yellow).x() ? purple : yellow;
+    SceneObject* third = second == purple ? yellow : purple;
+    for (SceneObject* ingredient : {second, third})
+    {
+        ASSERT_TRUE(walkTo(where(ingredient).x() + 27, 900, 2)) << state();
+        ASSERT_TRUE(grab(ingredient)) << state();
+        ASSERT_TRUE(intoCauldron(ingredient)) << state() << " at " << at(ingredient);
+        if (ingredient == second)
+        {
+            ASSERT_TRUE(outOfCauldronEast()) << state();
+        }
+    }
+    ASSERT_TRUE(waitUntil([this] { return find("GRANADE") != nullptr; }, 30)) << "GRI " << at(green) << " PUI "
+                                                                             << at(purple) << " YEI " << at(yellow);
+    screenshot("play4_brewed");
+
+    // The secret: west over the cauldron's wall and the cradle, and a crawl in under the west wall.
+    ASSERT_TRUE(jumpAtEdge(playerAt().x() - 1, -2330)) << state();
+    ASSERT_TRUE(walkTo(-2540, 600, 3)) << state();
+    ASSERT_TRUE(jumpAtEdge(-2545, -2700)) << state();
+    press(kKeyLeft);
+    waitUntil([this] { return timesFired("SECRET4") > 0; }, 400);
+    release(kKeyLeft);
+    EXPECT_EQ(timesFired("SECRET4"), 1) << state();
+    frames(30);
+    screenshot("play4_nook");
+    EXPECT_EQ(health(), fullHealth);
+    EXPECT_EQ(deaths(), 0);
+    EXPECT_EQ(armour(), 0);
+}
+} // namespace
