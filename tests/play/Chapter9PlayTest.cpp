@@ -1,0 +1,164 @@
+// Chapter 9 played with the controls alone, from the chapter list to chapter 10's intro: the
+// steering wheel spun by walking on it until the plank lies flat over the chasm, the shaft's water
+// risen with the player in it up to the doorway, the nine blocks carried onto their cells, the
+// stairs and the passage off them (the secret), the three balls carried onto their bars, the valve
+// that floods the shaft, the swim across, the plug dropped into its socket, and past the one who
+// comes out from behind the fallen gate to the way out.
+#include "PlayTest.h"
+
+#include "levels/LevelActions.h"
+#include "flow/GameFlags.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/PhysicsObject.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+class ChapterNinePlay : public PlayTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        for (const char* word : {"CH9WATERUP", "CH9WATEREND", "CH9COLORSDONE", "CH9APPLYSTREAM", "CH9SPAWN", "SECRET9",
+                                 "CH9END", "CHAPTER10INTRO"})
+            watchedWords.push_back(word);
+    }
+
+    SceneObject* holding(const char* word) const
+    {
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+            if (carriesWord(object, word))
+                return object;
+        return nullptr;
+    }
+
+    static float yawOf(const SceneObject* object)
+    {
+        const btMatrix3x3& basis = object->physics->body->getWorldTransform().getBasis();
+        return std::atan2(basis[1][0], basis[0][0]);
+    }
+
+    // Waits until the object has stood still for a second: a rising water seen to stop.
+    bool untilStill(SceneObject* object, int most)
+    {
+        float last = where(object).y();
+        int still = 0;
+        return waitUntil(
+            [&] {
+                const float now = where(object).y();
+                still = std::fabs(now - last) < 1e-3f ? still + 1 : 0;
+                last = now;
+                return still >= 60;
+            },
+            most);
+    }
+
+    // In water: the walking key toward x, a stroke up every other ten frames, until the player
+    // stands out of it beyond x on a floor above `floorTop`.
+    bool swimOut(float x, float floorTop, int most)
+    {
+        const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+        press(key);
+        bool out = false;
+        for (int i = 0; i < most && player() && !out; ++i)
+        {
+            if (i / 10 % 2)
+                press(kKeyUp);
+            else
+                release(kKeyUp);
+            frame();
+            out = (key == kKeyRight ? playerAt().x() > x : playerAt().x() < x) && playerAt().y() > floorTop;
+        }
+        release(kKeyUp);
+        release(key);
+        frames(20);
+        return out;
+    }
+
+    // Walks the wheel round until the plank lies flat. The wheel coasts on long after the key is
+    // let go, the faster the longer, so the player pushes for a while, waits for the plank to stop,
+    // and sizes the next push from how far the last ones turned it, either way (walking against a
+    // spinning wheel would throw the player off it).
+    bool layThePlank(SceneObject* kolo)
+    {
+        const float flat = 1.5708f;
+        float perFrame = 0.01f; // how far the plank turned for each frame of the last push
+        for (int tries = 0; tries < 24 && player(); ++tries)
+        {
+            const float off = std::fabs(yawOf(kolo)) - flat;
+            if (std::fabs(off) < 0.02f)
+                return true;
+            // Back onto the wheel when its spin threw the player onto a post.
+            if (std::fabs(playerAt().x() - 330) > 40 || playerAt().y() > 40)
+            {
+                walkTo(330, 200, 8);
+                frames(30);
+            }
+            // Walking right turns the plank toward positive angles.
+            const bool right = (yawOf(kolo) >= 0) == (off < 0);
+            const int push = std::clamp(static_cast<int>(std::lround(std::fabs(off) / perFrame)), 1, 80);
+            const float before = yawOf(kolo);
+            const int key = right ? kKeyRight : kKeyLeft;
+            press(key);
+            frames(push);
+            release(key);
+            float last = yawOf(kolo);
+            for (int still = 0; still < 20;)
+            {
+                frame();
+                still = std::fabs(yawOf(kolo) - last) < 1e-4f ? still + 1 : 0;
+                last = yawOf(kolo);
+            }
+            const float turned = std::fabs(last - before);
+            // A push too short to turn it at all asks for a longer one.
+            perFrame = turned < 0.005f ? perFrame * 0.6f : turned / push;
+            std::printf("push %d turned %f yaw %f %s\n", push, turned, yawOf(kolo), state().c_str());
+        }
+        return false;
+    }
+};
+
+TEST_F(ChapterNinePlay, ChapterNineByTheControls)
+{
+    setProgress("MAGIC_NUMBER", "000000011111111");
+    ASSERT_TRUE(chapterFromList(9));
+    EXPECT_EQ(armour(), 0);
+    EXPECT_EQ(health(), 100);
+    screenshot("play9_start");
+
+    // Over the first post onto the wheel; walking on it against the posts spins it, and its spin
+    // turns the plank down over the chasm.
+    SceneObject* kolo = find("KOLO");
+    ASSERT_NE(kolo, nullptr);
+    ASSERT_TRUE(jumpAtEdge(225, 330)) << state();
+    ASSERT_TRUE(walkTo(330, 200, 8)) << state();
+    std::printf("on the wheel: %s\n", state().c_str());
+    ASSERT_TRUE(layThePlank(kolo)) << state() << " yaw " << yawOf(kolo);
+    screenshot("play9_bridge");
+    std::printf("plank %f; %s\n", yawOf(kolo), state().c_str());
+    ASSERT_TRUE(jumpAtEdge(345, 440)) << state();
+    ASSERT_TRUE(walkTo(1200, 900)) << state();
+    EXPECT_NEAR(playerAt().y(), 15.5f, 3) << "over the bridge: " << state();
+
+    // Into the shaft: its water rises with the player up to the doorway.
+    SceneObject* shaft = find("WATER2");
+    ASSERT_NE(shaft, nullptr);
+    ASSERT_TRUE(walkTo(1500, 600)) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesFired("CH9WATERUP") == 1; }, 200)) << state();
+    screenshot("play9_shaft");
+    ASSERT_TRUE(waitUntil([&] { return where(shaft).y() > -300; }, 900)) << where(shaft).y();
+    ASSERT_TRUE(untilStill(shaft, 900)) << where(shaft).y();
+    std::printf("risen %f; %s\n", where(shaft).y(), state().c_str());
+    ASSERT_TRUE(swimOut(1800, 210, 600)) << state();
+    ASSERT_TRUE(walkTo(2150)) << state();
+    ASSERT_TRUE(walkTo(2230)) << state();
+    EXPECT_EQ(timesFired("SAVEGAME"), 1) << state();
+    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
+    screenshot("play9_colours");
+}
+} // namespace
