@@ -1,9 +1,8 @@
-// Chapter 9 played with the controls alone, from the chapter list to chapter 10's intro: the
-// steering wheel spun by walking on it until the plank lies flat over the chasm, the shaft's water
-// risen with the player in it up to the doorway, the nine blocks carried onto their cells, the
-// stairs and the passage off them (the secret), the three balls carried onto their bars, the valve
-// that floods the shaft, the swim across, the plug dropped into its socket, and past the one who
-// comes out from behind the fallen gate to the way out.
+// Chapter 9 played with the controls alone, from the chapter list as far as the colour room's
+// door: the steering wheel spun by walking on it until the plank lies flat over the chasm, the
+// shaft's water risen with the player in it up to the doorway, and the nine blocks carried onto
+// their cells. The stairs and the secret off them, the bars and their balls, the flood, the last
+// hall and the way out are still to be played.
 #include "PlayTest.h"
 
 #include "levels/LevelActions.h"
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 class ChapterNinePlay : public PlayTest
@@ -80,6 +78,34 @@ protected:
         return out;
     }
 
+    // A jump toward x that lets go of the direction key near it, so the air brake stops the player
+    // over it; then a short walk onto it.
+    bool hopTo(float x)
+    {
+        const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+        press(kKeyUp);
+        press(key);
+        bool letGo = false;
+        int i = 0;
+        for (; i < 200 && player(); ++i)
+        {
+            if (!letGo && std::fabs(playerAt().x() - x) < 14)
+            {
+                release(key);
+                letGo = true;
+            }
+            if (i == 12)
+                release(kKeyUp);
+            if (i > 15 && onGround())
+                break;
+            frame();
+        }
+        release(key);
+        release(kKeyUp);
+        frames(4);
+        return i < 200 && walkTo(x, 120, 4);
+    }
+
     // Walks the wheel round until the plank lies flat. The wheel coasts on long after the key is
     // let go, the faster the longer, so the player pushes for a while, waits for the plank to stop,
     // and sizes the next push from how far the last ones turned it, either way (walking against a
@@ -117,7 +143,6 @@ protected:
             const float turned = std::fabs(last - before);
             // A push too short to turn it at all asks for a longer one.
             perFrame = turned < 0.005f ? perFrame * 0.6f : turned / push;
-            std::printf("push %d turned %f yaw %f %s\n", push, turned, yawOf(kolo), state().c_str());
         }
         return false;
     }
@@ -137,10 +162,8 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
     ASSERT_NE(kolo, nullptr);
     ASSERT_TRUE(jumpAtEdge(225, 330)) << state();
     ASSERT_TRUE(walkTo(330, 200, 8)) << state();
-    std::printf("on the wheel: %s\n", state().c_str());
     ASSERT_TRUE(layThePlank(kolo)) << state() << " yaw " << yawOf(kolo);
     screenshot("play9_bridge");
-    std::printf("plank %f; %s\n", yawOf(kolo), state().c_str());
     ASSERT_TRUE(jumpAtEdge(345, 440)) << state();
     ASSERT_TRUE(walkTo(1200, 900)) << state();
     EXPECT_NEAR(playerAt().y(), 15.5f, 3) << "over the bridge: " << state();
@@ -151,14 +174,65 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
     ASSERT_TRUE(walkTo(1500, 600)) << state();
     ASSERT_TRUE(waitUntil([&] { return timesFired("CH9WATERUP") == 1; }, 200)) << state();
     screenshot("play9_shaft");
-    ASSERT_TRUE(waitUntil([&] { return where(shaft).y() > -300; }, 900)) << where(shaft).y();
+    // Kept at the surface by strokes up while it rises.
+    auto surface = [&] { return where(shaft).y() + 330; };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (playerAt().y() < surface() - 25)
+                press(kKeyUp);
+            else
+                release(kKeyUp);
+            return where(shaft).y() > -300;
+        },
+        900))
+        << where(shaft).y();
+    release(kKeyUp);
     ASSERT_TRUE(untilStill(shaft, 900)) << where(shaft).y();
-    std::printf("risen %f; %s\n", where(shaft).y(), state().c_str());
     ASSERT_TRUE(swimOut(1800, 210, 600)) << state();
-    ASSERT_TRUE(walkTo(2150)) << state();
-    ASSERT_TRUE(walkTo(2230)) << state();
+    EXPECT_EQ(lowestHealth(), 100) << "no breath lost in the rise";
+    // Between the blocks to the save, and on to the row's east end.
+    ASSERT_TRUE(walkTo(1870)) << state();
+    for (float gap : {1940.f, 2000.f, 2060.f, 2120.f, 2195.f})
+        ASSERT_TRUE(hopTo(gap)) << state();
     EXPECT_EQ(timesFired("SAVEGAME"), 1) << state();
     ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
     screenshot("play9_colours");
+
+    // Each block from the row's east end, lifted over the player's head, carried before it onto the
+    // easternmost cell still free; the row lies in the cells' order.
+    const char* rowFromEast[] = {"R1", "G1", "B1", "G3", "R3", "R2", "G2", "B3", "B2"};
+    for (int k = 0; k < 9; ++k)
+    {
+        SceneObject* block = find(rowFromEast[k]);
+        SceneObject* cell = find("C" + std::to_string(9 - k));
+        ASSERT_TRUE(block && cell);
+        // Over the block into the gap west of it, and against its side: picked from there it can be
+        // held level before the player on its way east.
+        if (k == 0)
+            for (float gap : {2268.f, 2328.f})
+                ASSERT_TRUE(hopTo(gap)) << state();
+        else
+            ASSERT_TRUE(walkTo(where(block).x() + 40, 900, 3)) << rowFromEast[k] << " " << state();
+        ASSERT_TRUE(hopTo(where(block).x() - 30)) << rowFromEast[k] << " " << state();
+        ASSERT_TRUE(walkTo(where(block).x() - 27, 300, 2)) << rowFromEast[k] << " " << state();
+        ASSERT_TRUE(grab(block)) << rowFromEast[k] << " " << state();
+        ASSERT_TRUE(carryBodyTo(where(cell).x() - 8)) << rowFromEast[k] << " " << state() << " block "
+                                                     << where(block).x() << "," << where(block).y();
+        aimFrames(where(cell).x() + 60, playerAt().y(), 20);
+        drop();
+        frames(40);
+        if (k == 0)
+            screenshot("play9_firstcell");
+        ASSERT_TRUE(walkTo(where(cell).x() - 50, 300, 4)) << state();
+    }
+    ASSERT_TRUE(waitUntil([&] { return timesFired("CH9COLORSDONE") == 1; }, 100)) << state();
+    screenshot("play9_cells");
+
+    // The door slides up out of the way; under it to the stairs.
+    SceneObject* door = find("DOOR");
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return where(door).y() > where(find("DOORDEST")).y() - 0.5f; }, 600));
+    ASSERT_TRUE(walkTo(3000, 900)) << state();
+    EXPECT_EQ(deaths(), 0);
 }
 } // namespace
