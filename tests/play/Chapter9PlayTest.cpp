@@ -1,8 +1,8 @@
-// Chapter 9 played with the controls alone, from the chapter list as far as the colour room's
-// door: the steering wheel spun by walking on it until the plank lies flat over the chasm, the
-// shaft's water risen with the player in it up to the doorway, and the nine blocks carried onto
-// their cells. The stairs and the secret off them, the bars and their balls, the flood, the last
-// hall and the way out are still to be played.
+// Chapter 9 played with the controls alone, from the chapter list as far as the corridor of the
+// bars: the steering wheel spun by walking on it until the plank lies flat over the chasm, the
+// shaft's water risen with the player in it up to the doorway, the nine blocks carried onto their
+// cells, the door, the stairs and the dark passage off them (the secret), and the landing's save.
+// The bars and their balls, the flood, the last hall and the way out are still to be played.
 #include "PlayTest.h"
 
 #include "levels/LevelActions.h"
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 class ChapterNinePlay : public PlayTest
@@ -233,6 +234,36 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
     ASSERT_NE(door, nullptr);
     ASSERT_TRUE(waitUntil([&] { return where(door).y() > where(find("DOORDEST")).y() - 0.5f; }, 600));
     ASSERT_TRUE(walkTo(3000, 900)) << state();
+
+    // Up the stairs, step by step, each jump from the edge nearest the next step, out from under
+    // the step above.
+    for (float step : {3080.f, 3190.f, 3080.f, 3190.f, 3080.f})
+    {
+        if (playerAt().y() > 280)
+            ASSERT_TRUE(walkTo(step > 3100 ? 3108 : 3162, 200, 3)) << state();
+        ASSERT_TRUE(hopTo(step)) << state();
+    }
+    EXPECT_GT(playerAt().y(), 590) << "on the top step: " << state();
+    screenshot("play9_stairs");
+
+    // The dark passage off the top step, over the spine on its floor to the nook.
+    ASSERT_TRUE(walkTo(3050, 200, 4)) << state();
+    ASSERT_TRUE(hopTo(3290)) << state();
+    ASSERT_TRUE(jumpAtEdge(3320, 3500)) << state();
+    ASSERT_TRUE(walkTo(3545, 300, 4)) << state();
+    EXPECT_EQ(timesFired("SECRET9"), 1) << state();
+    screenshot("play9_secret");
+    ASSERT_TRUE(walkTo(3490, 300, 4)) << state();
+    ASSERT_TRUE(jumpAtEdge(3480, 3300)) << state();
+    ASSERT_TRUE(walkTo(3250, 300, 4)) << state();
+    ASSERT_TRUE(hopTo(3080)) << state();
+    EXPECT_GT(playerAt().y(), 590) << "back on the top step: " << state();
+
+    // Over the balls on the landing into the corridor; its save.
+    ASSERT_TRUE(hopTo(2910)) << state();
+    EXPECT_EQ(timesFired("SAVEGAME"), 2) << state();
+    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
+    screenshot("play9_landing");
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace
