@@ -1,8 +1,9 @@
-// Chapter 9 played with the controls alone, from the chapter list as far as the corridor of the
-// bars: the steering wheel spun by walking on it until the plank lies flat over the chasm, the
-// shaft's water risen with the player in it up to the doorway, the nine blocks carried onto their
-// cells, the door, the stairs and the dark passage off them (the secret), and the landing's save.
-// The bars and their balls, the flood, the last hall and the way out are still to be played.
+// Chapter 9 played with the controls alone, from the chapter list to chapter 10's intro: the
+// steering wheel spun by walking on it until the plank lies flat over the chasm, the shaft's water
+// risen with the player in it up to the doorway, the nine blocks carried onto their cells, the
+// door, the stairs and the dark passage off them (the secret), the three balls let fall before
+// their bars, the valve that floods the shaft, the swim across, the plug dropped into its socket,
+// and over the one who comes out from behind the fallen gate to the way out.
 #include "PlayTest.h"
 
 #include "levels/LevelActions.h"
@@ -240,7 +241,9 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
     for (float step : {3080.f, 3190.f, 3080.f, 3190.f, 3080.f})
     {
         if (playerAt().y() > 280)
+        {
             ASSERT_TRUE(walkTo(step > 3100 ? 3108 : 3162, 200, 3)) << state();
+        }
         ASSERT_TRUE(hopTo(step)) << state();
     }
     EXPECT_GT(playerAt().y(), 590) << "on the top step: " << state();
@@ -264,6 +267,94 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
     EXPECT_EQ(timesFired("SAVEGAME"), 2) << state();
     ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
     screenshot("play9_landing");
+
+    // Each ball picked up from its west side, swung over the player's head and carried west, and
+    // let fall a little short of its live bar, onto which it rolls.
+    struct Bar
+    {
+        const char* ball;
+        float eastEnd;
+    } bars[] = {{"REDBALL", 2850}, {"GREENBALL", 2510}, {"YELLOWBALL", 2170}};
+    for (const Bar& bar : bars)
+    {
+        SceneObject* ball = find(bar.ball);
+        ASSERT_NE(ball, nullptr);
+        ASSERT_TRUE(walkTo(where(ball).x() - 25, 900, 2)) << bar.ball << " " << state();
+        ASSERT_TRUE(grab(ball)) << bar.ball << " " << state();
+        aimFrames(playerAt().x() - 60, playerAt().y() + 60, 30);
+        const float stand = bar.eastEnd + 50;
+        auto aimOver = [&] { pointAtWorld(playerAt().x() - 60, playerAt().y() + 60); };
+        for (int i = 0; i < 900 && held() == ball; ++i)
+        {
+            const bool walking = walkToward(stand - playerAt().x(), 4.0f);
+            aimOver();
+            if (!walking && std::fabs(speed(player()).x()) < 5)
+                break;
+            frame();
+        }
+        stopWalking();
+        ASSERT_TRUE(held() == ball && playerAt().x() > bar.eastEnd + 15) << bar.ball << " " << state();
+        aimFrames(playerAt().x() - 60, playerAt().y() + 60, 20);
+        drop();
+        ASSERT_TRUE(waitUntil([&] { return find(bar.ball) == nullptr; }, 120)) << bar.ball << " " << state();
+        frames(20);
+        ASSERT_NE(player(), nullptr);
+    }
+    screenshot("play9_bars");
+
+    // Over the switched-off bars to the valve; the shaft floods up to near the balconies.
+    ASSERT_TRUE(walkTo(1780, 1200, 4)) << state();
+    EXPECT_EQ(timesFired("CH9WATEREND"), 1) << state();
+    ASSERT_TRUE(untilStill(shaft, 1500)) << where(shaft).y();
+    screenshot("play9_flood");
+
+    // Into the water and across to the left balcony.
+    ASSERT_TRUE(walkTo(1650, 300, 6)) << state();
+    ASSERT_TRUE(swimOut(1240, 620, 900)) << state();
+    EXPECT_EQ(lowestHealth(), 100) << state();
+
+    // The plug, picked up from its east side and held level before the player on its cable, let
+    // fall into the narrow hole over its socket.
+    SceneObject* plug = holding("CH9LACZ");
+    SceneObject* gate = find("GATE");
+    ASSERT_TRUE(plug && gate);
+    ASSERT_TRUE(walkTo(where(plug).x() + 25, 900, 2)) << state();
+    EXPECT_EQ(timesFired("CH9APPLYSTREAM"), 1) << state();
+    ASSERT_TRUE(grab(plug)) << state();
+    const float socketX = where(find("LACZ")).x();
+    for (int i = 0; i < 900 && held() == plug; ++i)
+    {
+        const bool walking = walkToward(socketX - where(plug).x(), 1.0f);
+        pointAtWorld(playerAt().x() - 60, playerAt().y());
+        if (!walking && std::fabs(speed(player()).x()) < 5)
+            break;
+        frame();
+    }
+    stopWalking();
+    ASSERT_EQ(held(), plug) << state();
+    aimFrames(playerAt().x() - 60, playerAt().y(), 10);
+    drop();
+    ASSERT_TRUE(waitUntil([&] { return hasPlayed("switch.wav"); }, 120))
+        << "plug " << where(plug).x() << "," << where(plug).y() << " " << state();
+    EXPECT_EQ(timesFired("CH9SPAWN"), 1) << state();
+    ASSERT_TRUE(waitUntil([&] { return where(gate).y() < 600; }, 300)) << "the gate falls";
+    screenshot("play9_gate");
+
+    // The one who waited behind the gate comes out; jumped over, and on to the way out.
+    SceneObject* enemy = nullptr;
+    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        if (object->kind == SceneObject::kKindEvilPlayer && where(object).x() < 440)
+            enemy = object;
+    ASSERT_NE(enemy, nullptr);
+    waitUntil([&] { return where(enemy).x() > playerAt().x() - 220; }, 300);
+    ASSERT_TRUE(jumpAtEdge(playerAt().x() - 10, 330)) << state();
+    walkTo(330, 300, 8);
+    EXPECT_EQ(timesFired("SAVEGAME"), 3) << state();
+    EXPECT_TRUE(waitUntil([this] { return timesFired("CH9END") == 1; }, 300)) << state();
+    const int lowestInChapter = lowestHealth();
+    EXPECT_EQ(lowestInChapter, 100) << "jumped over before it could bite";
+    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER10INTRO") == 1; }, 900));
     EXPECT_EQ(deaths(), 0);
+    std::printf("chapter 9 played in %d frames, lowest health %d\n", frameCount(), lowestInChapter);
 }
 } // namespace
