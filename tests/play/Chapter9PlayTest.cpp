@@ -1,0 +1,360 @@
+// Chapter 9 played with the controls alone, from the chapter list to chapter 10's intro: the
+// steering wheel spun by walking on it until the plank lies flat over the chasm, the shaft's water
+// risen with the player in it up to the doorway, the nine blocks carried onto their cells, the
+// door, the stairs and the dark passage off them (the secret), the three balls let fall before
+// their bars, the valve that floods the shaft, the swim across, the plug dropped into its socket,
+// and over the one who comes out from behind the fallen gate to the way out.
+#include "PlayTest.h"
+
+#include "levels/LevelActions.h"
+#include "flow/GameFlags.h"
+#include "physicsModule/PhysicsModule.h"
+#include "physicsModule/PhysicsObject.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+class ChapterNinePlay : public PlayTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayTest::SetUp();
+        for (const char* word : {"CH9WATERUP", "CH9WATEREND", "CH9COLORSDONE", "CH9APPLYSTREAM", "CH9SPAWN", "SECRET9",
+                                 "CH9END", "CHAPTER10INTRO"})
+            watchedWords.push_back(word);
+    }
+
+    SceneObject* holding(const char* word) const
+    {
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+            if (carriesWord(object, word))
+                return object;
+        return nullptr;
+    }
+
+    static float yawOf(const SceneObject* object)
+    {
+        const btMatrix3x3& basis = object->physics->body->getWorldTransform().getBasis();
+        return std::atan2(basis[1][0], basis[0][0]);
+    }
+
+    // Waits until the object has stood still for a second: a rising water seen to stop.
+    bool untilStill(SceneObject* object, int most)
+    {
+        float last = where(object).y();
+        int still = 0;
+        return waitUntil(
+            [&] {
+                const float now = where(object).y();
+                still = std::fabs(now - last) < 1e-3f ? still + 1 : 0;
+                last = now;
+                return still >= 60;
+            },
+            most);
+    }
+
+    // In water: the walking key toward x, a stroke up every other ten frames, until the player
+    // stands out of it beyond x on a floor above `floorTop`.
+    bool swimOut(float x, float floorTop, int most)
+    {
+        const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+        press(key);
+        bool out = false;
+        for (int i = 0; i < most && player() && !out; ++i)
+        {
+            if (i / 10 % 2)
+                press(kKeyUp);
+            else
+                release(kKeyUp);
+            frame();
+            out = (key == kKeyRight ? playerAt().x() > x : playerAt().x() < x) && playerAt().y() > floorTop;
+        }
+        release(kKeyUp);
+        release(key);
+        frames(20);
+        return out;
+    }
+
+    // A jump toward x that lets go of the direction key near it, so the air brake stops the player
+    // over it; then a short walk onto it.
+    bool hopTo(float x)
+    {
+        const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+        press(kKeyUp);
+        press(key);
+        bool letGo = false;
+        int i = 0;
+        for (; i < 200 && player(); ++i)
+        {
+            if (!letGo && std::fabs(playerAt().x() - x) < 14)
+            {
+                release(key);
+                letGo = true;
+            }
+            if (i == 12)
+                release(kKeyUp);
+            if (i > 15 && onGround())
+                break;
+            frame();
+        }
+        release(key);
+        release(kKeyUp);
+        frames(4);
+        return i < 200 && walkTo(x, 120, 4);
+    }
+
+    // Walks the wheel round until the plank lies flat. The wheel coasts on long after the key is
+    // let go, the faster the longer, so the player pushes for a while, waits for the plank to stop,
+    // and sizes the next push from how far the last ones turned it, either way (walking against a
+    // spinning wheel would throw the player off it).
+    bool layThePlank(SceneObject* kolo)
+    {
+        const float flat = 1.5708f;
+        float perFrame = 0.01f; // how far the plank turned for each frame of the last push
+        for (int tries = 0; tries < 24 && player(); ++tries)
+        {
+            const float off = std::fabs(yawOf(kolo)) - flat;
+            if (std::fabs(off) < 0.02f)
+                return true;
+            // Back onto the wheel when its spin threw the player onto a post.
+            if (std::fabs(playerAt().x() - 330) > 40 || playerAt().y() > 40)
+            {
+                walkTo(330, 200, 8);
+                frames(30);
+            }
+            // Walking right turns the plank toward positive angles.
+            const bool right = (yawOf(kolo) >= 0) == (off < 0);
+            const int push = std::clamp(static_cast<int>(std::lround(std::fabs(off) / perFrame)), 1, 80);
+            const float before = yawOf(kolo);
+            const int key = right ? kKeyRight : kKeyLeft;
+            press(key);
+            frames(push);
+            release(key);
+            float last = yawOf(kolo);
+            for (int still = 0; still < 20;)
+            {
+                frame();
+                still = std::fabs(yawOf(kolo) - last) < 1e-4f ? still + 1 : 0;
+                last = yawOf(kolo);
+            }
+            const float turned = std::fabs(last - before);
+            // A push too short to turn it at all asks for a longer one.
+            perFrame = turned < 0.005f ? perFrame * 0.6f : turned / push;
+        }
+        return false;
+    }
+};
+
+TEST_F(ChapterNinePlay, ChapterNineByTheControls)
+{
+    setProgress("MAGIC_NUMBER", "000000011111111");
+    ASSERT_TRUE(chapterFromList(9));
+    EXPECT_EQ(armour(), 0);
+    EXPECT_EQ(health(), 100);
+    screenshot("play9_start");
+
+    // Over the first post onto the wheel; walking on it against the posts spins it, and its spin
+    // turns the plank down over the chasm.
+    SceneObject* kolo = find("KOLO");
+    ASSERT_NE(kolo, nullptr);
+    ASSERT_TRUE(jumpAtEdge(225, 330)) << state();
+    ASSERT_TRUE(walkTo(330, 200, 8)) << state();
+    ASSERT_TRUE(layThePlank(kolo)) << state() << " yaw " << yawOf(kolo);
+    screenshot("play9_bridge");
+    ASSERT_TRUE(jumpAtEdge(345, 440)) << state();
+    ASSERT_TRUE(walkTo(1200, 900)) << state();
+    EXPECT_NEAR(playerAt().y(), 15.5f, 3) << "over the bridge: " << state();
+
+    // Into the shaft: its water rises with the player up to the doorway.
+    SceneObject* shaft = find("WATER2");
+    ASSERT_NE(shaft, nullptr);
+    ASSERT_TRUE(walkTo(1500, 600)) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesFired("CH9WATERUP") == 1; }, 200)) << state();
+    screenshot("play9_shaft");
+    // Kept at the surface by strokes up while it rises.
+    auto surface = [&] { return where(shaft).y() + 330; };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (playerAt().y() < surface() - 25)
+                press(kKeyUp);
+            else
+                release(kKeyUp);
+            return where(shaft).y() > -300;
+        },
+        900))
+        << where(shaft).y();
+    release(kKeyUp);
+    ASSERT_TRUE(untilStill(shaft, 900)) << where(shaft).y();
+    ASSERT_TRUE(swimOut(1800, 210, 600)) << state();
+    EXPECT_EQ(lowestHealth(), 100) << "no breath lost in the rise";
+    // Between the blocks to the save, and on to the row's east end.
+    ASSERT_TRUE(walkTo(1870)) << state();
+    for (float gap : {1940.f, 2000.f, 2060.f, 2120.f, 2195.f})
+        ASSERT_TRUE(hopTo(gap)) << state();
+    EXPECT_EQ(timesFired("SAVEGAME"), 1) << state();
+    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
+    screenshot("play9_colours");
+
+    // Each block from the row's east end, lifted over the player's head, carried before it onto the
+    // easternmost cell still free; the row lies in the cells' order.
+    const char* rowFromEast[] = {"R1", "G1", "B1", "G3", "R3", "R2", "G2", "B3", "B2"};
+    for (int k = 0; k < 9; ++k)
+    {
+        SceneObject* block = find(rowFromEast[k]);
+        SceneObject* cell = find("C" + std::to_string(9 - k));
+        ASSERT_TRUE(block && cell);
+        // Over the block into the gap west of it, and against its side: picked from there it can be
+        // held level before the player on its way east.
+        if (k == 0)
+            for (float gap : {2268.f, 2328.f})
+                ASSERT_TRUE(hopTo(gap)) << state();
+        else
+            ASSERT_TRUE(walkTo(where(block).x() + 40, 900, 3)) << rowFromEast[k] << " " << state();
+        ASSERT_TRUE(hopTo(where(block).x() - 30)) << rowFromEast[k] << " " << state();
+        ASSERT_TRUE(walkTo(where(block).x() - 27, 300, 2)) << rowFromEast[k] << " " << state();
+        ASSERT_TRUE(grab(block)) << rowFromEast[k] << " " << state();
+        ASSERT_TRUE(carryBodyTo(where(cell).x() - 8)) << rowFromEast[k] << " " << state() << " block "
+                                                     << where(block).x() << "," << where(block).y();
+        aimFrames(where(cell).x() + 60, playerAt().y(), 20);
+        drop();
+        frames(40);
+        if (k == 0)
+            screenshot("play9_firstcell");
+        ASSERT_TRUE(walkTo(where(cell).x() - 50, 300, 4)) << state();
+    }
+    ASSERT_TRUE(waitUntil([&] { return timesFired("CH9COLORSDONE") == 1; }, 100)) << state();
+    screenshot("play9_cells");
+
+    // The door slides up out of the way; under it to the stairs.
+    SceneObject* door = find("DOOR");
+    ASSERT_NE(door, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return where(door).y() > where(find("DOORDEST")).y() - 0.5f; }, 600));
+    ASSERT_TRUE(walkTo(3000, 900)) << state();
+
+    // Up the stairs, step by step, each jump from the edge nearest the next step, out from under
+    // the step above.
+    for (float step : {3080.f, 3190.f, 3080.f, 3190.f, 3080.f})
+    {
+        if (playerAt().y() > 280)
+        {
+            ASSERT_TRUE(walkTo(step > 3100 ? 3108 : 3162, 200, 3)) << state();
+        }
+        ASSERT_TRUE(hopTo(step)) << state();
+    }
+    EXPECT_GT(playerAt().y(), 590) << "on the top step: " << state();
+    screenshot("play9_stairs");
+
+    // The dark passage off the top step, over the spine on its floor to the nook.
+    ASSERT_TRUE(walkTo(3050, 200, 4)) << state();
+    ASSERT_TRUE(hopTo(3290)) << state();
+    ASSERT_TRUE(jumpAtEdge(3320, 3500)) << state();
+    ASSERT_TRUE(walkTo(3545, 300, 4)) << state();
+    EXPECT_EQ(timesFired("SECRET9"), 1) << state();
+    screenshot("play9_secret");
+    ASSERT_TRUE(walkTo(3490, 300, 4)) << state();
+    ASSERT_TRUE(jumpAtEdge(3480, 3300)) << state();
+    ASSERT_TRUE(walkTo(3250, 300, 4)) << state();
+    ASSERT_TRUE(hopTo(3080)) << state();
+    EXPECT_GT(playerAt().y(), 590) << "back on the top step: " << state();
+
+    // Over the balls on the landing into the corridor; its save.
+    ASSERT_TRUE(hopTo(2910)) << state();
+    EXPECT_EQ(timesFired("SAVEGAME"), 2) << state();
+    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
+    screenshot("play9_landing");
+
+    // Each ball picked up from its west side, swung over the player's head and carried west, and
+    // let fall a little short of its live bar, onto which it rolls.
+    struct Bar
+    {
+        const char* ball;
+        float eastEnd;
+    } bars[] = {{"REDBALL", 2850}, {"GREENBALL", 2510}, {"YELLOWBALL", 2170}};
+    for (const Bar& bar : bars)
+    {
+        SceneObject* ball = find(bar.ball);
+        ASSERT_NE(ball, nullptr);
+        ASSERT_TRUE(walkTo(where(ball).x() - 25, 900, 2)) << bar.ball << " " << state();
+        ASSERT_TRUE(grab(ball)) << bar.ball << " " << state();
+        aimFrames(playerAt().x() - 60, playerAt().y() + 60, 30);
+        const float stand = bar.eastEnd + 50;
+        auto aimOver = [&] { pointAtWorld(playerAt().x() - 60, playerAt().y() + 60); };
+        for (int i = 0; i < 900 && held() == ball; ++i)
+        {
+            const bool walking = walkToward(stand - playerAt().x(), 4.0f);
+            aimOver();
+            if (!walking && std::fabs(speed(player()).x()) < 5)
+                break;
+            frame();
+        }
+        stopWalking();
+        ASSERT_TRUE(held() == ball && playerAt().x() > bar.eastEnd + 15) << bar.ball << " " << state();
+        aimFrames(playerAt().x() - 60, playerAt().y() + 60, 20);
+        drop();
+        ASSERT_TRUE(waitUntil([&] { return find(bar.ball) == nullptr; }, 120)) << bar.ball << " " << state();
+        frames(20);
+        ASSERT_NE(player(), nullptr);
+    }
+    screenshot("play9_bars");
+
+    // Over the switched-off bars to the valve; the shaft floods up to near the balconies.
+    ASSERT_TRUE(walkTo(1780, 1200, 4)) << state();
+    EXPECT_EQ(timesFired("CH9WATEREND"), 1) << state();
+    ASSERT_TRUE(untilStill(shaft, 1500)) << where(shaft).y();
+    screenshot("play9_flood");
+
+    // Into the water and across to the left balcony.
+    ASSERT_TRUE(walkTo(1650, 300, 6)) << state();
+    ASSERT_TRUE(swimOut(1240, 620, 900)) << state();
+    EXPECT_EQ(lowestHealth(), 100) << state();
+
+    // The plug, picked up from its east side and held level before the player on its cable, let
+    // fall into the narrow hole over its socket.
+    SceneObject* plug = holding("CH9LACZ");
+    SceneObject* gate = find("GATE");
+    ASSERT_TRUE(plug && gate);
+    ASSERT_TRUE(walkTo(where(plug).x() + 25, 900, 2)) << state();
+    EXPECT_EQ(timesFired("CH9APPLYSTREAM"), 1) << state();
+    ASSERT_TRUE(grab(plug)) << state();
+    const float socketX = where(find("LACZ")).x();
+    for (int i = 0; i < 900 && held() == plug; ++i)
+    {
+        const bool walking = walkToward(socketX - where(plug).x(), 1.0f);
+        pointAtWorld(playerAt().x() - 60, playerAt().y());
+        if (!walking && std::fabs(speed(player()).x()) < 5)
+            break;
+        frame();
+    }
+    stopWalking();
+    ASSERT_EQ(held(), plug) << state();
+    aimFrames(playerAt().x() - 60, playerAt().y(), 10);
+    drop();
+    ASSERT_TRUE(waitUntil([&] { return hasPlayed("switch.wav"); }, 120))
+        << "plug " << where(plug).x() << "," << where(plug).y() << " " << state();
+    EXPECT_EQ(timesFired("CH9SPAWN"), 1) << state();
+    ASSERT_TRUE(waitUntil([&] { return where(gate).y() < 600; }, 300)) << "the gate falls";
+    screenshot("play9_gate");
+
+    // The one who waited behind the gate comes out; jumped over, and on to the way out.
+    SceneObject* enemy = nullptr;
+    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        if (object->kind == SceneObject::kKindEvilPlayer && where(object).x() < 440)
+            enemy = object;
+    ASSERT_NE(enemy, nullptr);
+    waitUntil([&] { return where(enemy).x() > playerAt().x() - 220; }, 300);
+    ASSERT_TRUE(jumpAtEdge(playerAt().x() - 10, 330)) << state();
+    walkTo(330, 300, 8);
+    EXPECT_EQ(timesFired("SAVEGAME"), 3) << state();
+    EXPECT_TRUE(waitUntil([this] { return timesFired("CH9END") == 1; }, 300)) << state();
+    const int lowestInChapter = lowestHealth();
+    EXPECT_EQ(lowestInChapter, 100) << "jumped over before it could bite";
+    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER10INTRO") == 1; }, 900));
+    EXPECT_EQ(deaths(), 0);
+    std::printf("chapter 9 played in %d frames, lowest health %d\n", frameCount(), lowestInChapter);
+}
+} // namespace
