@@ -1,7 +1,7 @@
-// Chapter 13 played with the controls alone, from the chapter list as far as the upper floor over
-// the hangar: the ghost's talk, each enemy it drops waited out under a lamp, the switch and the
-// save it brings near, the ride up on the last lift and the machine stopped. The ship, the pieces
-// on the burning floor and the boss are still to be played.
+// Chapter 13 played with the controls alone, from the chapter list as far as the plateau: the
+// ghost's talk, each enemy it drops waited out under a lamp, the switch and the save it brings
+// near, the ride up on the last lift, the machine stopped and the ship flown up by walking on its
+// wheel. The secret ledge, the pieces on the burning floor and the boss are still to be played.
 #include "PlayTest.h"
 
 #include "flow/GameFlags.h"
@@ -9,6 +9,7 @@
 #include "levels/LevelToolkit.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
+#include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 
@@ -36,6 +37,80 @@ protected:
                 std::fabs(where(object).x() - playerAt().x()) < std::fabs(best - playerAt().x()))
                 best = where(object).x();
         return best;
+    }
+
+    // Whether the player stands on the ship's wheel.
+    bool onWheel() const
+    {
+        SceneObject* ship = find("STATEK");
+        const SceneObject* under = character() ? character()->groundObject : nullptr;
+        return ship && under && where(under).distance(where(ship) + btVector3(30, 49, 0)) < 4;
+    }
+
+    // To the west end of the ship's deck, up onto it, then a jump east over the low post onto the
+    // wheel.
+    bool board()
+    {
+        SceneObject* ship = find("STATEK");
+        for (int attempt = 0; attempt < 5 && !onWheel(); ++attempt)
+        {
+            if (playerAt().y() < where(ship).y() + 20)
+            {
+                walkTo(where(ship).x() - 150, 900, 4);
+                jumpUpThenAcross(where(ship).x() - 90);
+            }
+            for (int i = 0; i < 200; ++i)
+            {
+                if (!walkToward(where(ship).x() - 28 - playerAt().x(), 3) && onGround() &&
+                    std::fabs(speed(player()).x() - speed(ship).x()) < 10)
+                    break;
+                frame();
+            }
+            stopWalking();
+            frames(10);
+            press(kKeyUp);
+            frames(14);
+            press(kKeyRight);
+            waitUntil([&] { return playerAt().x() >= where(ship).x() + 26; }, 60);
+            release(kKeyRight);
+            release(kKeyUp);
+            frames(40);
+            std::printf("board %d: %s ship %.0f %.0f wheel %d\n", attempt, state().c_str(), where(ship).x(),
+                        where(ship).y(), onWheel());
+        }
+        return onWheel();
+    }
+
+    // Walks on the wheel with the key held while the ship rises slower than a pace that eases
+    // toward a little over y, and lets go while faster, as a person steadies it; whether the ship
+    // came up to y with the player aboard.
+    bool climb(int key, float y, int most = 1500)
+    {
+        SceneObject* ship = find("STATEK");
+        bool held = false;
+        int i = 0;
+        for (; i < most && player(); ++i)
+        {
+            const float vy = speed(ship).y();
+            const float gap = y - where(ship).y();
+            if (gap < 0)
+                break;
+            if (i % 20 == 0)
+                std::printf("  climb %d ship %.0f v %.0f on %d %s\n", i, where(ship).y(), vy, onWheel(), state().c_str());
+            // Walking only while between the posts: above them the key would carry the player over.
+            const btVector3 top = where(ship) + btVector3(30, 86, 0);
+            const bool caged = std::fabs(playerAt().x() - top.x()) < 26 && playerAt().y() < top.y() + 12;
+            const bool want = caged && vy < std::clamp(1.0f * (gap + 80), -60.0f, 200.0f);
+            if (want != held)
+                want ? press(key) : release(key);
+            held = want;
+            frame();
+        }
+        if (held)
+            release(key);
+        std::printf("climb to %.0f after %d: %s ship %.0f %.0f v %.0f %.0f wheel %d\n", y, i, state().c_str(),
+                    where(ship).x(), where(ship).y(), speed(ship).x(), speed(ship).y(), onWheel());
+        return i < most && onWheel();
     }
 
     // Under the lamp at x until the hounding ghost has come down and dropped an enemy and no enemy
@@ -122,6 +197,28 @@ TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
     screenshot("play13_upper");
     // The ghost's next visit, waited out under the upper floor's lamp.
     ASSERT_TRUE(waitOutGhost(2700)) << state();
+
+
+    // Down into the hangar, onto the ship's deck and up over the west post onto its wheel.
+    SceneObject* ship = find("STATEK");
+    ASSERT_NE(ship, nullptr);
+    ASSERT_TRUE(board()) << state();
+    screenshot("play13_wheel");
+
+    // Walking east on the wheel spins it and lifts the ship up the plateau's side of the shaft,
+    // over the rail; then a jump east off the wheel over the tall post and the rail onto the plateau.
+    ASSERT_TRUE(climb(kKeyRight, 1395)) << state();
+    EXPECT_TRUE(hasPlayed("shipengine.wav"));
+    press(kKeyRight);
+    press(kKeyUp);
+    const bool plateau = waitUntil([this] { return onGround() && playerAt().x() > 3740 && playerAt().y() > 1300; }, 400);
+    release(kKeyUp);
+    release(kKeyRight);
+    ASSERT_TRUE(plateau) << state();
+    screenshot("play13_plateau");
+    std::printf("plateau %s ship %.0f %.0f\n", state().c_str(), where(ship).x(), where(ship).y());
+    // The ghost's next visit, waited out under the plateau's lamp.
+    ASSERT_TRUE(waitOutGhost(3900)) << state();
 
     EXPECT_EQ(lowestHealth(), 100);
     EXPECT_EQ(deaths(), 0);
