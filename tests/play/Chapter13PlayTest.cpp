@@ -1,7 +1,8 @@
 // Chapter 13 played with the controls alone, from the chapter list as far as the plateau: the
 // ghost's talk, each enemy it drops waited out under a lamp, the switch and the save it brings
-// near, the ride up on the last lift, the machine stopped and the ship flown up by walking on its
-// wheel. The secret ledge, the pieces on the burning floor and the boss are still to be played.
+// near, the ride up on the last lift, the machine stopped, the ship flown up by walking on its
+// wheel and the three pieces thrown onto the burning floor. The secret ledge and the boss are still
+// to be played.
 #include "PlayTest.h"
 
 #include "flow/GameFlags.h"
@@ -219,6 +220,23 @@ TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
     std::printf("plateau %s ship %.0f %.0f\n", state().c_str(), where(ship).x(), where(ship).y());
     // The ghost's next visit, waited out under the plateau's lamp.
     ASSERT_TRUE(waitOutGhost(3900)) << state();
+
+    // The three pieces, fallen with the basket, each carried to the burning floor's edge and
+    // thrown onto it, where it wears the floor down.
+    for (const char* name : {"SOL1", "SOL2", "SOL3"})
+    {
+        SceneObject* piece = find(name);
+        ASSERT_NE(piece, nullptr) << name;
+        std::printf("%s at %.0f %.0f\n", name, where(piece).x(), where(piece).y());
+        ASSERT_TRUE(walkTo(where(piece).x() - 30, 600)) << state();
+        ASSERT_TRUE(grab(piece)) << name << " " << state();
+        ASSERT_TRUE(carryTo(4350)) << name << " " << state();
+        throwAt(4600, 1400);
+        const bool spent = waitUntil([&] { return find(name) == nullptr; }, 240);
+        std::printf("%s thrown: %s\n", name, state().c_str());
+        ASSERT_TRUE(spent) << name << " " << state();
+    }
+    screenshot("play13_worn");
 
     EXPECT_EQ(lowestHealth(), 100);
     EXPECT_EQ(deaths(), 0);
