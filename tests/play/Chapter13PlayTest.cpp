@@ -1,8 +1,8 @@
-// Chapter 13 played with the controls alone, from the chapter list as far as the plateau: the
+// Chapter 13 played with the controls alone, from the chapter list to chapter 14's intro: the
 // ghost's talk, each enemy it drops waited out under a lamp, the switch and the save it brings
 // near, the ride up on the last lift, the machine stopped, the ship flown up by walking on its
-// wheel and the three pieces thrown onto the burning floor. The secret ledge and the boss are still
-// to be played.
+// wheel, the three pieces thrown onto the burning floor and the boss beaten by hand. The secret
+// ledge is still to be played.
 #include "PlayTest.h"
 
 #include "flow/GameFlags.h"
@@ -13,6 +13,8 @@
 #include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
+
+#include <GLFW/glfw3.h>
 
 #include <cmath>
 #include <cstdio>
@@ -237,8 +239,39 @@ TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
         ASSERT_TRUE(spent) << name << " " << state();
     }
     screenshot("play13_worn");
+    EXPECT_EQ(lowestHealth(), 100) << "unhurt before the boss";
 
-    EXPECT_EQ(lowestHealth(), 100);
+    // The ghost flies off; over the floor, now cold, and the lip, on to the arena's trigger.
+    SceneObject* hound = find("GHOST");
+    ASSERT_TRUE(waitUntil([&] { return !hound || !SceneManager::getInstance()->hasObject(hound); }, 3000)) << state();
+    ASSERT_TRUE(jumpAtEdge(4760, 5150)) << state();
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH13BOSS") == 1; }, 300)) << state();
+    std::printf("boss %s\n", state().c_str());
+    // Beside the roaming boss with a hand reaching for it, again and again, until it is beaten.
+    int i = 0;
+    for (; i < 6000 && player() && timesFired("CH13END") == 0; ++i)
+    {
+        SceneObject* boss = find("GHOST");
+        if (boss)
+        {
+            walkToward(where(boss).x() - 30 - playerAt().x(), 8);
+            pointAtWorld(where(boss).x(), where(boss).y());
+            if (i % 40 == 0)
+                pressButton(GLFW_MOUSE_BUTTON_LEFT);
+            if (i % 40 == 30)
+                releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+        }
+        if (i % 200 == 0)
+            std::printf("  battle %d %s boss %.0f %.0f\n", i, state().c_str(), boss ? where(boss).x() : 0.f,
+                        boss ? where(boss).y() : 0.f);
+        frame();
+    }
+    stopWalking();
+    releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+    ASSERT_EQ(timesFired("CH13END"), 1) << state();
+    std::printf("beaten after %d frames: %s; lowest health %d\n", i, state().c_str(), lowestHealth());
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CHAPTER14INTRO") == 1; }, 1500)) << state();
+
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace
