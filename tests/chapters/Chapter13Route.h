@@ -155,13 +155,21 @@ inline void playChapter13(WalkThroughTest& walk)
     who->flags = 0;
     EXPECT_TRUE(foundSecret) << "the player steps from the ship onto the ledge";
     const btVector3 hover = WalkThroughTest::positionOf(ship);
-    walk.putPlayerAt(hover.x() - 60, hover.y() + 28);
+    walk.putPlayerAt(hover.x() + 85, hover.y() + 28);
     walk.steps(5);
     ASSERT_TRUE(flyShipTo(walk, 3350, 1480, 3000)) << "the ship rises above the plateau's rail";
-    ASSERT_TRUE(flyShipTo(walk, 3870, 1480, 3000)) << "the ship passes over the rail";
-    ASSERT_TRUE(flyShipTo(walk, 3870, 1318, 3000)) << "the ship lands on the plateau";
-    walk.steps(60);
-    EXPECT_GT(WalkThroughTest::positionOf(walk.player()).y(), 1300);
+    ASSERT_TRUE(flyShipTo(walk, 3580, 1480, 3000)) << "the ship hangs at its east stop beside the rail";
+    // The ship hovers while the player walks off over the rail onto the plateau.
+    who->flags = Player::kRight;
+    const bool onPlateau = walk.stepUntil(
+        [&] {
+            spinShipToward(walk, 3580, 1480);
+            const btVector3 at = WalkThroughTest::positionOf(walk.player());
+            return at.x() > 3760 && at.y() > 1300 && at.y() < 1340;
+        },
+        300);
+    who->flags = 0;
+    EXPECT_TRUE(onPlateau) << "the player steps from the ship onto the plateau";
 
     // The three pieces, fallen with the basket, wear the burning floor down; the ghost leaves.
     SceneObject* worn = walk.holdingWord("CH13BAJO");
