@@ -31,17 +31,6 @@ protected:
             watchedWords.push_back(word);
     }
 
-    // The nearest enemy's x, or a far one when none is left.
-    float nearestEnemy() const
-    {
-        float best = 1e9f;
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            if (object->kind == SceneObject::kKindEvilPlayer &&
-                std::fabs(where(object).x() - playerAt().x()) < std::fabs(best - playerAt().x()))
-                best = where(object).x();
-        return best;
-    }
-
     // Whether the player stands on the ship's wheel.
     bool onWheel() const
     {
@@ -99,7 +88,8 @@ protected:
             if (gap < 0)
                 break;
             if (i % 20 == 0)
-                std::printf("  climb %d ship %.0f v %.0f on %d %s\n", i, where(ship).y(), vy, onWheel(), state().c_str());
+                std::printf("  climb %d ship %.0f v %.0f on %d %s\n", i, where(ship).y(), vy, onWheel(),
+                            state().c_str());
             // Walking only while between the posts: above them the key would carry the player over.
             const btVector3 top = where(ship) + btVector3(30, 86, 0);
             const bool caged = std::fabs(playerAt().x() - top.x()) < 26 && playerAt().y() < top.y() + 12;
@@ -139,8 +129,8 @@ protected:
         }
         stopWalking();
         frame();
-        std::printf("lamp %.0f after %d frames: %d enemies; %s; lowest health %d\n", lamp, i, enemies(), state().c_str(),
-                    lowestHealth());
+        std::printf("lamp %.0f after %d frames: %d enemies; %s; lowest health %d\n", lamp, i, enemies(),
+                    state().c_str(), lowestHealth());
         return timesFired("CH13GHOSTSPAWNENEMY") > drops && enemies() == 0;
     }
 };
@@ -201,7 +191,6 @@ TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
     // The ghost's next visit, waited out under the upper floor's lamp.
     ASSERT_TRUE(waitOutGhost(2700)) << state();
 
-
     // Down into the hangar, onto the ship's deck and up over the west post onto its wheel.
     SceneObject* ship = find("STATEK");
     ASSERT_NE(ship, nullptr);
@@ -214,7 +203,8 @@ TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
     EXPECT_TRUE(hasPlayed("shipengine.wav"));
     press(kKeyRight);
     press(kKeyUp);
-    const bool plateau = waitUntil([this] { return onGround() && playerAt().x() > 3740 && playerAt().y() > 1300; }, 400);
+    const bool plateau =
+        waitUntil([this] { return onGround() && playerAt().x() > 3740 && playerAt().y() > 1300; }, 400);
     release(kKeyUp);
     release(kKeyRight);
     ASSERT_TRUE(plateau) << state();

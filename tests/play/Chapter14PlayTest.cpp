@@ -25,18 +25,6 @@ protected:
             watchedWords.push_back(word);
     }
 
-
-    // The nearest enemy's x, or a far one when none is left.
-    float nearestEnemy() const
-    {
-        float best = 1e9f;
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            if (object->kind == SceneObject::kKindEvilPlayer &&
-                std::fabs(where(object).x() - playerAt().x()) < std::fabs(best - playerAt().x()))
-                best = where(object).x();
-        return best;
-    }
-
     // Walks east holding jump, so that the low blocks on the way are taken in the stride.
     bool runTo(float x, int most = 1200)
     {

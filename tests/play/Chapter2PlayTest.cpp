@@ -37,17 +37,6 @@ protected:
         return false;
     }
 
-    // A tip stops the world until a key; the player reads it and presses space.
-    void readTip()
-    {
-        ASSERT_TRUE(waitUntil([this] { return !tipShown().empty(); }, 400)) << state();
-        frames(60);
-        press(kKeySpace);
-        frames(3);
-        release(kKeySpace);
-        ASSERT_TRUE(waitUntil([] { return simulationEnabled && movementLocked == 0; }, 600)) << state();
-    }
-
     // From the hall by the start: the first tip, the weights, the second tip, and the ride down
     // into the colour pit.
     void intoThePit()
@@ -95,8 +84,8 @@ protected:
         ASSERT_TRUE(walkTo(2613, 600, 2)) << state();
 
         ASSERT_TRUE(walkTo(where(yellow).x() + 24, 600, 2)) << state();
-        ASSERT_TRUE(grab(yellow)) << state() << " cube " << where(yellow).x() << "," << where(yellow).y() << " contacts "
-                                  << player()->physics->contacts.size();
+        ASSERT_TRUE(grab(yellow)) << state() << " cube " << where(yellow).x() << "," << where(yellow).y()
+                                  << " contacts " << player()->physics->contacts.size();
         ASSERT_TRUE(carryTo(2565)) << state();
         drop();
         ASSERT_TRUE(waitUntil([this] { return hasPlayed("mystery.wav"); }, 60)) << "the right answer";

@@ -37,34 +37,6 @@ protected:
         return count;
     }
 
-    // A jump toward x that lets go of the direction key near it, so the air brake stops the player
-    // over it; then a short walk onto it.
-    bool hopTo(float x)
-    {
-        const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
-        press(kKeyUp);
-        press(key);
-        bool letGo = false;
-        int i = 0;
-        for (; i < 200; ++i)
-        {
-            if (!letGo && std::fabs(playerAt().x() - x) < 14)
-            {
-                release(key);
-                letGo = true;
-            }
-            if (i == 12)
-                release(kKeyUp);
-            if (i > 15 && onGround())
-                break;
-            frame();
-        }
-        release(key);
-        release(kKeyUp);
-        frames(4);
-        return i < 200 && walkTo(x, 120, 4);
-    }
-
     // Plays a tone: a hop onto its plate along the given stops (gaps between plates or plates).
     void play(std::initializer_list<float> stops, int tone)
     {
@@ -75,25 +47,6 @@ protected:
         frames(10);
         EXPECT_EQ(timesFired("CH3TON" + std::to_string(tone)), before + 1) << "tone " << tone << ": " << state();
         EXPECT_EQ(tonesPlayed(), all + 1) << "only tone " << tone << ": " << state();
-    }
-
-    // The unnamed body nearest the point.
-    static SceneObject* bodyNear(float x, float y)
-    {
-        SceneObject* best = nullptr;
-        float bestDistance = 40;
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-        {
-            if (!object->physics || object->physics->isStatic() || object->kind != SceneObject::kKindPlain)
-                continue;
-            const float d = where(object).distance(btVector3(x, y, 0));
-            if (d < bestDistance)
-            {
-                best = object;
-                bestDistance = d;
-            }
-        }
-        return best;
     }
 };
 

@@ -27,36 +27,6 @@ protected:
             watchedWords.push_back(word);
     }
 
-    // A tip stops the world until a key; the player reads it and presses space.
-    void readTip()
-    {
-        ASSERT_TRUE(waitUntil([this] { return !tipShown().empty(); }, 400)) << state();
-        frames(60);
-        press(kKeySpace);
-        frames(3);
-        release(kKeySpace);
-        ASSERT_TRUE(waitUntil([] { return simulationEnabled && movementLocked == 0; }, 600)) << state();
-    }
-
-    // The unnamed loose body nearest the point.
-    static SceneObject* bodyNear(float x, float y)
-    {
-        SceneObject* best = nullptr;
-        float bestDistance = 40;
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-        {
-            if (!object->physics || object->physics->isStatic() || object->kind != SceneObject::kKindPlain)
-                continue;
-            const float d = where(object).distance(btVector3(x, y, 0));
-            if (d < bestDistance)
-            {
-                best = object;
-                bestDistance = d;
-            }
-        }
-        return best;
-    }
-
     // Carries the ingredient in hand to the cauldron from the east and, with the short jump a load
     // leaves, over its wall (and whatever the walk pushed against it): held overhead and ahead, it
     // is let go over the brewing floor.
@@ -223,8 +193,7 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
     screenshot("play4_lift");
     ASSERT_TRUE(waitUntil([&] { return where(lift).y() < -470; }, 900)) << "the lift sinks: " << at(lift);
     // It bounces once at the bottom; the player waits for it to rest, then jumps over the weight.
-    ASSERT_TRUE(waitUntil([&] { return where(lift).y() < -477 && std::fabs(speed(lift).y()) < 1; }, 600))
-        << at(lift);
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() < -477 && std::fabs(speed(lift).y()) < 1; }, 600)) << at(lift);
     frames(20);
     EXPECT_LT(playerAt().y(), -440) << "rode down: " << state();
     ASSERT_TRUE(jumpAtEdge(where(weight).x() + 40, where(weight).x() - 70)) << state();
@@ -259,8 +228,8 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
             ASSERT_TRUE(outOfCauldronEast()) << state();
         }
     }
-    ASSERT_TRUE(waitUntil([this] { return find("GRANADE") != nullptr; }, 30)) << "GRI " << at(green) << " PUI "
-                                                                             << at(purple) << " YEI " << at(yellow);
+    ASSERT_TRUE(waitUntil([this] { return find("GRANADE") != nullptr; }, 30))
+        << "GRI " << at(green) << " PUI " << at(purple) << " YEI " << at(yellow);
     screenshot("play4_brewed");
 
     // The secret: west over the cauldron's wall and the cradle, and a crawl in under the west wall.

@@ -59,48 +59,6 @@ protected:
         }
     }
 
-    // The tip stops the world until a key; the player reads it and presses space.
-    void readTip()
-    {
-        ASSERT_TRUE(waitUntil([this] { return !tipShown().empty(); }, 400)) << state();
-        frames(60);
-        press(kKeySpace);
-        frames(3);
-        release(kKeySpace);
-        ASSERT_TRUE(waitUntil([] { return simulationEnabled && movementLocked == 0; }, 600)) << state();
-    }
-
-    // A jump toward x, begun once the player passes `from` (where a ledge overhead no longer stands
-    // in the way; a jump still works a moment after walking off an edge), letting go of the
-    // direction key near x so that the air brake stops it there; then a short walk onto it.
-    bool hopTo(float x, float from = NAN)
-    {
-        const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
-        press(key);
-        if (!std::isnan(from))
-            waitUntil([&] { return key == kKeyRight ? playerAt().x() >= from : playerAt().x() <= from; }, 200);
-        press(kKeyUp);
-        bool letGo = false;
-        int i = 0;
-        for (; i < 200; ++i)
-        {
-            if (!letGo && std::fabs(playerAt().x() - x) < 14)
-            {
-                release(key);
-                letGo = true;
-            }
-            if (i == 12)
-                release(kKeyUp);
-            if (i > 15 && onGround())
-                break;
-            frame();
-        }
-        release(key);
-        release(kKeyUp);
-        frames(4);
-        return i < 200 && walkTo(x, 120, 4);
-    }
-
     // Presses the left button on the body, leaning toward it with the pointer on it (low, so the
     // hands take it at the side rather than lifting it), jumping too when it lies above the reach.
     bool takeAtSide(SceneObject* body, bool jumping)
@@ -149,7 +107,8 @@ TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
     // The secret: up the steps at the hall's west end, hop by hop; where a step overhangs the one
     // below, off its edge into the shaft beside it and up. Over the wall into the nook and back.
     ASSERT_TRUE(walkTo(-620)) << state();
-    const float steps[][2] = {{-700, NAN}, {-815, NAN}, {-870, NAN}, {-770, -823}, {-870, -817}, {-920, NAN}, {-1020, NAN}};
+    const float steps[][2] = {{-700, NAN},  {-815, NAN}, {-870, NAN}, {-770, -823},
+                              {-870, -817}, {-920, NAN}, {-1020, NAN}};
     for (const auto& [stop, from] : steps)
         ASSERT_TRUE(hopTo(stop, from)) << "toward " << stop << ": " << state();
     EXPECT_EQ(timesFired("SECRET5"), 1) << state();

@@ -26,14 +26,6 @@ protected:
             watchedWords.push_back(word);
     }
 
-    SceneObject* holding(const char* word) const
-    {
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            if (carriesWord(object, word))
-                return object;
-        return nullptr;
-    }
-
     // Picks the piece up, carries it until it hangs over its socket, and sets it down there.
     bool seat(int n) { return seat(n, n); }
 

@@ -6,8 +6,8 @@
 // the pointer up the crack, along the tunnel and down to ENEMY.
 #include "PlayTest.h"
 
-#include "levels/LevelActions.h"
 #include "flow/GameFlags.h"
+#include "levels/LevelActions.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/SceneManager.h"
@@ -19,17 +19,9 @@ class ChapterEightPlay : public PlayTest
 protected:
     ChapterEightPlay()
     {
-        for (const char* word : {"SECRET8", "CH8WON", "CH8STARTMED", "CH8END", "CHAPTER9INTRO", "CH8BUREL",
-                                 "CH8UNSHIELD", "CH8SETSHIELD"})
+        for (const char* word :
+             {"SECRET8", "CH8WON", "CH8STARTMED", "CH8END", "CHAPTER9INTRO", "CH8BUREL", "CH8UNSHIELD", "CH8SETSHIELD"})
             watchedWords.push_back(word);
-    }
-
-    SceneObject* holding(const char* word) const
-    {
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            if (carriesWord(object, word))
-                return object;
-        return nullptr;
     }
 
     // The lifts never stop: the player waits by one until it is at the floor the player stands on

@@ -6,8 +6,8 @@
 // and over the one who comes out from behind the fallen gate to the way out.
 #include "PlayTest.h"
 
-#include "levels/LevelActions.h"
 #include "flow/GameFlags.h"
+#include "levels/LevelActions.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/SceneManager.h"
@@ -27,14 +27,6 @@ protected:
         for (const char* word : {"CH9WATERUP", "CH9WATEREND", "CH9COLORSDONE", "CH9APPLYSTREAM", "CH9SPAWN", "SECRET9",
                                  "CH9END", "CHAPTER10INTRO"})
             watchedWords.push_back(word);
-    }
-
-    SceneObject* holding(const char* word) const
-    {
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            if (carriesWord(object, word))
-                return object;
-        return nullptr;
     }
 
     static float yawOf(const SceneObject* object)
@@ -78,34 +70,6 @@ protected:
         release(key);
         frames(20);
         return out;
-    }
-
-    // A jump toward x that lets go of the direction key near it, so the air brake stops the player
-    // over it; then a short walk onto it.
-    bool hopTo(float x)
-    {
-        const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
-        press(kKeyUp);
-        press(key);
-        bool letGo = false;
-        int i = 0;
-        for (; i < 200 && player(); ++i)
-        {
-            if (!letGo && std::fabs(playerAt().x() - x) < 14)
-            {
-                release(key);
-                letGo = true;
-            }
-            if (i == 12)
-                release(kKeyUp);
-            if (i > 15 && onGround())
-                break;
-            frame();
-        }
-        release(key);
-        release(kKeyUp);
-        frames(4);
-        return i < 200 && walkTo(x, 120, 4);
     }
 
     // Walks the wheel round until the plank lies flat. The wheel coasts on long after the key is
@@ -218,8 +182,8 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
         ASSERT_TRUE(hopTo(where(block).x() - 30)) << rowFromEast[k] << " " << state();
         ASSERT_TRUE(walkTo(where(block).x() - 27, 300, 2)) << rowFromEast[k] << " " << state();
         ASSERT_TRUE(grab(block)) << rowFromEast[k] << " " << state();
-        ASSERT_TRUE(carryBodyTo(where(cell).x() - 8)) << rowFromEast[k] << " " << state() << " block "
-                                                     << where(block).x() << "," << where(block).y();
+        ASSERT_TRUE(carryBodyTo(where(cell).x() - 8))
+            << rowFromEast[k] << " " << state() << " block " << where(block).x() << "," << where(block).y();
         aimFrames(where(cell).x() + 60, playerAt().y(), 20);
         drop();
         frames(40);

@@ -18,6 +18,7 @@
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
 #include "input/LambdaButton.h"
+#include "levels/LevelActions.h"
 #include "menus/MenuPanel.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
@@ -519,6 +520,44 @@ void PlayTest::aimFrames(float x, float y, int count)
     }
 }
 
+void PlayTest::readTip()
+{
+    ASSERT_TRUE(waitUntil([this] { return !tipShown().empty(); }, 400)) << state();
+    frames(60);
+    press(kKeySpace);
+    frames(3);
+    release(kKeySpace);
+    ASSERT_TRUE(waitUntil([] { return simulationEnabled && movementLocked == 0; }, 600)) << state();
+}
+
+bool PlayTest::hopTo(float x, float from)
+{
+    const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+    press(key);
+    if (!std::isnan(from))
+        waitUntil([&] { return key == kKeyRight ? playerAt().x() >= from : playerAt().x() <= from; }, 200);
+    press(kKeyUp);
+    bool letGo = false;
+    int i = 0;
+    for (; i < 200 && player(); ++i)
+    {
+        if (!letGo && std::fabs(playerAt().x() - x) < 14)
+        {
+            release(key);
+            letGo = true;
+        }
+        if (i == 12)
+            release(kKeyUp);
+        if (i > 15 && onGround())
+            break;
+        frame();
+    }
+    release(key);
+    release(kKeyUp);
+    frames(4);
+    return i < 200 && player() && walkTo(x, 120, 4);
+}
+
 SceneObject* PlayTest::player() const
 {
     return SceneManager::exists() ? SceneManager::getInstance()->currentPlayer : nullptr;
@@ -562,6 +601,42 @@ int PlayTest::enemies() const
     for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
         count += object->kind == SceneObject::kKindEvilPlayer;
     return count;
+}
+
+float PlayTest::nearestEnemy() const
+{
+    float best = 1e9f;
+    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        if (object->kind == SceneObject::kKindEvilPlayer &&
+            std::fabs(where(object).x() - playerAt().x()) < std::fabs(best - playerAt().x()))
+            best = where(object).x();
+    return best;
+}
+
+SceneObject* PlayTest::holding(const std::string& word)
+{
+    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        if (carriesWord(object, word))
+            return object;
+    return nullptr;
+}
+
+SceneObject* PlayTest::bodyNear(float x, float y)
+{
+    SceneObject* best = nullptr;
+    float bestDistance = 40;
+    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+    {
+        if (!object->physics || object->physics->isStatic() || object->kind != SceneObject::kKindPlain)
+            continue;
+        const float d = where(object).distance(btVector3(x, y, 0));
+        if (d < bestDistance)
+        {
+            best = object;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 bool PlayTest::onGround() const

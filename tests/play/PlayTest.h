@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -87,6 +88,14 @@ public:
     void throwAt(float x, float y);
     // Keeps the pointer on the world point for the next frames (the aim a hand keeps on screen).
     void aimFrames(float x, float y, int count);
+    // A tip stops the world until a key: the player reads it, presses space and waits for the
+    // world to go on.
+    void readTip();
+    // A jump toward x, begun once the player passes `from` (none: at once; where a ledge overhead
+    // no longer stands in the way, as a jump still works a moment after walking off an edge),
+    // letting go of the direction key near x so that the air brake stops it there; then a short
+    // walk onto it. Whether the player stands there.
+    bool hopTo(float x, float from = NAN);
 
     // --- looks
     SceneObject* player() const;
@@ -99,6 +108,12 @@ public:
     bool onGround() const;
     // How many enemies the scene holds.
     int enemies() const;
+    // The nearest enemy's x, or a far one when none is left.
+    float nearestEnemy() const;
+    // The first object with a script that holds the word (the triggers of a map have no names).
+    static SceneObject* holding(const std::string& word);
+    // The unnamed loose body nearest the point, within 40; none when there is none.
+    static SceneObject* bodyNear(float x, float y);
     int health() const;
     int armour() const;
     std::string tipShown() const;
