@@ -172,6 +172,21 @@ protected:
         }
     }
 
+    // Draws the frame with the renderer's cuts off and then on (the second stays in `shot`); how
+    // many colour values of the two pictures differ.
+    int valuesTheCutsChange()
+    {
+        module->skipHidden = false;
+        frame();
+        const Screenshot whole = shot;
+        module->skipHidden = true;
+        frame();
+        int differing = 0;
+        for (size_t i = 0; i < shot.rgba.size(); ++i)
+            differing += (i % 4 != 3) && shot.rgba[i] != whole.rgba[i];
+        return differing;
+    }
+
     GraphicsModule* module = nullptr;
     Screenshot shot;
 };
@@ -788,17 +803,8 @@ TEST_F(GraphicsModuleTest, LeavingOutHiddenObjectsKeepsThePicture)
     {
         SCOPED_TRACE(testing::Message() << "camera at " << view.x << ", " << view.y << " zoom " << view.zoom);
         module->setCamera(new FreeCamera(view.x, view.y, view.zoom));
-        module->skipHidden = false;
-        frame();
-        const Screenshot whole = shot;
-        module->skipHidden = true;
-        frame();
+        const int differing = valuesTheCutsChange();
         shot.save(view.zoom == 1 ? "hidden_left_out" : "hidden_left_out_zoomed");
-        int differing = 0;
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    differing += shot.at(x, y, c) != whole.at(x, y, c);
         EXPECT_EQ(differing, 0);
     }
     // The green box across the left edge still shows on the edge itself.
@@ -821,15 +827,7 @@ TEST_F(GraphicsModuleTest, AClearPaneLeftOutKeepsThePicture)
     mark->setColor(0.1f, 0.9f, 0.1f, 1);
     mark->setDepth(101);
     module->addInterfaceObject(mark);
-    module->skipHidden = false;
-    frame();
-    const Screenshot whole = shot;
-    module->skipHidden = true;
-    frame();
-    int differing = 0;
-    for (size_t i = 0; i < shot.rgba.size(); ++i)
-        differing += (i % 4 != 3) && shot.rgba[i] != whole.rgba[i];
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(valuesTheCutsChange(), 0);
     EXPECT_GT(shot.at(640, 400, 1), shot.at(560, 400, 1) + 40) << "the mark over the pane is missing";
 }
 
@@ -843,10 +841,10 @@ TEST_F(GraphicsModuleTest, TheLightMapOverLitObjectsAloneKeepsThePicture)
     module->addLight(&light);
     addQuad(0, 0, 900, -5, 0.3f, 0.35f, 0.4f);
     addQuad(-200, -100, 40, 0, 0.8f, 0.8f, 0.8f);
-    addQuad(100, 50, 25, -2, 0.7f, 0.6f, 0.5f);    // on the plane: lit
+    addQuad(100, 50, 25, -2, 0.7f, 0.6f, 0.5f);      // on the plane: lit
     addQuad(250, -150, 60, -2.5f, 0.6f, 0.7f, 0.5f); // just behind it: not lit
     addQuad(-640, 200, 70, 0.5f, 0.5f, 0.9f, 0.5f);  // across the left edge
-    addQuad(30, 330, 15, 1, 0.9f, 0.9f, 0.3f);      // at the top of the lit band
+    addQuad(30, 330, 15, 1, 0.9f, 0.9f, 0.3f);       // at the top of the lit band
     struct View
     {
         float x, y, zoom;
@@ -857,17 +855,7 @@ TEST_F(GraphicsModuleTest, TheLightMapOverLitObjectsAloneKeepsThePicture)
         module->setCamera(new FreeCamera(view.x, view.y, view.zoom));
         seedEngineRandom(1);
         module->emitDust(btVector3(-100, -60, 0), 6);
-        module->skipHidden = false;
-        frame();
-        const Screenshot whole = shot;
-        module->skipHidden = true;
-        frame();
-        int differing = 0;
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    differing += shot.at(x, y, c) != whole.at(x, y, c);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(valuesTheCutsChange(), 0);
     }
 }
 
@@ -890,17 +878,7 @@ TEST_F(GraphicsModuleTest, AnOpaqueSceneFadeLeavesTheWorldBehindItOut)
     {
         SCOPED_TRACE(testing::Message() << "fade alpha " << alpha);
         module->setSceneFadeColor(1, 1, 1, alpha);
-        module->skipHidden = false;
-        frame();
-        const Screenshot whole = shot;
-        module->skipHidden = true;
-        frame();
-        int differing = 0;
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    differing += shot.at(x, y, c) != whole.at(x, y, c);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(valuesTheCutsChange(), 0);
         EXPECT_GT(shot.at(pixelX(300), pixelY(-200), 0), shot.at(pixelX(300), pixelY(-200), 1) + 50)
             << "the box in front of the fade is missing";
         EXPECT_GT(shot.at(640, 400, 2), shot.at(640, 400, 0) + 100) << "the interface over the fade is missing";
