@@ -46,10 +46,21 @@ case "${1:-}" in
   test)
     install_packages
     build build
-    run_tests build
-    # Every test again with AddressSanitizer and UndefinedBehaviorSanitizer.
-    build build-sanitize -DUMBRANE_SANITIZE=ON -DUMBRANE_BENCH=OFF
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize
+    # Every test runs again with AddressSanitizer and UndefinedBehaviorSanitizer. That build
+    # compiles while the plain suite runs, and its suite runs beside the plain one's last minutes:
+    # the long play routes end each suite with most cores idle, so overlapping the two saves their
+    # tails. Its output is shown once it is over, so that the two runs' lines do not interleave.
+    sanitize_log=build/sanitize.log
+    (build build-sanitize -DUMBRANE_SANITIZE=ON -DUMBRANE_BENCH=OFF &&
+       ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize) \
+      >"$sanitize_log" 2>&1 &
+    sanitized=$!
+    status=0
+    run_tests build || status=1
+    wait "$sanitized" || status=1
+    echo "--- with AddressSanitizer and UndefinedBehaviorSanitizer"
+    cat "$sanitize_log"
+    exit "$status"
     ;;
   *)
     echo "usage: $0 play|test" >&2
