@@ -25,6 +25,7 @@
 #include "sceneManager/TestPlayer.h"
 #include "sound/SoundManager.h"
 #include "support/GameModules.h"
+#include "support/SceneEnemies.h"
 #include "support/TestEnvironment.h"
 
 #include "../graphicsModule/TestGlWindow.h"
@@ -206,14 +207,7 @@ protected:
     }
     bool heardAnyTime(const std::string& name) const { return !stepsOf(name).empty(); }
 
-    static std::vector<EvilPlayer*> enemies()
-    {
-        std::vector<EvilPlayer*> found;
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            if (object->kind == SceneObject::kKindEvilPlayer)
-                found.push_back(static_cast<EvilPlayer*>(object));
-        return found;
-    }
+    static std::vector<EvilPlayer*> enemies() { return sceneEnemies(); }
 
     static int enemyCount()
     {

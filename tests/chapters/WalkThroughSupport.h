@@ -6,6 +6,7 @@
 #include "flow/PlayerSetup.h"
 #include "sceneManager/EvilPlayer.h"
 #include "sceneManager/So_Addons/LockAdd.h"
+#include "support/SceneEnemies.h"
 
 #include <initializer_list>
 
@@ -86,14 +87,7 @@ public:
         return name ? *name : std::string();
     }
 
-    static std::vector<EvilPlayer*> enemies()
-    {
-        std::vector<EvilPlayer*> found;
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            if (object->kind == SceneObject::kKindEvilPlayer)
-                found.push_back(static_cast<EvilPlayer*>(object));
-        return found;
-    }
+    static std::vector<EvilPlayer*> enemies() { return sceneEnemies(); }
 
     static size_t enemyCount() { return enemies().size(); }
 

@@ -28,6 +28,7 @@
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sound/SoundManager.h"
+#include "support/SceneEnemies.h"
 #include "support/TestEnvironment.h"
 
 #include "../graphicsModule/TestGlWindow.h"
@@ -597,19 +598,15 @@ SceneObject* PlayTest::held() const
 
 int PlayTest::enemies() const
 {
-    int count = 0;
-    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-        count += object->kind == SceneObject::kKindEvilPlayer;
-    return count;
+    return static_cast<int>(sceneEnemies().size());
 }
 
 float PlayTest::nearestEnemy() const
 {
     float best = 1e9f;
-    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-        if (object->kind == SceneObject::kKindEvilPlayer &&
-            std::fabs(where(object).x() - playerAt().x()) < std::fabs(best - playerAt().x()))
-            best = where(object).x();
+    for (EvilPlayer* enemy : sceneEnemies())
+        if (std::fabs(where(enemy).x() - playerAt().x()) < std::fabs(best - playerAt().x()))
+            best = where(enemy).x();
     return best;
 }
 

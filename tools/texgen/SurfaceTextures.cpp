@@ -50,6 +50,26 @@ float brushed(const Noise& noise, float u, float v, int size)
     float streak = noise.random(0, row % size, 40) * 0.6f + noise.random(0, (row + 1) % size, 40) * 0.4f;
     return 0.7f * streak + 0.3f * noise.fbm(u, v, 8, 3, 0.5f, 41);
 }
+
+// Where a point of the tile falls in courses of blocks laid in running bond (every other row moved
+// by half a block): its row, its block in the row, how far down the row it is (0 to 1) and its
+// distance to the nearest joint in tile units.
+struct BondCell
+{
+    int row;
+    int block;
+    float down;
+    float joint;
+};
+
+BondCell bondCell(float u, float v, int rows, int perRow)
+{
+    int row = int(v * rows);
+    float bu = u * perRow + (row % 2 ? 0.5f : 0.0f);
+    float fu = fract(bu), fv = fract(v * rows);
+    float du = std::min(fu, 1 - fu) / perRow, dv = std::min(fv, 1 - fv) / rows;
+    return {row, int(std::floor(bu)) % perRow, fv, std::min(du, dv)};
+}
 } // namespace
 
 Texture makeStone()
@@ -167,14 +187,10 @@ Texture makeWall()
     constexpr int kBricksPerRow = 4;
     constexpr float kMortar = 0.012f;
     return tile(kSurfaceSize, 3, [&](float u, float v) {
-        int row = int(v * kRows);
-        float bu = u * kBricksPerRow + (row % 2 ? 0.5f : 0.0f);
-        int brick = int(std::floor(bu)) % kBricksPerRow;
-        float fu = fract(bu), fv = fract(v * kRows);
+        auto [row, brick, fv, joint] = bondCell(u, v, kRows, kBricksPerRow);
         // Chipped brick edges: the mortar line wanders with the noise.
         float chip = (noise.fbm(u, v, 32, 2) - 0.5f) * 0.02f;
-        float du = std::min(fu, 1 - fu) / kBricksPerRow, dv = std::min(fv, 1 - fv) / kRows;
-        float edge = std::min(du, dv) + chip;
+        float edge = joint + chip;
         float tone = 0.75f + 0.45f * noise.random(brick, row, 2);
         float grain = noise.fbm(u, v, 16, 4, 0.5f, 3);
         Colour brickColour =
@@ -197,12 +213,8 @@ Texture makeBackWall()
     constexpr int kBlocksPerRow = 2;
     constexpr float kJoint = 0.01f;
     return tile(kSurfaceSize, 3, [&](float u, float v) {
-        int row = int(v * kRows);
-        float bu = u * kBlocksPerRow + (row % 2 ? 0.5f : 0.0f);
-        int block = int(std::floor(bu)) % kBlocksPerRow;
-        float fu = fract(bu), fv = fract(v * kRows);
-        float du = std::min(fu, 1 - fu) / kBlocksPerRow, dv = std::min(fv, 1 - fv) / kRows;
-        float edge = std::min(du, dv) + (noise.fbm(u, v, 32, 2) - 0.5f) * 0.01f;
+        auto [row, block, fv, joint] = bondCell(u, v, kRows, kBlocksPerRow);
+        float edge = joint + (noise.fbm(u, v, 32, 2) - 0.5f) * 0.01f;
         float grain = noise.fbm(u, v, 16, 4, 0.5f, 3);
         float tone = 0.86f + 0.1f * noise.random(block, row, 2) + 0.1f * (grain - 0.5f);
         float inBlock = smoothstep(kJoint, kJoint + 0.008f, edge);
