@@ -147,6 +147,122 @@ protected:
         return got && held() == grenade;
     }
 
+    // From the rhythm lock to the end. The player stands on the lock room's floor west of the
+    // blocks (x 2810 to 2860), hands empty. Both blocks pushed into their pits open the lock on the
+    // beat; the lamp carried under the door, down the shaft, along the corridor and down into the
+    // enemies' hall, where they die in its light, is set in its socket; the gate opens and the way
+    // out ends the chapter. Whether chapter 5's intro came.
+    bool fromTheRhythmLockToTheEnd()
+    {
+        SceneObject* door = find("MOVE1");
+        SceneObject* lamp = find("LIGHTB");
+        SceneObject* gate = find("GATEND");
+        if (!door || !lamp || !gate)
+            return false;
+        const int saves = timesFired("SAVEGAME");
+        // Walked into, each block slides along the floor and drops into its pit; the player walks
+        // on over the filled pit to the next.
+        const std::pair<const char*, const char*> blocks[] = {{"BLUEC", "BLUEB"}, {"GREENC", "GREENB"}};
+        for (const auto& [name, pad] : blocks)
+        {
+            SceneObject* block = find(name);
+            // A block that stopped short (or came into the hands) is let go and walked into again.
+            for (int attempt = 0; attempt < 3 && !block->isTouching(pad); ++attempt)
+            {
+                if (held())
+                    drop();
+                walkTo(where(block).x() + 45, 600, 3);
+                waitUntil([&] { return block->isTouching(pad); }, 30);
+            }
+            if (!waitUntil([&] { return block->isTouching(pad); }, 60))
+            {
+                ADD_FAILURE() << name << " at " << at(block) << "; " << state();
+                return false;
+            }
+        }
+        screenshot("play4_lock");
+        if (!waitUntil([&] { return timesFired("SAVEGAME") > saves; }, 900) ||
+            !waitUntil([] { return simulationEnabled; }, 600))
+        {
+            ADD_FAILURE() << "the lock stays shut: door at " << at(door) << "; " << state();
+            return false;
+        }
+        frames(30);
+
+        // The lamp, carried low and ahead under the door to the shaft's edge, then overhead off it
+        // onto the first ledge and into the shaft's clear middle, down to the corridor.
+        const int nookEnemies = enemies();
+        if (!walkTo(where(lamp).x() - 24, 300, 3) || !grab(lamp) || !carryBodyTo(3205, 0))
+        {
+            ADD_FAILURE() << "the lamp at " << at(lamp) << "; " << state();
+            return false;
+        }
+        if (!carryOverheadTo(3300) || !waitUntil([&] { return onGround() && playerAt().y() < -680; }, 300) ||
+            held() != lamp)
+        {
+            ADD_FAILURE() << "down the shaft: " << state() << " lamp " << at(lamp);
+            return false;
+        }
+        screenshot("play4_corridor");
+        // West along the corridor, and down the ledges at its end into the hall.
+        if (!carryTo(-590, 4000) || !carryOverheadTo(-670) || !carryOverheadTo(-530))
+        {
+            ADD_FAILURE() << "along the corridor: " << state() << " lamp " << at(lamp);
+            return false;
+        }
+        if (!waitUntil([&] { return onGround() && playerAt().y() < -930; }, 200) || timesFired("CH4SPAWN") != 1)
+        {
+            ADD_FAILURE() << "into the hall: " << state() << " lamp " << at(lamp);
+            return false;
+        }
+        screenshot("play4_hall_enemies");
+        // East through the hall in the lamp's light, to its socket.
+        if (!carryTo(1000, 4000) || !carryBodyTo(1060, 0))
+        {
+            ADD_FAILURE() << "through the hall: " << state() << " lamp " << at(lamp);
+            return false;
+        }
+        drop();
+        frames(30);
+        screenshot("play4_socket");
+        if (!waitUntil([&] { return where(gate).y() > -851; }, 1500))
+        {
+            ADD_FAILURE() << "the gate stays shut: lamp " << at(lamp) << " gate " << at(gate) << "; " << state();
+            return false;
+        }
+        // The second wave dies coming on into the lamp's light, where the player waits.
+        if (!waitUntil([&] { return enemies() <= nookEnemies; }, 2400))
+        {
+            ADD_FAILURE() << enemies() - nookEnemies << " enemies left; " << state();
+            return false;
+        }
+        screenshot("play4_gate");
+        walkTo(1350, 900, 3);
+        if (!waitUntil([&] { return timesFired("CH4END") == 1; }, 300) ||
+            !waitUntil([&] { return timesFired("CHAPTER5INTRO") == 1; }, 600))
+        {
+            ADD_FAILURE() << "no end: " << state();
+            return false;
+        }
+        return true;
+    }
+
+    // Walks toward x with the held body kept straight overhead, clear of the walls of a drop.
+    bool carryOverheadTo(float x, int most = 600)
+    {
+        SceneObject* load = held();
+        for (int i = 0; i < most && load && held() == load; ++i)
+        {
+            pointAtWorld(playerAt().x(), playerAt().y() + 90);
+            if (!walkToward(x - playerAt().x(), 4.0f) && std::fabs(speed(player()).x()) < 10)
+                return true;
+            frame();
+        }
+        stopWalking();
+        frame();
+        return load && held() == load;
+    }
+
     std::string at(const SceneObject* object) const
     {
         return std::to_string(where(object).x()) + ", " + std::to_string(where(object).y());
