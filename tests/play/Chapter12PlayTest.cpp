@@ -215,6 +215,8 @@ TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
     // lift. Down through the hole by the room's west wall to the column's foot, and up the column
     // again, which now throws the player up onto the ledge over its far wall.
     ASSERT_TRUE(walkTo(2630, 600)) << state();
+    ASSERT_TRUE(waitUntil([this] { return playerAt().y() > -250; }, 900)) << state();
+    screenshot("play12_field");
     ASSERT_TRUE(waitUntil([this] { return playerAt().y() > -70; }, 900)) << state();
     press(kKeyLeft);
     const bool corner = waitUntil([this] { return timesFired("CH12GRAVITY") == 1; }, 300);
@@ -224,9 +226,13 @@ TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
     ASSERT_TRUE(hole) << state();
     press(kKeyRight);
     const bool thrown = waitUntil([this] { return timesFired("SECRET12") == 1; }, 900);
+    // Still on the key a while, as a person thrown up would be: the wall at the ledge's end holds.
+    frames(90);
     release(kKeyRight);
     ASSERT_TRUE(thrown) << state();
     frames(30);
+    EXPECT_GT(playerAt().y(), 40) << "on the ledge; " << state();
+    screenshot("play12_secret");
 
     // Back off the ledge over the column, over the hole, to the altar.
     ASSERT_TRUE(walkTo(2580, 900)) << state();
