@@ -6,6 +6,7 @@
 #include "PlayTest.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
@@ -28,7 +29,104 @@ protected:
             watchedWords.push_back(word);
     }
 
+    // The piece, picked up from its side and held low before the player onto the lid, into the
+    // holder that stands on it; whether it locked on.
+    bool setThePieceOnItsHolder()
+    {
+        SceneObject* piece = find("PRET");
+        if (!piece || !walkTo(where(piece).x() - 24, 600, 2) || !grab(piece))
+            return false;
+        press(kKeyRight);
+        const bool locked = waitUntil(
+            [&] {
+                pointAtWorld(playerAt().x() + 80, playerAt().y() + 10);
+                return hasPlayed("switch.wav") || playerAt().x() > 1150;
+            },
+            900);
+        release(kKeyRight);
+        std::printf("piece %f %f; %s\n", where(piece).x(), where(piece).y(), state().c_str());
+        drop();
+        return locked && hasPlayed("switch.wav");
+    }
+
+    // How far the body has turned from level, counterclockwise.
+    static float tilt(const SceneObject* body)
+    {
+        const btMatrix3x3& basis = body->physics->body->getWorldTransform().getBasis();
+        return std::atan2(basis[1][0], basis[0][0]);
+    }
 };
+
+// The lid over the shaft bears whatever a person does on it before the piece is on its holder: it
+// stays level and the holder stays where it stands while the player waits in the hall, stands by
+// the holder, jumps at either end and jumps onto it from the hall (over the piece each way, so as
+// not to push it). Then the piece, carried onto the holder, locks on, turns heavy, and the lid
+// swings open and stays so.
+TEST_F(ChapterTwelvePlay, TheLidWaitsForThePiece)
+{
+    setProgress("MAGIC_NUMBER", "000011111111111");
+    ASSERT_TRUE(chapterFromList(12));
+    walkTo(320);
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12GHOST") == 1; }, 60)) << state();
+    ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 1500)) << state();
+    SceneObject* lid = bodyNear(1095, -6);
+    SceneObject* holder = holding("CH12PRET");
+    SceneObject* piece = find("PRET");
+    ASSERT_NE(lid, nullptr);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(piece, nullptr);
+    const btVector3 stand = where(holder);
+    const btVector3 lying = where(piece);
+    const auto jumps = [this](int count) {
+        for (int i = 0; i < count; ++i)
+        {
+            jump();
+            frames(60);
+        }
+    };
+    struct Try
+    {
+        const char* what;
+        std::function<void()> act;
+    } const tries[] = {
+        {"waiting in the hall", [&] { frames(1200); }},
+        {"standing by the holder",
+         [&] {
+             jumpAtEdge(lying.x() - 40, lying.x() + 60);
+             walkTo(stand.x() - 20);
+             frames(600);
+         }},
+        {"jumping by the holder", [&] { jumps(3); }},
+        {"jumping at the lid's west end",
+         [&] {
+             walkTo(1020);
+             jumps(3);
+         }},
+        {"jumping onto it from the hall",
+         [&] {
+             walkTo(900);
+             jumpAtEdge(990, stand.x() - 20);
+             frames(120);
+         }},
+    };
+    for (const Try& t : tries)
+    {
+        t.act();
+        EXPECT_LT(std::fabs(tilt(lid)), 0.01f) << t.what << "; " << state();
+        EXPECT_LT(where(holder).distance(stand), 2.0f) << t.what << "; " << state();
+    }
+    EXPECT_LT(where(piece).distance(lying), 2.0f) << "the piece lies where it lay";
+    screenshot("play12_lid_waits");
+
+    walkTo(lying.x() + 60);
+    ASSERT_TRUE(jumpAtEdge(lying.x() + 40, lying.x() - 60)) << state();
+    ASSERT_TRUE(setThePieceOnItsHolder()) << state();
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12PRE") == 1; }, 120)) << state();
+    ASSERT_TRUE(waitUntil([&] { return where(holder).y() < -150; }, 300)) << "the lid gave way; " << state();
+    frames(600);
+    EXPECT_LT(tilt(lid), -1.0f) << "the lid stays open";
+    screenshot("play12_lid_open");
+}
 
 TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
 {
@@ -45,21 +143,7 @@ TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
 
     // The piece, picked up from its side and held low before the player onto the lid, into the
     // holder that stands on it.
-    SceneObject* piece = find("PRET");
-    ASSERT_NE(piece, nullptr);
-    ASSERT_TRUE(walkTo(where(piece).x() - 24, 600, 2)) << state();
-    ASSERT_TRUE(grab(piece)) << state();
-    press(kKeyRight);
-    const bool locked = waitUntil(
-        [&] {
-            pointAtWorld(playerAt().x() + 80, playerAt().y() + 10);
-            return hasPlayed("switch.wav") || playerAt().x() > 1150;
-        },
-        900);
-    release(kKeyRight);
-    std::printf("piece %f %f; %s\n", where(piece).x(), where(piece).y(), state().c_str());
-    ASSERT_TRUE(locked && hasPlayed("switch.wav")) << state();
-    drop();
+    ASSERT_TRUE(setThePieceOnItsHolder()) << state();
     screenshot("play12_lid");
     // The lid gives way under the heavy piece, and the player goes down the shaft with it.
     ASSERT_TRUE(waitUntil([this] { return timesFired("CH12PRE") == 1; }, 120)) << state();
@@ -131,6 +215,8 @@ TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
     // lift. Down through the hole by the room's west wall to the column's foot, and up the column
     // again, which now throws the player up onto the ledge over its far wall.
     ASSERT_TRUE(walkTo(2630, 600)) << state();
+    ASSERT_TRUE(waitUntil([this] { return playerAt().y() > -250; }, 900)) << state();
+    screenshot("play12_field");
     ASSERT_TRUE(waitUntil([this] { return playerAt().y() > -70; }, 900)) << state();
     press(kKeyLeft);
     const bool corner = waitUntil([this] { return timesFired("CH12GRAVITY") == 1; }, 300);
@@ -140,9 +226,13 @@ TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
     ASSERT_TRUE(hole) << state();
     press(kKeyRight);
     const bool thrown = waitUntil([this] { return timesFired("SECRET12") == 1; }, 900);
+    // Still on the key a while, as a person thrown up would be: the wall at the ledge's end holds.
+    frames(90);
     release(kKeyRight);
     ASSERT_TRUE(thrown) << state();
     frames(30);
+    EXPECT_GT(playerAt().y(), 40) << "on the ledge; " << state();
+    screenshot("play12_secret");
 
     // Back off the ledge over the column, over the hole, to the altar.
     ASSERT_TRUE(walkTo(2580, 900)) << state();
