@@ -1,8 +1,8 @@
 // Chapter 13 played with the controls alone, from the chapter list to chapter 14's intro: the
 // ghost's talk, each enemy it drops waited out under a lamp, the switch and the save it brings
 // near, the ride up on the last lift, the machine stopped, the ship flown up by walking on its
-// wheel, the three pieces thrown onto the burning floor and the boss beaten by hand. The secret
-// ledge is still to be played.
+// wheel, the secret ledge reached by a throw off the ship at its west stop, the three pieces
+// thrown onto the burning floor and the boss beaten by hand.
 #include "PlayTest.h"
 
 #include "flow/GameFlags.h"
@@ -16,6 +16,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -80,9 +81,11 @@ protected:
     {
         SceneObject* ship = find("STATEK");
         bool held = false;
+        int off = 0;
         int i = 0;
-        for (; i < most && player(); ++i)
+        for (; i < most && player() && off < 60; ++i)
         {
+            off = onWheel() ? 0 : off + 1;
             const float vy = speed(ship).y();
             const float gap = y - where(ship).y();
             if (gap < 0)
@@ -103,7 +106,31 @@ protected:
             release(key);
         std::printf("climb to %.0f after %d: %s ship %.0f %.0f v %.0f %.0f wheel %d\n", y, i, state().c_str(),
                     where(ship).x(), where(ship).y(), speed(ship).x(), speed(ship).y(), onWheel());
-        return i < most && onWheel();
+        return i < most && off < 60;
+    }
+
+    // From afar, walks east on the wheel a little at a time, so that the ship comes to its dock
+    // slowly: running into its stop fast throws the player off the wheel past the tall post.
+    bool easeToDock(int most = 900)
+    {
+        SceneObject* ship = find("STATEK");
+        bool held = false;
+        int off = 0;
+        int i = 0;
+        for (; i < most && off < 40 && !(where(ship).x() > 3480 && std::fabs(speed(ship).x()) < 5 && !held); ++i)
+        {
+            off = onWheel() ? 0 : off + 1;
+            const bool want = speed(ship).x() < 40 && where(ship).x() < 3500;
+            if (want != held)
+                want ? press(kKeyRight) : release(kKeyRight);
+            held = want;
+            frame();
+        }
+        if (held)
+            release(kKeyRight);
+        std::printf("eased to the dock after %d: %s ship %.0f %.0f wheel %d\n", i, state().c_str(), where(ship).x(),
+                    where(ship).y(), onWheel());
+        return onWheel();
     }
 
     // Under the lamp at x until the hounding ghost has come down and dropped an enemy and no enemy
@@ -132,6 +159,52 @@ protected:
         std::printf("lamp %.0f after %d frames: %d enemies; %s; lowest health %d\n", lamp, i, enemies(),
                     state().c_str(), lowestHealth());
         return timesFired("CH13GHOSTSPAWNENEMY") > drops && enemies() == 0;
+    }
+
+    // The boss fought as a person fights it: under the arena's lamp at x, where the enemies it
+    // drops die as they come; out to it only when it roams near the lamp and no enemy is about,
+    // a hand reaching for it until the discharge throws the player off, and back to the lamp.
+    // Whether the boss was beaten.
+    bool fightBoss(float lamp, int most = 9000)
+    {
+        int reaching = 0;
+        int rest = 0;
+        int i = 0;
+        for (; i < most && player() && timesFired("CH13END") == 0; ++i)
+        {
+            SceneObject* boss = find("GHOST");
+            const bool clear = std::fabs(nearestEnemy() - playerAt().x()) > 220;
+            const bool thrown = speed(player()).length() > 320;
+            if (reaching > 0 && (thrown || !boss || ++reaching > 90))
+            {
+                releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+                reaching = 0;
+                rest = 60;
+            }
+            if (reaching == 0 && rest == 0 && boss && clear && std::fabs(where(boss).x() - lamp) < 150)
+            {
+                reaching = 1;
+                pressButton(GLFW_MOUSE_BUTTON_LEFT);
+            }
+            if (reaching > 0)
+            {
+                walkToward(where(boss).x() + 20 - playerAt().x(), 4);
+                pointAtWorld(where(boss).x(), where(boss).y());
+            }
+            else
+            {
+                rest = std::max(0, rest - 1);
+                walkToward(lamp - playerAt().x(), 6);
+            }
+            if (i % 100 == 0)
+                std::printf("  battle %d %s boss %.0f %.0f enemies %d\n", i, state().c_str(),
+                            boss ? where(boss).x() : 0.f, boss ? where(boss).y() : 0.f, enemies());
+            frame();
+        }
+        stopWalking();
+        releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+        std::printf("beaten after %d frames: %s; lowest health %d\n", i, state().c_str(), lowestHealth());
+        return timesFired("CH13END") == 1;
     }
 };
 
@@ -197,16 +270,44 @@ TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
     ASSERT_TRUE(board()) << state();
     screenshot("play13_wheel");
 
+    // The secret: up the plateau's side until the ledge high in the shaft is near, then walking
+    // west on the wheel. The ship runs to its west stop and throws the player on over the low
+    // post, against the shaft's wall, and down onto the ledge.
+    ASSERT_TRUE(climb(kKeyRight, 1150)) << state();
+    press(kKeyLeft);
+    const bool secret = waitUntil([this] { return timesFired("SECRET13") == 1; }, 300);
+    release(kKeyLeft);
+    ASSERT_TRUE(secret) << state();
+    ASSERT_TRUE(waitUntil([this] { return onGround(); }, 120)) << state();
+    screenshot("play13_secret");
+    // The ghost's next visit, waited out under the ledge's lamp.
+    ASSERT_TRUE(waitOutGhost(3000)) << state();
+    // East off the ledge, down into the hangar beside the fallen ship, and aboard again.
+    ASSERT_TRUE(waitUntil([&] { return speed(ship).length() < 5; }, 300)) << state();
+    walkTo(3110, 300);
+    ASSERT_TRUE(waitUntil([this] { return onGround() && playerAt().y() < 400; }, 200)) << state();
+
     // Walking east on the wheel spins it and lifts the ship up the plateau's side of the shaft,
     // over the rail; then a jump east off the wheel over the tall post and the rail onto the plateau.
-    ASSERT_TRUE(climb(kKeyRight, 1395)) << state();
+    // From the west stop the ship is eased east to its dock before it climbs; a player who falls
+    // off the wheel on the way boards again.
+    bool up = false;
+    for (int attempt = 0; attempt < 4 && !up; ++attempt)
+    {
+        ASSERT_TRUE(board()) << state();
+        up = easeToDock() && climb(kKeyRight, 1395);
+    }
+    ASSERT_TRUE(up) << state();
     EXPECT_TRUE(hasPlayed("shipengine.wav"));
+    // Letting go of the key once over the plateau, so that the air brake sets the player down
+    // short of the fallen basket.
     press(kKeyRight);
     press(kKeyUp);
+    waitUntil([this] { return playerAt().x() > 3770; }, 200);
+    release(kKeyRight);
     const bool plateau =
         waitUntil([this] { return onGround() && playerAt().x() > 3740 && playerAt().y() > 1300; }, 400);
     release(kKeyUp);
-    release(kKeyRight);
     ASSERT_TRUE(plateau) << state();
     screenshot("play13_plateau");
     std::printf("plateau %s ship %.0f %.0f\n", state().c_str(), where(ship).x(), where(ship).y());
@@ -217,11 +318,20 @@ TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
     // thrown onto it, where it wears the floor down.
     for (const char* name : {"SOL1", "SOL2", "SOL3"})
     {
+        // A piece knocked onto the burning floor on the way has worn it already.
         SceneObject* piece = find(name);
-        ASSERT_NE(piece, nullptr) << name;
+        if (!piece)
+            continue;
         std::printf("%s at %.0f %.0f\n", name, where(piece).x(), where(piece).y());
-        ASSERT_TRUE(walkTo(where(piece).x() - 30, 600)) << state();
-        ASSERT_TRUE(grab(piece)) << name << " " << state();
+        // From its west side, or from the east where the basket stands in the way.
+        bool grabbed = false;
+        for (float side : {-30.0f, 30.0f})
+            if (!grabbed)
+            {
+                walkTo(where(piece).x() + side, 600);
+                grabbed = grab(piece);
+            }
+        ASSERT_TRUE(grabbed) << name << " " << state();
         ASSERT_TRUE(carryTo(4350)) << name << " " << state();
         throwAt(4600, 1400);
         const bool spent = waitUntil([&] { return find(name) == nullptr; }, 240);
@@ -237,29 +347,11 @@ TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
     ASSERT_TRUE(jumpAtEdge(4760, 5150)) << state();
     ASSERT_TRUE(waitUntil([this] { return timesFired("CH13BOSS") == 1; }, 300)) << state();
     std::printf("boss %s\n", state().c_str());
-    // Beside the roaming boss with a hand reaching for it, again and again, until it is beaten.
-    int i = 0;
-    for (; i < 6000 && player() && timesFired("CH13END") == 0; ++i)
-    {
-        SceneObject* boss = find("GHOST");
-        if (boss)
-        {
-            walkToward(where(boss).x() - 30 - playerAt().x(), 8);
-            pointAtWorld(where(boss).x(), where(boss).y());
-            if (i % 40 == 0)
-                pressButton(GLFW_MOUSE_BUTTON_LEFT);
-            if (i % 40 == 30)
-                releaseButton(GLFW_MOUSE_BUTTON_LEFT);
-        }
-        if (i % 200 == 0)
-            std::printf("  battle %d %s boss %.0f %.0f\n", i, state().c_str(), boss ? where(boss).x() : 0.f,
-                        boss ? where(boss).y() : 0.f);
-        frame();
-    }
-    stopWalking();
-    releaseButton(GLFW_MOUSE_BUTTON_LEFT);
-    ASSERT_EQ(timesFired("CH13END"), 1) << state();
-    std::printf("beaten after %d frames: %s; lowest health %d\n", i, state().c_str(), lowestHealth());
+    // The boss holds the player still while it speaks, and then the fight is on.
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CH13BATTLEI") == 1 && movementLocked == 0; }, 1500)) << state();
+    ASSERT_TRUE(fightBoss(5620)) << state();
+    std::printf("lowest health before the end %d\n", lowestHealth());
+    EXPECT_GT(lowestHealth(), 50) << "the boss fought from under the lamp";
     ASSERT_TRUE(waitUntil([this] { return timesFired("CHAPTER14INTRO") == 1; }, 1500)) << state();
 
     EXPECT_EQ(deaths(), 0);
