@@ -2,7 +2,8 @@
 
 // What the walk-through puts the player past, done with the person's own controls on the real
 // map: spinning the steering wheel by walking on it, swimming up out of the risen shaft into the
-// doorway, and out of the flooded shaft onto the left balcony.
+// doorway, out of the flooded shaft onto the left balcony, and back out of it after a step off the
+// corridor's open west end; a block let fall off the doorway fetched back out of the water.
 class Chapter9PlayTest : public WalkThroughTest
 {
 protected:
@@ -36,29 +37,101 @@ TEST_F(Chapter9PlayTest, ThePersonSwimsOutOfTheRisenShaftAndOutOfTheFloodedOne)
     startWalk(9, +[] {}, {});
     SceneObject* shaft = named("WATER2");
     ASSERT_NE(shaft, nullptr);
+    // Each case: the water's height, where the player stands, the way it first walks until it is
+    // in the water (none: it starts there), the way it swims and where it must stand out of it.
     struct Case
     {
         const char* level;
         float fromX, fromY;
-        uint32_t way;
+        uint32_t into, way;
         float pastX, floorTop;
     } cases[] = {
-        {"HEIGHT2", 1550, 150, Player::kRight, 1800, 210},
-        {"HEIGHT5", 1400, 540, Player::kLeft, 1200, 620},
+        {"HEIGHT2", 1550, 150, 0, Player::kRight, 1800, 210},
+        {"HEIGHT5", 1400, 540, 0, Player::kLeft, 1200, 620},
+        // Off the corridor's west end before the valve (jumped over it), out at the doorway.
+        {"HEIGHT2", 1730, 636, Player::kLeft, Player::kRight, 1800, 210},
+        // Off it into the flood, back up onto the corridor.
+        {"HEIGHT5", 1730, 636, Player::kLeft, Player::kRight, 1760, 620},
     };
     for (const Case& c : cases)
     {
         putAt(shaft, 1500, positionOf(named(c.level)).y());
         steps(2);
         putPlayerAt(c.fromX, c.fromY);
+        if (c.into)
+        {
+            EXPECT_TRUE(stepUntil(
+                [&] {
+                    character()->flags = c.into;
+                    return player()->waterCounter != 0;
+                },
+                200))
+                << "never in the water at " << c.level;
+        }
         const bool out = stepUntil(
             [&] {
                 character()->flags = c.way | (physics->stepCount / 10 % 2 ? Player::kUp : 0);
                 const btVector3 at = positionOf(player());
                 return (c.way == Player::kRight ? at.x() > c.pastX : at.x() < c.pastX) && at.y() > c.floorTop;
             },
-            300);
+            400);
         character()->flags = 0;
-        EXPECT_TRUE(out) << "stuck in the water at " << c.level;
+        EXPECT_TRUE(out) << "stuck in the water at " << c.level << " from " << c.fromX;
     }
+}
+
+// A block carried off the doorway's edge, or thrown, falls into the risen shaft. It floats, and
+// the person swims out for it and throws it back onto the floor: one sunk to the shaft's bottom
+// could not be swum up with, and without it the door never opens. Held, it keeps the swimmer too
+// low to climb out with it.
+TEST_F(Chapter9PlayTest, ABlockLetFallOffTheDoorwayIsFetchedOutOfTheWater)
+{
+    startWalk(9, +[] {}, {});
+    chapter9Route::riseTheShaft(*this);
+    const float surface = positionOf(named("WATER2")).y() + 330;
+    SceneObject* block = named("B2");
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(chapter9Route::pickUp(*this, block, 210));
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            character()->flags = Player::kLeft;
+            return positionOf(block).x() < 1690;
+        },
+        300));
+    character()->flags = 0;
+    character()->releaseHeld(true);
+    steps(300);
+    EXPECT_GT(positionOf(block).y(), surface - 12) << "sunk to " << positionOf(block).y();
+
+    // Into the water after it, the button pressed as the hands touch it; to the doorway's wall with
+    // it, and thrown up onto the floor there.
+    Hands* hands = character()->hands();
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            const float dx = positionOf(block).x() - positionOf(player()).x();
+            character()->flags =
+                (dx < 0 ? Player::kLeft : Player::kRight) | (physics->stepCount / 10 % 2 ? Player::kUp : 0);
+            return hands->tryPick(true) && hands->heldObject == block;
+        },
+        400))
+        << "never reached the block at " << positionOf(block).x() << "," << positionOf(block).y();
+    hold(Player::kRight, false, 120);
+    ASSERT_EQ(hands->heldObject, block);
+    character()->aimPoint = positionOf(player()) + btVector3(80, 60, 0);
+    steps(20);
+    character()->flags = Player::kSecondaryButton;
+    steps(2);
+    character()->flags = 0;
+    EXPECT_EQ(hands->heldObject, nullptr) << "not thrown";
+    steps(120);
+    EXPECT_GT(positionOf(block).x(), 1712) << "the block back out of the water";
+    EXPECT_NEAR(positionOf(block).y(), 222, 2) << "on the floor";
+    const bool out = stepUntil(
+        [&] {
+            character()->flags = Player::kRight | (physics->stepCount / 10 % 2 ? Player::kUp : 0);
+            return positionOf(player()).x() > 1800 && positionOf(player()).y() > 210;
+        },
+        400);
+    character()->flags = 0;
+    EXPECT_TRUE(out) << "stuck in the water";
 }

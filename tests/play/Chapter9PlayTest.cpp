@@ -10,7 +10,6 @@
 #include "levels/LevelActions.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
-#include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 
 #include <algorithm>
@@ -70,6 +69,60 @@ protected:
         release(key);
         frames(20);
         return out;
+    }
+
+    // The player stands and watches the one coming from the west; when it is near enough to clear
+    // (walked up to when it has stopped coming), a jump over it westward. A jump that lands short
+    // of it or on it is tried again from a step back east. Whether the player is past it, or it
+    // died in the light first and the way is clear.
+    bool jumpOverTheOneComing()
+    {
+        auto ahead = [&] { return nearestEnemy() < playerAt().x(); };
+        for (int tries = 0; tries < 4 && player(); ++tries)
+        {
+            // Watched as it comes; one that stands still is walked up to.
+            float last = nearestEnemy();
+            int still = 0;
+            for (int i = 0; i < 900 && player() && ahead() && playerAt().x() - nearestEnemy() > 110; ++i)
+            {
+                const float now = nearestEnemy();
+                still = std::fabs(now - last) < 0.5f ? still + 1 : 0;
+                last = now;
+                if (still > 60)
+                    walkToward(now + 100 - playerAt().x(), 4);
+                else
+                    stopWalking();
+                frame();
+            }
+            stopWalking();
+            if (!ahead())
+            {
+                std::printf("the one from behind the gate died in the light\n");
+                return true;
+            }
+            const float enemyAt = nearestEnemy();
+            press(kKeyLeft);
+            press(kKeyUp);
+            bool landed = false;
+            for (int i = 0; i < 150 && player() && !landed; ++i)
+            {
+                if (i == 12)
+                    release(kKeyUp);
+                frame();
+                landed = i > 15 && onGround() && playerAt().x() < std::min(enemyAt, nearestEnemy()) - 30;
+            }
+            release(kKeyLeft);
+            release(kKeyUp);
+            frame();
+            if (landed)
+            {
+                std::printf("jumped over the one from behind the gate at %.0f, try %d\n", enemyAt, tries + 1);
+                return true;
+            }
+            // Short, or stood on it: back east, out of its reach, to watch it come again.
+            walkTo(std::max(playerAt().x(), nearestEnemy()) + 150, 200, 8);
+        }
+        return false;
     }
 
     // Walks the wheel round until the plank lies flat. The wheel coasts on long after the key is
@@ -304,14 +357,9 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
     ASSERT_TRUE(waitUntil([&] { return where(gate).y() < 600; }, 300)) << "the gate falls";
     screenshot("play9_gate");
 
-    // The one who waited behind the gate comes out; jumped over, and on to the way out.
-    SceneObject* enemy = nullptr;
-    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-        if (object->kind == SceneObject::kKindEvilPlayer && where(object).x() < 440)
-            enemy = object;
-    ASSERT_NE(enemy, nullptr);
-    waitUntil([&] { return where(enemy).x() > playerAt().x() - 220; }, 300);
-    ASSERT_TRUE(jumpAtEdge(playerAt().x() - 10, 330)) << state();
+    // The one who waited behind the gate comes out; jumped over as it comes near, and on to the
+    // way out.
+    ASSERT_TRUE(jumpOverTheOneComing()) << state() << " enemy at " << nearestEnemy();
     walkTo(330, 300, 8);
     EXPECT_EQ(timesFired("SAVEGAME"), 3) << state();
     EXPECT_TRUE(waitUntil([this] { return timesFired("CH9END") == 1; }, 300)) << state();
