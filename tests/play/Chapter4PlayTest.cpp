@@ -1,9 +1,10 @@
-// Chapter 4 played with the controls alone, from the chapter list as far as the secret: the first
-// tip, the crate under the step, a weight dragged onto the lift that sinks it to the lower hall,
-// the second tip, the three ingredients carried into the cauldron, which brews the grenade, and
-// the secret nook crawled into under the west wall. The grenade's way to the stones, the climb, the
-// rhythm lock, the drops with the lamp, the enemies' hall and the gate are still to be played; the
-// helpers for the grenade and the climb are here for them.
+// Chapter 4 played with the controls alone, from the chapter list as far as the rhythm lock: the
+// first tip, the crate under the step, a weight dragged onto the lift that sinks it to the lower
+// hall, the second tip, the three ingredients carried into the cauldron, which brews the grenade,
+// the secret nook crawled into under the west wall, the grenade taken from its cradle, carried back
+// over the cauldron and the lift and thrown at the stones, and the climb over the thrown stones and
+// up the ledges into the lock room. The lock, the drops with the lamp, the enemies' hall and the
+// gate are still to be played.
 #include "PlayTest.h"
 
 #include "flow/GameFlags.h"
@@ -115,36 +116,19 @@ protected:
         return std::fabs(x - playerAt().x()) < 12;
     }
 
-    // Takes the grenade as a careful hand does: the pointer kept on it while the hands close, then
-    // raised slowly ahead, so that no swing strikes it on the floor.
-    bool takeGently(SceneObject* grenade, float ahead)
+    // Takes the grenade from its cradle, walking in beside it from the west; a hand that misses
+    // lets go, steps back, waits for it to lie still and reaches again.
+    bool takeFromCradle(SceneObject* grenade)
     {
-        pointAtWorld(where(grenade).x(), where(grenade).y());
-        frame();
-        pressButton(GLFW_MOUSE_BUTTON_LEFT);
-        // A touch, not a push: short taps of the walking key while it is out of reach, until the
-        // hands close on it (it rolls at a knock, so each tap looks again where it lies).
-        const int key = where(grenade).x() > playerAt().x() ? kKeyRight : kKeyLeft;
-        bool got = false;
-        for (int i = 0; i < 400 && !got; ++i)
+        for (int attempt = 0; attempt < 3; ++attempt)
         {
-            const bool far = std::fabs(where(grenade).x() - playerAt().x()) > 23.5f;
-            if (far && i % 12 == 0)
-                press(key);
-            if (i % 12 == 2)
-                release(key);
-            pointAtWorld(where(grenade).x(), where(grenade).y());
-            frame();
-            got = held() == grenade;
+            waitUntil([&] { return speed(grenade).length() < 1; }, 200);
+            if (walkTo(where(grenade).x() - 23, 600, 2) && grab(grenade))
+                return true;
+            drop();
+            walkTo(playerAt().x() - 30, 200, 3);
         }
-        release(key);
-        for (int i = 0; got && i <= 40; ++i)
-        {
-            const float t = i / 40.0f;
-            pointAtWorld(playerAt().x() + ahead, playerAt().y() - 5 + 95 * t);
-            frame();
-        }
-        return got && held() == grenade;
+        return false;
     }
 
     // From the rhythm lock to the end. The player stands on the lock room's floor west of the
@@ -358,6 +342,57 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
     EXPECT_EQ(timesFired("SECRET4"), 1) << state();
     frames(30);
     screenshot("play4_nook");
+    EXPECT_EQ(health(), fullHealth);
+    EXPECT_EQ(deaths(), 0);
+
+    // Back out, into the cradle beside the grenade, which the hands take.
+    SceneObject* grenade = find("GRANADE");
+    ASSERT_NE(grenade, nullptr);
+    ASSERT_TRUE(takeFromCradle(grenade)) << state() << " grenade " << at(grenade);
+    screenshot("play4_cradle");
+
+    // Carried east over the cauldron, with the load's short jumps, and on to the stones.
+    ASSERT_TRUE(carryTo(-2305)) << state() << " grenade " << at(grenade);
+    ASSERT_TRUE(carryJumpTo(-2100)) << state() << " grenade " << at(grenade);
+    frames(20);
+    // Up onto the sunk lift and over the weight on it.
+    ASSERT_TRUE(carryTo(960, 6000)) << state() << " grenade " << at(grenade);
+    ASSERT_TRUE(carryJumpTo(1040)) << state() << " grenade " << at(grenade);
+    ASSERT_TRUE(carryJumpTo(1150)) << state() << " grenade " << at(grenade);
+    ASSERT_TRUE(carryTo(1360)) << state() << " grenade " << at(grenade);
+    EXPECT_EQ(health(), fullHealth);
+    screenshot("play4_stones");
+    // Thrown from a step back, it bursts on the stones, which fly out of their joints; the teller
+    // falls silent and the grenade is back in its cradle.
+    SceneObject* stone = find("G1");
+    throwAt(1500, -455);
+    ASSERT_TRUE(waitUntil([&] { return stone->physics->body->getNumConstraintRefs() == 0; }, 60))
+        << state() << " grenade " << at(grenade);
+    EXPECT_EQ(find("G6")->physics->body->getNumConstraintRefs(), 0);
+    EXPECT_TRUE(waitUntil([&] { return where(grenade).x() < -2600; }, 60)) << at(grenade);
+    // The stones roll west along the floor and push the player back onto the lift; they rest.
+    ASSERT_TRUE(waitUntil([&] { return speed(stone).length() < 1 && speed(find("G11")).length() < 1; }, 600))
+        << at(stone);
+    frames(30);
+    screenshot("play4_thrown");
+    EXPECT_EQ(health(), fullHealth) << "the burst is out of the player's reach";
+
+    // Over the thrown stones and on along the hall to the foot of the climb.
+    ASSERT_TRUE(walkOverTo(2370)) << state();
+    screenshot("play4_foot");
+    // Up the five ledges to the lock room, each jumped straight up from right before its edge.
+    const float edges[] = {2400, 2500, 2600, 2700, 2800};
+    const float tops[] = {-408, -328, -248, -168, -100};
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_TRUE(walkTo(edges[i] - 20, 300, 3)) << state();
+        jumpUpThenAcross(edges[i] + 35);
+        frames(10);
+        ASSERT_GT(playerAt().y(), tops[i]) << "ledge " << i << ": " << state();
+    }
+    // The step onto the lock room's floor starts the lock's count.
+    EXPECT_EQ(timesFired("CH4BEAT"), 1);
+    screenshot("play4_lockroom");
     EXPECT_EQ(health(), fullHealth);
     EXPECT_EQ(deaths(), 0);
     EXPECT_EQ(armour(), 0);
