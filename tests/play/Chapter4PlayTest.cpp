@@ -1,10 +1,10 @@
-// Chapter 4 played with the controls alone, from the chapter list as far as the rhythm lock: the
-// first tip, the crate under the step, a weight dragged onto the lift that sinks it to the lower
-// hall, the second tip, the three ingredients carried into the cauldron, which brews the grenade,
-// the secret nook crawled into under the west wall, the grenade taken from its cradle, carried back
-// over the cauldron and the lift and thrown at the stones, and the climb over the thrown stones and
-// up the ledges into the lock room. The lock, the drops with the lamp, the enemies' hall and the
-// gate are still to be played.
+// Chapter 4 played with the controls alone, from the chapter list to chapter 5's intro: the first
+// tip, the crate under the step, a weight dragged onto the lift that sinks it to the lower hall, the
+// second tip, the three ingredients carried into the cauldron, which brews the grenade, the secret
+// nook crawled into under the west wall, the grenade taken from its cradle, carried back over the
+// cauldron and the lift and thrown at the stones, the climb over the thrown stones and up the ledges
+// into the lock room, the rhythm lock, the lamp carried down the drops and through the enemies'
+// hall into its socket, and the gate.
 #include "PlayTest.h"
 
 #include "flow/GameFlags.h"
@@ -390,10 +390,14 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
         frames(10);
         ASSERT_GT(playerAt().y(), tops[i]) << "ledge " << i << ": " << state();
     }
-    // The step onto the lock room's floor starts the lock's count.
-    EXPECT_EQ(timesFired("CH4BEAT"), 1);
     screenshot("play4_lockroom");
     EXPECT_EQ(health(), fullHealth);
+
+    ASSERT_TRUE(fromTheRhythmLockToTheEnd());
+    // The walk into the blocks started the lock's count once.
+    EXPECT_EQ(timesFired("CH4BEAT"), 1);
+    // The intro has taken the player away, so the lowest health of the chapter is what counts.
+    EXPECT_EQ(lowestHealth(), fullHealth);
     EXPECT_EQ(deaths(), 0);
     EXPECT_EQ(armour(), 0);
 }
