@@ -191,12 +191,20 @@ SceneObject* makeGrenade()
     return grenade;
 }
 
-bool hitHard(const PhysicsObject& body)
+// Whether something struck the body hard enough to set its fuse off. While the hands hold it, their
+// grip presses it against the floor or the wall it is lifted from, and that push says nothing of a
+// fall or a knock: only what moves (stones, enemies) counts then.
+bool hitHard(const PhysicsObject& body, bool held)
 {
     for (const btPersistentManifold* manifold : body.contacts)
+    {
+        const btCollisionObject* other = manifold->getBody0() == body.body ? manifold->getBody1() : manifold->getBody0();
+        if (held && other->isStaticObject())
+            continue;
         for (int i = 0; i < manifold->getNumContacts(); ++i)
             if (manifold->getContactPoint(i).getAppliedImpulse() > kFuseImpulse)
                 return true;
+    }
     return false;
 }
 
@@ -365,13 +373,15 @@ void onCH4EXPL(SceneObject* owner, So_Addition*)
     if (!owner || !owner->physics)
         return;
     owner->contactSounds = false;
-    if (!hitHard(*owner->physics))
+    btRigidBody* body = owner->physics->body;
+    Player* player = currentCharacter();
+    Hands* hands = player ? player->hands() : nullptr;
+    const bool held = hands && hands->heldObject == owner && body->getNumConstraintRefs() > 0;
+    if (!hitHard(*owner->physics, held))
         return;
     startGlobalScript("LOCK SOUND explosion.wav REMOVESCRIPT");
-    btRigidBody* body = owner->physics->body;
-    if (Player* player = currentCharacter(); player && body->getNumConstraintRefs() > 0)
-        if (Hands* hands = player->hands(); hands && hands->heldObject == owner)
-            hands->release(false);
+    if (held)
+        hands->release(false);
     physicsModule->reinsertBody(owner->physics);
     const btVector3 at = originOf(owner);
     for (btRigidBody* hit : physicsModule->queryBox(at.x(), at.y(), kBlastHalfSize, kBlastHalfSize))

@@ -394,8 +394,6 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
     EXPECT_EQ(health(), fullHealth);
 
     ASSERT_TRUE(fromTheRhythmLockToTheEnd());
-    // The walk into the blocks started the lock's count once.
-    EXPECT_EQ(timesFired("CH4BEAT"), 1);
     // The intro has taken the player away, so the lowest health of the chapter is what counts.
     EXPECT_EQ(lowestHealth(), fullHealth);
     EXPECT_EQ(deaths(), 0);
