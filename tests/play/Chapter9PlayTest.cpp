@@ -77,13 +77,15 @@ protected:
     // died in the light first and the way is clear.
     bool jumpOverTheOneComing()
     {
+        const int before = enemies();
+        auto died = [&] { return enemies() < before; };
         auto ahead = [&] { return nearestEnemy() < playerAt().x(); };
         for (int tries = 0; tries < 4 && player(); ++tries)
         {
             // Watched as it comes; one that stands still is walked up to.
             float last = nearestEnemy();
             int still = 0;
-            for (int i = 0; i < 900 && player() && ahead() && playerAt().x() - nearestEnemy() > 110; ++i)
+            for (int i = 0; i < 900 && player() && !died() && ahead() && playerAt().x() - nearestEnemy() > 110; ++i)
             {
                 const float now = nearestEnemy();
                 still = std::fabs(now - last) < 0.5f ? still + 1 : 0;
@@ -95,11 +97,13 @@ protected:
                 frame();
             }
             stopWalking();
-            if (!ahead())
+            if (died())
             {
                 std::printf("the one from behind the gate died in the light\n");
                 return true;
             }
+            if (!ahead())
+                return true;
             const float enemyAt = nearestEnemy();
             press(kKeyLeft);
             press(kKeyUp);
