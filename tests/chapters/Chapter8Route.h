@@ -23,11 +23,7 @@ inline float massOf(const SceneObject* object)
 
 inline std::vector<EvilPlayer*> enemies()
 {
-    std::vector<EvilPlayer*> found;
-    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-        if (object->kind == SceneObject::kKindEvilPlayer)
-            found.push_back(static_cast<EvilPlayer*>(object));
-    return found;
+    return sceneEnemies();
 }
 
 inline bool anyHunting()
