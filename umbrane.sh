@@ -32,8 +32,11 @@ build() { # build folder, extra cmake arguments...
   cmake --build "$dir" -j "$JOBS"
 }
 
+# With a test on every core, Mesa's software renderer gets two threads a test: a frame waits for
+# its slowest thread, and with more threads than cores that wait outweighs the shared work (measured
+# with twelve play routes side by side: 15 % less time than one thread per core each).
 run_tests() { # build folder
-  (cd "$1" && SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x800x24" \
+  (cd "$1" && SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x800x24" \
      ctest -j "$JOBS" --output-on-failure --timeout 300)
 }
 
