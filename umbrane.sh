@@ -35,9 +35,23 @@ build() { # build folder, extra cmake arguments...
 # With a test on every core, Mesa's software renderer gets two threads a test: a frame waits for
 # its slowest thread, and with more threads than cores that wait outweighs the shared work (measured
 # with twelve play routes side by side: 15 % less time than one thread per core each).
-run_tests() { # build folder
-  (cd "$1" && SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x800x24" \
-     ctest -j "$JOBS" --output-on-failure --timeout 300)
+# What failed is gathered in the build folder's failed-tests.txt, which ends the output.
+run_tests() { # build folder, extra ctest arguments...
+  local dir=$1
+  shift
+  local status=0
+  (cd "$dir" && SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x800x24" \
+     ctest -j "$JOBS" --output-on-failure --timeout 300 "$@") || status=1
+  local failed=$dir/Testing/Temporary/LastTestsFailed.log
+  if [ -f "$failed" ]; then
+    cat "$failed" >>"$dir/failed-tests.txt"
+    rm -f "$failed"
+  fi
+  return "$status"
+}
+
+sanitized_tests() { # extra ctest arguments...
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize "$@"
 }
 
 case "${1:-}" in
@@ -49,20 +63,32 @@ case "${1:-}" in
   test)
     install_packages
     build build
-    # Every test runs again with AddressSanitizer and UndefinedBehaviorSanitizer. That build
-    # compiles while the plain suite runs, and its suite runs beside the plain one's last minutes:
-    # the long play routes end each suite with most cores idle, so overlapping the two saves their
-    # tails. Its output is shown once it is over, so that the two runs' lines do not interleave.
+    # The tests run again with AddressSanitizer and UndefinedBehaviorSanitizer. That build compiles
+    # while the plain suite runs, and its suite runs beside the plain one's last minutes. It leaves
+    # out the play routes: nine tenths of a route is Mesa drawing frames, which the sanitizers do
+    # not look into, while the chapters' walk-throughs run the same game code under them in a
+    # fraction of the time. Its output is shown once it is over, so that the lines do not interleave.
+    # The desktop tests play the real game in real time, so both builds run theirs last, with the
+    # machine otherwise idle: on a busy one the game falls behind the clock of the test.
     sanitize_log=build/sanitize.log
+    rm -f build/failed-tests.txt build-sanitize/failed-tests.txt
     (build build-sanitize -DUMBRANE_SANITIZE=ON -DUMBRANE_BENCH=OFF &&
-       ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-sanitize) \
-      >"$sanitize_log" 2>&1 &
+       sanitized_tests -LE '^(play|desktop)$') >"$sanitize_log" 2>&1 &
     sanitized=$!
     status=0
-    run_tests build || status=1
+    run_tests build -LE '^desktop$' || status=1
+    wait "$sanitized" || status=1
+    sanitized_tests -L '^desktop$' >>"$sanitize_log" 2>&1 &
+    sanitized=$!
+    run_tests build -L '^desktop$' || status=1
     wait "$sanitized" || status=1
     echo "--- with AddressSanitizer and UndefinedBehaviorSanitizer"
     cat "$sanitize_log"
+    # The last lines are what a CI page shows: name what failed in either run there.
+    for dir in build build-sanitize; do
+      [ -s "$dir/failed-tests.txt" ] && { echo "--- failed in $dir:"; cat "$dir/failed-tests.txt"; }
+    done
+    [ "$status" -eq 0 ] && echo "--- both runs passed" || echo "--- FAILED (see above)"
     exit "$status"
     ;;
   *)

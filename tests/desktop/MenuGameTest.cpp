@@ -101,6 +101,14 @@ struct Picture
     }
 };
 
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
 // The game in a folder of its own: config.txt there, everything else linked from the game folder.
 class GameRun
 {
@@ -146,10 +154,21 @@ public:
         {
             if (run("xdotool search --onlyvisible --pid " + std::to_string(pid) + " --name '^Umbrane$'"))
                 return true;
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+            {
+                ADD_FAILURE() << "the game ended before its window showed (status " << status << "): " << output();
+                pid = -1;
+                return false;
+            }
             pause(100);
         }
+        ADD_FAILURE() << "no window after two minutes; the game said: " << output();
         return false;
     }
+
+    // What the game printed so far.
+    std::string output() const { return fileText(folder + "out.txt"); }
 
     // The first picture the game drew: a newly mapped window shows what stood there until the
     // game's first frame reaches it, so the picture is taken once it differs from that.
@@ -264,13 +283,7 @@ public:
         return shot;
     }
 
-    std::string config() const
-    {
-        std::ifstream in(folder + "config.txt", std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
+    std::string config() const { return fileText(folder + "config.txt"); }
     bool configHas(const std::string& line) const
     {
         return ("\n" + config() + "\r\n").find("\n" + line + "\r\n") != std::string::npos;
@@ -797,13 +810,14 @@ TEST_F(MenuGameTest, ANewGameRunsFromTheStartTextThroughTheIntroIntoChapterOne)
     EXPECT_LT(untitled.white(title), 20) << "and goes";
     EXPECT_GT(brightnessOf(untitled, screen), 2.0f) << "the chapter's scene is drawn";
 
-    // The controls are the player's once the opening has been said (about half a minute in, more
-    // when the machine is slow): while the player speaks it is not, and after D is tried again and
-    // again.
+    // The controls are the player's once the opening has been said (about half a minute of the
+    // game's time in, minutes when a loaded machine slows the game down): while the player speaks
+    // it is not, and after D is tried again and again, for as long as a slow opening may take.
     const Area speech = {200, 300, 1080, 360, true};
     waitFor(game, 120000, [&](const Picture& shot) { return shot.white(speech) < 20; });
     int walkShift = 0;
-    for (int attempt = 0; attempt < 40 && walkShift > -20; ++attempt)
+    const auto walkTried = std::chrono::steady_clock::now();
+    while (walkShift > -20 && std::chrono::steady_clock::now() - walkTried < std::chrono::minutes(5))
     {
         const Picture still = game.picture("newgame_7_before_walk");
         ASSERT_TRUE(game.xdotool("keydown d"));
