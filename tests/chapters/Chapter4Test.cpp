@@ -64,6 +64,17 @@ protected:
         placeAt(SceneManager::getInstance()->getObject(name), x, 4.95f);
     }
 
+    // The three ingredients dropped in together: the grenade, on its cradle.
+    SceneObject* brewGrenade()
+    {
+        buildCauldron();
+        dropIn("GRI", -40);
+        dropIn("PUI", 0);
+        dropIn("YEI", 40);
+        steps(3);
+        return SceneManager::getInstance()->getObject("GRANADE");
+    }
+
     // The enemies in the scene step by step after step t: none new before each listed step, the
     // count from it on.
     void expectEnemiesAt(int t, std::initializer_list<std::pair<int, int>> counts)
@@ -340,12 +351,7 @@ TEST_F(Chapter4Test, TwoIngredientsInOneStepAreSilent)
 
 TEST_F(Chapter4Test, OnlyAHitAboveTheFuseBlastsAndTheGrenadeRestsAgain)
 {
-    buildCauldron();
-    dropIn("GRI", -40);
-    dropIn("PUI", 0);
-    dropIn("YEI", 40);
-    steps(3);
-    SceneObject* grenade = SceneManager::getInstance()->getObject("GRANADE");
+    SceneObject* grenade = brewGrenade();
     ASSERT_NE(grenade, nullptr);
     // Something to hit: the plank reaches into the blast box, the crate's box lies 60 units off.
     SceneObject* plank = box("PLANK", kCradle.x() + 100, kCradle.y() + 40, 80, 2, 0);
@@ -394,12 +400,7 @@ TEST_F(Chapter4Test, OnlyAHitAboveTheFuseBlastsAndTheGrenadeRestsAgain)
 // says nothing of a knock: only a loose body's hit counts then. Let go, the floor's counts too.
 TEST_F(Chapter4Test, AHeldGrenadeGoesOffOnlyAtAKnockFromALooseBody)
 {
-    buildCauldron();
-    dropIn("GRI", -40);
-    dropIn("PUI", 0);
-    dropIn("YEI", 40);
-    steps(3);
-    SceneObject* grenade = SceneManager::getInstance()->getObject("GRANADE");
+    SceneObject* grenade = brewGrenade();
     ASSERT_NE(grenade, nullptr);
     // A floor away from the cradle and a stone resting on the grenade there.
     const btVector3 spot(-1000, 8, 0);
