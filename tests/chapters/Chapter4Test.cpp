@@ -1,6 +1,7 @@
 #include "chapters/LevelLogicTest.h"
 
 #include "chapters1to7/Chapter4Callbacks.h"
+#include "sceneManager/Hands.h"
 #include "sceneManager/HitPoints.h"
 #include "sceneManager/So_Addons/DialogAdd.h"
 #include "sceneManager/So_Addons/HealthAdd.h"
@@ -61,6 +62,17 @@ protected:
     void dropIn(const char* name, float x)
     {
         placeAt(SceneManager::getInstance()->getObject(name), x, 4.95f);
+    }
+
+    // The three ingredients dropped in together: the grenade, on its cradle.
+    SceneObject* brewGrenade()
+    {
+        buildCauldron();
+        dropIn("GRI", -40);
+        dropIn("PUI", 0);
+        dropIn("YEI", 40);
+        steps(3);
+        return SceneManager::getInstance()->getObject("GRANADE");
     }
 
     // The enemies in the scene step by step after step t: none new before each listed step, the
@@ -339,12 +351,7 @@ TEST_F(Chapter4Test, TwoIngredientsInOneStepAreSilent)
 
 TEST_F(Chapter4Test, OnlyAHitAboveTheFuseBlastsAndTheGrenadeRestsAgain)
 {
-    buildCauldron();
-    dropIn("GRI", -40);
-    dropIn("PUI", 0);
-    dropIn("YEI", 40);
-    steps(3);
-    SceneObject* grenade = SceneManager::getInstance()->getObject("GRANADE");
+    SceneObject* grenade = brewGrenade();
     ASSERT_NE(grenade, nullptr);
     // Something to hit: the plank reaches into the blast box, the crate's box lies 60 units off.
     SceneObject* plank = box("PLANK", kCradle.x() + 100, kCradle.y() + 40, 80, 2, 0);
@@ -387,6 +394,72 @@ TEST_F(Chapter4Test, OnlyAHitAboveTheFuseBlastsAndTheGrenadeRestsAgain)
     EXPECT_EQ(stepsOf("explosion.wav").size(), 1u);
     EXPECT_EQ(SceneManager::getInstance()->getObject("GRANADE"), grenade);
     physics->removeObject(bare);
+}
+
+// While the hands hold the grenade their grip presses it against the floor it is lifted from, which
+// says nothing of a knock: only a loose body's hit counts then. Let go, the floor's counts too.
+TEST_F(Chapter4Test, AHeldGrenadeGoesOffOnlyAtAKnockFromALooseBody)
+{
+    SceneObject* grenade = brewGrenade();
+    ASSERT_NE(grenade, nullptr);
+    // A floor away from the cradle and a stone resting on the grenade there.
+    const btVector3 spot(-1000, 8, 0);
+    SceneObject* floor = box("", spot.x(), spot.y() - 18, 300, 10, 0);
+    SceneObject* stone = box("", spot.x(), spot.y() + 12, 4, 4, 0.5f);
+
+    struct Case
+    {
+        const char* what;
+        bool held;
+        float fromFloor, fromStone;
+        bool blasts;
+    };
+    const Case cases[] = {
+        {"held, pressed hard on the floor", true, 150, 0, false},
+        {"held, knocked by the stone", true, 0, 150, true},
+        {"held, touched lightly by the stone", true, 150, 50, false},
+        {"let go, knocked on the floor", false, 150, 0, true},
+        {"let go, knocked by the stone", false, 0, 150, true},
+    };
+    float playerX = spot.x() - 100;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A player of its own for each case: a blast in the hands kills the one who held it.
+        playerX -= 30;
+        TestPlayer* player = addPlayer(playerX, spot.y() + 7);
+        Hands* hands = player->hands();
+        ASSERT_NE(hands, nullptr);
+        placeAt(grenade, spot.x(), spot.y());
+        placeAt(stone, spot.x(), spot.y() + 12);
+        steps(20);
+        bool onFloor = false, underStone = false;
+        for (btPersistentManifold* manifold : grenade->physics->contacts)
+        {
+            const btCollisionObject* other =
+                manifold->getBody0() == grenade->physics->body ? manifold->getBody1() : manifold->getBody0();
+            const bool isFloor = other == floor->physics->body, isStone = other == stone->physics->body;
+            onFloor = onFloor || isFloor;
+            underStone = underStone || isStone;
+            for (int i = 0; i < manifold->getNumContacts(); ++i)
+                manifold->getContactPoint(i).m_appliedImpulse = isFloor ? c.fromFloor : isStone ? c.fromStone : 0;
+        }
+        ASSERT_TRUE(onFloor && underStone)
+            << "the grenade at " << originOf(grenade).x() << ", " << originOf(grenade).y();
+        if (c.held)
+        {
+            // The grip as a grab leaves it, made without a step so the contacts stay.
+            hands->joint = new btHingeConstraint(*player->physics->body, *grenade->physics->body, btVector3(20, 0, 0),
+                                                 btVector3(-20, 0, 0), btVector3(0, 0, 1), btVector3(0, 0, 1));
+            physics->addJoint(hands->joint);
+            hands->heldObject = grenade;
+        }
+        onCH4EXPL(grenade, nullptr);
+        EXPECT_EQ(originOf(grenade) == kCradle, c.blasts) << originOf(grenade).x() << ", " << originOf(grenade).y();
+        if (c.blasts)
+            EXPECT_EQ(hands->heldObject, nullptr) << "a blast tears it from the hands";
+        hands->release(true);
+    }
 }
 
 TEST_F(Chapter4Test, TheGrenadeAtTheStonesThrowsBothGroupsOnce)

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 class ChapterThirteenPlay : public PlayTest
@@ -74,39 +75,52 @@ protected:
         return onWheel();
     }
 
+    // Holds the key on the wheel while `want` says so and lets go while not, as a person taps it,
+    // until `done` (checked before each frame), `most` frames, or `offFor` frames off the wheel;
+    // the frames it took, or `most` when it did not come to `done`.
+    int tapOnWheel(int key, int most, int offFor, const std::function<bool()>& done, const std::function<bool()>& want)
+    {
+        bool held = false;
+        int off = 0;
+        int i = 0;
+        for (; i < most && player() && off < offFor; ++i)
+        {
+            off = onWheel() ? 0 : off + 1;
+            if (done())
+                break;
+            const bool now = want();
+            if (now != held)
+                now ? press(key) : release(key);
+            held = now;
+            frame();
+        }
+        if (held)
+            release(key);
+        return off < offFor ? i : most;
+    }
+
     // Walks on the wheel with the key held while the ship rises slower than a pace that eases
     // toward a little over y, and lets go while faster, as a person steadies it; whether the ship
     // came up to y with the player aboard.
     bool climb(int key, float y, int most = 1500)
     {
         SceneObject* ship = find("STATEK");
-        bool held = false;
-        int off = 0;
         int i = 0;
-        for (; i < most && player() && off < 60; ++i)
-        {
-            off = onWheel() ? 0 : off + 1;
-            const float vy = speed(ship).y();
-            const float gap = y - where(ship).y();
-            if (gap < 0)
-                break;
-            if (i % 20 == 0)
-                std::printf("  climb %d ship %.0f v %.0f on %d %s\n", i, where(ship).y(), vy, onWheel(),
-                            state().c_str());
-            // Walking only while between the posts: above them the key would carry the player over.
-            const btVector3 top = where(ship) + btVector3(30, 86, 0);
-            const bool caged = std::fabs(playerAt().x() - top.x()) < 26 && playerAt().y() < top.y() + 12;
-            const bool want = caged && vy < std::clamp(1.0f * (gap + 80), -60.0f, 200.0f);
-            if (want != held)
-                want ? press(key) : release(key);
-            held = want;
-            frame();
-        }
-        if (held)
-            release(key);
-        std::printf("climb to %.0f after %d: %s ship %.0f %.0f v %.0f %.0f wheel %d\n", y, i, state().c_str(),
+        const int took = tapOnWheel(
+            key, most, 60, [&] { return y < where(ship).y(); },
+            [&] {
+                const float vy = speed(ship).y();
+                if (i++ % 20 == 0)
+                    std::printf("  climb %d ship %.0f v %.0f on %d %s\n", i - 1, where(ship).y(), vy, onWheel(),
+                                state().c_str());
+                // Walking only while between the posts: above them the key would carry the player over.
+                const btVector3 top = where(ship) + btVector3(30, 86, 0);
+                const bool caged = std::fabs(playerAt().x() - top.x()) < 26 && playerAt().y() < top.y() + 12;
+                return caged && vy < std::clamp(1.0f * (y - where(ship).y() + 80), -60.0f, 200.0f);
+            });
+        std::printf("climb to %.0f after %d: %s ship %.0f %.0f v %.0f %.0f wheel %d\n", y, took, state().c_str(),
                     where(ship).x(), where(ship).y(), speed(ship).x(), speed(ship).y(), onWheel());
-        return i < most && off < 60;
+        return took < most;
     }
 
     // From afar, walks east on the wheel a little at a time, so that the ship comes to its dock
@@ -114,21 +128,14 @@ protected:
     bool easeToDock(int most = 900)
     {
         SceneObject* ship = find("STATEK");
-        bool held = false;
-        int off = 0;
-        int i = 0;
-        for (; i < most && off < 40 && !(where(ship).x() > 3480 && std::fabs(speed(ship).x()) < 5 && !held); ++i)
-        {
-            off = onWheel() ? 0 : off + 1;
-            const bool want = speed(ship).x() < 40 && where(ship).x() < 3500;
-            if (want != held)
-                want ? press(kKeyRight) : release(kKeyRight);
-            held = want;
-            frame();
-        }
-        if (held)
-            release(kKeyRight);
-        std::printf("eased to the dock after %d: %s ship %.0f %.0f wheel %d\n", i, state().c_str(), where(ship).x(),
+        bool walking = false;
+        const int took = tapOnWheel(
+            kKeyRight, most, 40, [&] { return where(ship).x() > 3480 && std::fabs(speed(ship).x()) < 5 && !walking; },
+            [&] {
+                walking = speed(ship).x() < 40 && where(ship).x() < 3500;
+                return walking;
+            });
+        std::printf("eased to the dock after %d: %s ship %.0f %.0f wheel %d\n", took, state().c_str(), where(ship).x(),
                     where(ship).y(), onWheel());
         return onWheel();
     }

@@ -181,7 +181,7 @@ protected:
             ADD_FAILURE() << "the lamp at " << at(lamp) << "; " << state();
             return false;
         }
-        if (!carryOverheadTo(3300) || !waitUntil([&] { return onGround() && playerAt().y() < -680; }, 300) ||
+        if (!carryTo(3300, 600, 0) || !waitUntil([&] { return onGround() && playerAt().y() < -680; }, 300) ||
             held() != lamp)
         {
             ADD_FAILURE() << "down the shaft: " << state() << " lamp " << at(lamp);
@@ -189,7 +189,7 @@ protected:
         }
         screenshot("play4_corridor");
         // West along the corridor, and down the ledges at its end into the hall.
-        if (!carryTo(-590, 4000) || !carryOverheadTo(-670) || !carryOverheadTo(-530))
+        if (!carryTo(-590, 4000) || !carryTo(-670, 600, 0) || !carryTo(-530, 600, 0))
         {
             ADD_FAILURE() << "along the corridor: " << state() << " lamp " << at(lamp);
             return false;
@@ -229,22 +229,6 @@ protected:
             return false;
         }
         return true;
-    }
-
-    // Walks toward x with the held body kept straight overhead, clear of the walls of a drop.
-    bool carryOverheadTo(float x, int most = 600)
-    {
-        SceneObject* load = held();
-        for (int i = 0; i < most && load && held() == load; ++i)
-        {
-            pointAtWorld(playerAt().x(), playerAt().y() + 90);
-            if (!walkToward(x - playerAt().x(), 4.0f) && std::fabs(speed(player()).x()) < 10)
-                return true;
-            frame();
-        }
-        stopWalking();
-        frame();
-        return load && held() == load;
     }
 
     std::string at(const SceneObject* object) const

@@ -16,11 +16,12 @@
 
 #include <GLFW/glfw3.h>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 // The streams as bits, in the order of kStreams.
 const char* const kStreams[] = {"TRYSK1", "TRYSK2", "SIK1", "SIK2", "SIK3"};
-constexpr unsigned kPipeSpray = 1, kValveSpray = 2, kFirstSpout = 4, kAllSpouts = 4 | 8 | 16;
+constexpr unsigned kPipeSpray = 1, kValveSpray = 2, kFirstSpout = 4, kSecondSpout = 8, kAllSpouts = 4 | 8 | 16;
 
 class ChapterFivePlay : public PlayTest
 {
@@ -94,6 +95,145 @@ protected:
         release(kKeyLeft);
         frames(45);
     }
+
+    // The machine set right up to the funnel, from the hall's start: the tip, the plug, the
+    // blockers, the piece and the crate; the player ends past the crate.
+    void setMachineUpToFunnel()
+    {
+        // The tip, carved by the plug.
+        walkTo(-300, 600);
+        EXPECT_EQ(timesFired("CH5TH"), 1);
+        ASSERT_NO_FATAL_FAILURE(readTip());
+
+        // The plug, carried before the player onto the socket's plate and laid against its rim; then a
+        // jump over it.
+        SceneObject* plug = find("SOCK");
+        ASSERT_TRUE(walkTo(where(plug).x() - 23, 600, 2)) << state();
+        ASSERT_TRUE(grab(plug)) << state();
+        ASSERT_TRUE(carryBodyTo(-198, 60)) << state();
+        drop();
+        frames(60);
+        EXPECT_TRUE(plug->isTouching("PCRYS")) << where(plug).x() << ", " << where(plug).y();
+        ASSERT_TRUE(jumpAtEdge(playerAt().x() + 1, -120)) << state();
+        EXPECT_TRUE(plug->isTouching("PCRYS")) << "still in: " << where(plug).x() << ", " << where(plug).y();
+        screenshot("play5_plug");
+
+        // The blockers: the first taken with a jump from beside the pump, the others from its top; each
+        // thrown high and back west, clear of the plug.
+        SceneObject* pump = find("SSAK");
+        for (const char* name : {"PRZ1", "PRZ2", "PRZ3"})
+        {
+            SceneObject* blocker = find(name);
+            if (where(blocker).x() - 24 < where(pump).x() - 30)
+            {
+                ASSERT_TRUE(walkTo(where(blocker).x() - 30, 600, 3) || playerAt().x() < where(blocker).x()) << state();
+                ASSERT_TRUE(takeAtSide(blocker, true)) << name << ": " << state();
+            }
+            else
+            {
+                ASSERT_TRUE(hopTo(where(blocker).x() - 24)) << name << ": " << state();
+                ASSERT_TRUE(grab(blocker)) << name << ": " << state();
+            }
+            throwAt(playerAt().x() - 50, playerAt().y() + 190);
+            frames(90);
+            EXPECT_FALSE(pump->isTouching(name)) << name << " at " << where(blocker).x() << ", " << where(blocker).y();
+        }
+        ASSERT_TRUE(waitUntil([this] { return streams() == kPipeSpray; }, 60)) << "the pipe sprays: " << streams();
+        screenshot("play5_pump");
+
+        // The piece, held overhead under the pipe, lifted against it by a hop and let go there: welded.
+        SceneObject* piece = find("PRZER1");
+        SceneObject* pipe = find("RURA");
+        ASSERT_TRUE(walkTo(where(piece).x() - 30, 600, 2)) << state();
+        ASSERT_TRUE(grab(piece)) << state();
+        ASSERT_TRUE(carryBodyTo(where(pipe).x() - 30, 200)) << state();
+        press(kKeyUp);
+        const bool against = waitUntil(
+            [&] {
+                pointAtWorld(playerAt().x(), playerAt().y() + 200);
+                return piece->isTouching("RURA");
+            },
+            40);
+        drop();
+        release(kKeyUp);
+        ASSERT_TRUE(against) << "the piece reaches the pipe: " << where(piece).x() << ", " << where(piece).y();
+        ASSERT_TRUE(waitUntil([&] { return piece->physics->body->getNumConstraintRefs() == 1; }, 10)) << "welded";
+        EXPECT_TRUE(waitUntil([this] { return streams() == kValveSpray; }, 10)) << streams();
+        // The weld saves the game.
+        ASSERT_TRUE(waitUntil([] { return !simulationEnabled; }, 120));
+        ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 600));
+        EXPECT_EQ(timesFired("CH5RUR"), 1);
+        screenshot("play5_pipe");
+
+        // The crate, taken at its side and dragged west from under the turning pipe, which turns to its
+        // stop, back, and comes to rest level; over the crate and under the pipe.
+        SceneObject* crate = find("KEEP");
+        SceneObject* valve = find("RURA2");
+        ASSERT_TRUE(walkTo(where(crate).x() - 27, 600, 2)) << state();
+        ASSERT_TRUE(takeAtSide(crate, false)) << state();
+        press(kKeyLeft);
+        waitUntil(
+            [&] {
+                pointAtWorld(playerAt().x() + 40, playerAt().y());
+                return playerAt().x() < 880;
+            },
+            300);
+        release(kKeyLeft);
+        drop();
+        ASSERT_TRUE(waitUntil([this] { return streams() == kFirstSpout; }, 600)) << "the valve opens: " << streams();
+        EXPECT_TRUE(hasPlayed("switchoff.wav"));
+        ASSERT_TRUE(waitUntil([&] { return std::fabs(angleOf(valve)) < 0.01f; }, 600)) << angleOf(valve);
+        screenshot("play5_valve");
+        ASSERT_TRUE(jumpAtEdge(where(crate).x() - 45, where(crate).x() + 60)) << state();
+    }
+
+    // Takes the funnel at its near end, carries it overhead up the steps whose faces are listed, a
+    // hop at each, on to `top`, and lays it ahead onto the shelf. The steps lead east when the
+    // first face lies west of `top`.
+    void carryFunnelUpOntoShelf(std::initializer_list<float> faces, float top)
+    {
+        SceneObject* funnel = find("LEJ1");
+        const float way = *faces.begin() < top ? 1.0f : -1.0f;
+        const int key = way > 0 ? kKeyRight : kKeyLeft;
+        ASSERT_TRUE(walkTo(where(funnel).x() - 43 * way, 600, 2)) << state();
+        ASSERT_TRUE(takeAtSide(funnel, false)) << state();
+        aimOver(10 * way, 120, 60);
+        for (const float face : faces)
+        {
+            press(key);
+            waitUntil(
+                [&] {
+                    pointAtWorld(playerAt().x() + 10 * way, playerAt().y() + 120);
+                    return way * (playerAt().x() - face) >= -30;
+                },
+                300);
+            press(kKeyUp);
+            aimOver(10 * way, 120, 12);
+            release(kKeyUp);
+            aimOver(10 * way, 120, 25);
+            release(key);
+            aimOver(10 * way, 120, 30);
+            ASSERT_EQ(held(), funnel) << "at the step " << face << ": " << state();
+        }
+        press(key);
+        waitUntil(
+            [&] {
+                pointAtWorld(playerAt().x() + 10 * way, playerAt().y() + 120);
+                return way * (playerAt().x() - top) >= 0;
+            },
+            120);
+        release(key);
+        aimOver(10 * way, 120, 30);
+        aimOver(120 * way, 50, 90);
+        drop();
+        frames(120);
+    }
+
+    bool funnelSeated() const
+    {
+        const SceneObject* funnel = find("LEJ1");
+        return funnel->isTouching("LEJ1DEST") && funnel->isTouching("LEJ1DEST2");
+    }
 };
 
 TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
@@ -117,130 +257,14 @@ TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
     ASSERT_TRUE(hopTo(-870)) << state();
     ASSERT_TRUE(walkTo(-500, 600)) << state();
 
-    // The tip, carved by the plug.
-    walkTo(-300, 600);
-    EXPECT_EQ(timesFired("CH5TH"), 1);
-    ASSERT_NO_FATAL_FAILURE(readTip());
-
-    // The plug, carried before the player onto the socket's plate and laid against its rim; then a
-    // jump over it.
-    SceneObject* plug = find("SOCK");
-    ASSERT_TRUE(walkTo(where(plug).x() - 23, 600, 2)) << state();
-    ASSERT_TRUE(grab(plug)) << state();
-    ASSERT_TRUE(carryBodyTo(-198, 60)) << state();
-    drop();
-    frames(60);
-    EXPECT_TRUE(plug->isTouching("PCRYS")) << where(plug).x() << ", " << where(plug).y();
-    ASSERT_TRUE(jumpAtEdge(playerAt().x() + 1, -120)) << state();
-    EXPECT_TRUE(plug->isTouching("PCRYS")) << "still in: " << where(plug).x() << ", " << where(plug).y();
-    screenshot("play5_plug");
-
-    // The blockers: the first taken with a jump from beside the pump, the others from its top; each
-    // thrown high and back west, clear of the plug.
-    SceneObject* pump = find("SSAK");
-    for (const char* name : {"PRZ1", "PRZ2", "PRZ3"})
-    {
-        SceneObject* blocker = find(name);
-        if (where(blocker).x() - 24 < where(pump).x() - 30)
-        {
-            ASSERT_TRUE(walkTo(where(blocker).x() - 30, 600, 3) || playerAt().x() < where(blocker).x()) << state();
-            ASSERT_TRUE(takeAtSide(blocker, true)) << name << ": " << state();
-        }
-        else
-        {
-            ASSERT_TRUE(hopTo(where(blocker).x() - 24)) << name << ": " << state();
-            ASSERT_TRUE(grab(blocker)) << name << ": " << state();
-        }
-        throwAt(playerAt().x() - 50, playerAt().y() + 190);
-        frames(90);
-        EXPECT_FALSE(pump->isTouching(name)) << name << " at " << where(blocker).x() << ", " << where(blocker).y();
-    }
-    ASSERT_TRUE(waitUntil([this] { return streams() == kPipeSpray; }, 60)) << "the pipe sprays: " << streams();
-    screenshot("play5_pump");
-
-    // The piece, held overhead under the pipe, lifted against it by a hop and let go there: welded.
-    SceneObject* piece = find("PRZER1");
-    SceneObject* pipe = find("RURA");
-    ASSERT_TRUE(walkTo(where(piece).x() - 30, 600, 2)) << state();
-    ASSERT_TRUE(grab(piece)) << state();
-    ASSERT_TRUE(carryBodyTo(where(pipe).x() - 30, 200)) << state();
-    press(kKeyUp);
-    const bool against = waitUntil(
-        [&] {
-            pointAtWorld(playerAt().x(), playerAt().y() + 200);
-            return piece->isTouching("RURA");
-        },
-        40);
-    drop();
-    release(kKeyUp);
-    ASSERT_TRUE(against) << "the piece reaches the pipe: " << where(piece).x() << ", " << where(piece).y();
-    ASSERT_TRUE(waitUntil([&] { return piece->physics->body->getNumConstraintRefs() == 1; }, 10)) << "welded";
-    EXPECT_TRUE(waitUntil([this] { return streams() == kValveSpray; }, 10)) << streams();
-    // The weld saves the game.
-    ASSERT_TRUE(waitUntil([] { return !simulationEnabled; }, 120));
-    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 600));
-    EXPECT_EQ(timesFired("CH5RUR"), 1);
-    screenshot("play5_pipe");
-
-    // The crate, taken at its side and dragged west from under the turning pipe, which turns to its
-    // stop, back, and comes to rest level; over the crate and under the pipe.
-    SceneObject* crate = find("KEEP");
-    SceneObject* valve = find("RURA2");
-    ASSERT_TRUE(walkTo(where(crate).x() - 27, 600, 2)) << state();
-    ASSERT_TRUE(takeAtSide(crate, false)) << state();
-    press(kKeyLeft);
-    waitUntil(
-        [&] {
-            pointAtWorld(playerAt().x() + 40, playerAt().y());
-            return playerAt().x() < 880;
-        },
-        300);
-    release(kKeyLeft);
-    drop();
-    ASSERT_TRUE(waitUntil([this] { return streams() == kFirstSpout; }, 600)) << "the valve opens: " << streams();
-    EXPECT_TRUE(hasPlayed("switchoff.wav"));
-    ASSERT_TRUE(waitUntil([&] { return std::fabs(angleOf(valve)) < 0.01f; }, 600)) << angleOf(valve);
-    screenshot("play5_valve");
-    ASSERT_TRUE(jumpAtEdge(where(crate).x() - 45, where(crate).x() + 60)) << state();
+    ASSERT_NO_FATAL_FAILURE(setMachineUpToFunnel());
 
     // The funnel, taken at its end and held overhead up the steps, then laid ahead onto the shelf
     // between its marks; a jump on over it.
     SceneObject* funnel = find("LEJ1");
-    ASSERT_TRUE(walkTo(where(funnel).x() - 43, 600, 2)) << state();
-    ASSERT_TRUE(takeAtSide(funnel, false)) << state();
-    aimOver(10, 120, 60);
-    for (const float face : {1340.0f, 1380.0f, 1420.0f})
-    {
-        press(kKeyRight);
-        waitUntil(
-            [&] {
-                pointAtWorld(playerAt().x() + 10, playerAt().y() + 120);
-                return playerAt().x() >= face - 30;
-            },
-            300);
-        press(kKeyUp);
-        aimOver(10, 120, 12);
-        release(kKeyUp);
-        aimOver(10, 120, 25);
-        release(kKeyRight);
-        aimOver(10, 120, 30);
-        ASSERT_EQ(held(), funnel) << "at the step " << face << ": " << state();
-    }
-    press(kKeyRight);
-    waitUntil(
-        [&] {
-            pointAtWorld(playerAt().x() + 10, playerAt().y() + 120);
-            return playerAt().x() >= 1444;
-        },
-        120);
-    release(kKeyRight);
-    aimOver(10, 120, 30);
-    aimOver(120, 50, 90);
-    drop();
-    frames(120);
-    EXPECT_TRUE(funnel->isTouching("LEJ1DEST") && funnel->isTouching("LEJ1DEST2"))
-        << where(funnel).x() << ", " << where(funnel).y();
-    EXPECT_EQ(streams(), kFirstSpout | 8u);
+    ASSERT_NO_FATAL_FAILURE(carryFunnelUpOntoShelf({1340, 1380, 1420}, 1444));
+    EXPECT_TRUE(funnelSeated()) << where(funnel).x() << ", " << where(funnel).y();
+    EXPECT_EQ(streams(), kFirstSpout | kSecondSpout);
     screenshot("play5_funnel");
     ASSERT_TRUE(jumpAtEdge(playerAt().x() + 1, 1600)) << state();
 
@@ -314,5 +338,38 @@ TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
     EXPECT_EQ(lowestHealth(), 100) << "no bite, no gas";
     EXPECT_EQ(timesFired("SECRET5"), 1);
     EXPECT_EQ(deaths(), 0);
+}
+
+// A clumsy player, up on the shelf after laying the funnel, walks on east into it and pushes it
+// off the far side; down the steps after it, takes it at its east end, carries it back up the
+// steps on that side and lays it on its marks from there.
+TEST_F(ChapterFivePlay, TheFunnelKnockedOffEastIsCarriedBackUp)
+{
+    setProgress("MAGIC_NUMBER", "000000000001111");
+    ASSERT_TRUE(chapterFromList(5));
+    ASSERT_NO_FATAL_FAILURE(setMachineUpToFunnel());
+    SceneObject* funnel = find("LEJ1");
+    ASSERT_NO_FATAL_FAILURE(carryFunnelUpOntoShelf({1340, 1380, 1420}, 1444));
+    ASSERT_TRUE(funnelSeated()) << where(funnel).x() << ", " << where(funnel).y();
+
+    // Up onto the shelf short of the funnel, and on east into it, until it falls.
+    ASSERT_TRUE(hopTo(1457)) << state();
+    press(kKeyRight);
+    const bool off = waitUntil([&] { return where(funnel).y() < 140 || playerAt().x() > 1600; }, 300);
+    release(kKeyRight);
+    ASSERT_TRUE(off) << "the funnel off: " << where(funnel).x() << ", " << where(funnel).y() << "; " << state();
+    waitUntil([&] { return speed(funnel).length() < 2; }, 300);
+    frames(60);
+    screenshot("play5_funnel_off");
+    EXPECT_FALSE(funnelSeated()) << where(funnel).x() << ", " << where(funnel).y();
+    EXPECT_EQ(streams(), kFirstSpout);
+
+    // Down after it, round to its east end, and back up the steps on that side.
+    ASSERT_NO_FATAL_FAILURE(carryFunnelUpOntoShelf({1660, 1620, 1580}, 1556));
+    EXPECT_TRUE(funnelSeated()) << where(funnel).x() << ", " << where(funnel).y();
+    // The funnel lifted under the second spout may have tilted it already: only the streams up to
+    // the funnel's own are asked for.
+    EXPECT_EQ(streams() & (kFirstSpout | kSecondSpout), kFirstSpout | kSecondSpout) << streams();
+    screenshot("play5_funnel_back");
 }
 } // namespace

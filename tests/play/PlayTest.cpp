@@ -455,7 +455,7 @@ bool PlayTest::grab(SceneObject* object, int most)
     return got;
 }
 
-bool PlayTest::carryTo(float x, int most)
+bool PlayTest::carryTo(float x, int most, float ahead)
 {
     SceneObject* load = held();
     if (!load)
@@ -464,8 +464,7 @@ bool PlayTest::carryTo(float x, int most)
     {
         const float dx = x - playerAt().x();
         const bool walking = walkToward(dx, 4.0f);
-        const float ahead = dx >= 0 ? 60.0f : -60.0f;
-        pointAtWorld(playerAt().x() + ahead, playerAt().y() + 90.0f);
+        pointAtWorld(playerAt().x() + (dx >= 0 ? ahead : -ahead), playerAt().y() + 90.0f);
         if (!walking && std::fabs(speed(player()).x()) < 10)
             return true;
         frame();

@@ -76,9 +76,10 @@ public:
     bool jumpUpThenAcross(float x, int most = 120);
     // Points at the object and holds the left button until the hands hold it.
     bool grab(SceneObject* object, int most = 60);
-    // Walks to x with the held body, keeping the pointer a little ahead and low so it is carried
-    // before the player; false when the hands lost it.
-    bool carryTo(float x, int most = 900);
+    // Walks to x with the held body, keeping the pointer `ahead` of the player and a little over it,
+    // so it is carried before the player (none: straight overhead, clear of the walls of a drop);
+    // false when the hands lost it.
+    bool carryTo(float x, int most = 900, float ahead = 60.0f);
     // Walks with the held body until the body itself is over x, the pointer `lift` over the
     // player's middle and a little ahead (high to carry over things, low to set it down).
     bool carryBodyTo(float x, float lift = 90.0f, int most = 900);
