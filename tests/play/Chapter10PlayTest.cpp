@@ -27,7 +27,6 @@ protected:
 
     void startChapter()
     {
-        setProgress("MAGIC_NUMBER", "000000111111111");
         ASSERT_TRUE(chapterFromList(10));
         EXPECT_EQ(armour(), 0);
         EXPECT_EQ(health(), 100);
@@ -161,6 +160,7 @@ TEST_F(ChapterTenPlay, ChapterTenByTheControls)
     ASSERT_TRUE(waitUntil([this] { return timesFired("CH10END") == 1; }, 600));
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER11INTRO") == 1; }, 600));
     EXPECT_EQ(deaths(), 0);
+    expectJoinsTheNext(10);
 }
 
 // A player who walks into the lift's shaft while the lift is up is held there: its east wall

@@ -48,7 +48,6 @@ protected:
 
 TEST_F(ChapterElevenPlay, ChapterElevenByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "000001111111111");
     ASSERT_TRUE(chapterFromList(11));
     EXPECT_EQ(armour(), 0);
     EXPECT_EQ(health(), 100);
@@ -119,5 +118,6 @@ TEST_F(ChapterElevenPlay, ChapterElevenByTheControls)
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER12INTRO") == 1; }, 1200)) << state();
     EXPECT_EQ(lowestHealth(), 100);
     EXPECT_EQ(deaths(), 0);
+    expectJoinsTheNext(11);
 }
 } // namespace

@@ -64,7 +64,6 @@ protected:
 // swings open and stays so.
 TEST_F(ChapterTwelvePlay, TheLidWaitsForThePiece)
 {
-    setProgress("MAGIC_NUMBER", "000011111111111");
     ASSERT_TRUE(chapterFromList(12));
     walkTo(320);
     ASSERT_TRUE(waitUntil([this] { return timesFired("CH12GHOST") == 1; }, 60)) << state();
@@ -130,7 +129,6 @@ TEST_F(ChapterTwelvePlay, TheLidWaitsForThePiece)
 
 TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "000011111111111");
     ASSERT_TRUE(chapterFromList(12));
     EXPECT_EQ(armour(), 0);
     EXPECT_EQ(health(), 100);
@@ -243,5 +241,6 @@ TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER13INTRO") == 1; }, 1200)) << state();
     EXPECT_EQ(lowestHealth(), 100);
     EXPECT_EQ(deaths(), 0);
+    expectJoinsTheNext(12);
 }
 } // namespace

@@ -217,7 +217,6 @@ protected:
 
 TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "000111111111111");
     ASSERT_TRUE(chapterFromList(13));
     EXPECT_EQ(armour(), 0);
     EXPECT_EQ(health(), 100);
@@ -362,5 +361,6 @@ TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
     ASSERT_TRUE(waitUntil([this] { return timesFired("CHAPTER14INTRO") == 1; }, 1500)) << state();
 
     EXPECT_EQ(deaths(), 0);
+    expectJoinsTheNext(13);
 }
 } // namespace

@@ -68,7 +68,6 @@ protected:
 
 TEST_F(ChapterFourteenPlay, ChapterFourteenByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "001111111111111");
     ASSERT_TRUE(chapterFromList(14));
     EXPECT_EQ(armour(), 0);
     EXPECT_EQ(health(), 100);
@@ -116,5 +115,6 @@ TEST_F(ChapterFourteenPlay, ChapterFourteenByTheControls)
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER15INTRO") == 1; }, 600)) << state();
     EXPECT_EQ(lowestHealth(), 100);
     EXPECT_EQ(deaths(), 0);
+    expectJoinsTheNext(14);
 }
 } // namespace

@@ -32,7 +32,6 @@ protected:
     // Every chapter before the last one finished, and the secrets as given.
     bool start(const std::string& secrets)
     {
-        setProgress("MAGIC_NUMBER", "011111111111111");
         setProgress("SECRETS", secrets);
         return chapterFromList(15);
     }

@@ -54,5 +54,6 @@ TEST_F(PlayTest, ChapterOneByTheControls)
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER2INTRO") == 1; }, 3000)) << state();
     EXPECT_EQ(timesFired("CH1KO"), 1) << "the weight knocks the player out, which ends the chapter";
     EXPECT_EQ(deaths(), 0);
+    expectJoinsTheNext(1);
 }
 } // namespace

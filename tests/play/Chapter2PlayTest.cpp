@@ -94,7 +94,6 @@ protected:
 
 TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "000000000000001");
     ASSERT_TRUE(chapterFromList(2));
     EXPECT_EQ(armour(), 0);
     const int fullHealth = health();
@@ -148,13 +147,13 @@ TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
     // The second wave runs a little faster than the player and may land a bite before the door.
     EXPECT_GT(lowestHealth(), fullHealth / 2);
     EXPECT_EQ(deaths(), 0);
+    expectJoinsTheNext(2);
 }
 
 // Whoever misses the platform as it rises, or slides off it, is not shut in the pit: ledges up its
 // west wall end a hop short of the platform's top stop.
 TEST_F(ChapterTwoPlay, APlayerLeftInThePitClimbsToThePlatformAtTheTop)
 {
-    setProgress("MAGIC_NUMBER", "000000000000001");
     ASSERT_TRUE(chapterFromList(2));
     ASSERT_NO_FATAL_FAILURE(intoThePit());
     ASSERT_NO_FATAL_FAILURE(answerTheColours());

@@ -52,7 +52,6 @@ protected:
 
 TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "000000000000011");
     ASSERT_TRUE(chapterFromList(3));
     SceneObject* crate = bodyNear(500, -8);
     ASSERT_NE(crate, nullptr);
@@ -244,5 +243,6 @@ TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
     EXPECT_EQ(timesFired("SECRET3"), 1);
     EXPECT_GT(lowestHealth(), 0);
     EXPECT_EQ(deaths(), 0);
+    expectJoinsTheNext(3);
 }
 } // namespace

@@ -239,7 +239,6 @@ protected:
 
 TEST_F(ChapterFourPlay, ChapterFourByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "000000000000111");
     ASSERT_TRUE(chapterFromList(4));
     EXPECT_EQ(armour(), 0);
     const int fullHealth = health();
@@ -382,5 +381,6 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
     EXPECT_EQ(lowestHealth(), fullHealth);
     EXPECT_EQ(deaths(), 0);
     EXPECT_EQ(armour(), 0);
+    expectJoinsTheNext(4);
 }
 } // namespace

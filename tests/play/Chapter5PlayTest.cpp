@@ -238,7 +238,6 @@ protected:
 
 TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "000000000001111");
     ASSERT_TRUE(chapterFromList(5));
     EXPECT_EQ(armour(), 0);
     EXPECT_EQ(health(), 100);
@@ -338,6 +337,7 @@ TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
     EXPECT_EQ(lowestHealth(), 100) << "no bite, no gas";
     EXPECT_EQ(timesFired("SECRET5"), 1);
     EXPECT_EQ(deaths(), 0);
+    expectJoinsTheNext(5);
 }
 
 // A clumsy player, up on the shelf after laying the funnel, walks on east into it and pushes it
@@ -345,7 +345,6 @@ TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
 // steps on that side and lays it on its marks from there.
 TEST_F(ChapterFivePlay, TheFunnelKnockedOffEastIsCarriedBackUp)
 {
-    setProgress("MAGIC_NUMBER", "000000000001111");
     ASSERT_TRUE(chapterFromList(5));
     ASSERT_NO_FATAL_FAILURE(setMachineUpToFunnel());
     SceneObject* funnel = find("LEJ1");

@@ -121,7 +121,6 @@ protected:
 
 TEST_F(ChapterSixPlay, ChapterSixByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "000000000011111");
     ASSERT_TRUE(chapterFromList(6));
     EXPECT_EQ(armour(), 0);
     EXPECT_EQ(health(), 100);
@@ -213,5 +212,6 @@ TEST_F(ChapterSixPlay, ChapterSixByTheControls)
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER7INTRO") == 1; }, 600)) << trace();
     EXPECT_EQ(lowestHealth(), 100) << "no bite";
     EXPECT_EQ(deaths(), 0);
+    expectJoinsTheNext(6);
 }
 } // namespace

@@ -50,7 +50,6 @@ protected:
     // block beside the lift.
     void fromTheListToTheLift()
     {
-        setProgress("MAGIC_NUMBER", "000000000111111");
         ASSERT_TRUE(chapterFromList(7));
         EXPECT_EQ(armour(), 0);
         EXPECT_EQ(health(), 100);
@@ -204,13 +203,13 @@ TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
     EXPECT_TRUE(waitUntil([&] { return timesFired("CHAPTER8INTRO") == 1; }, 600));
     EXPECT_EQ(lowestHealth(), 100) << "never bitten";
     EXPECT_EQ(deaths(), 0);
+    expectJoinsTheNext(7);
 }
 } // namespace
 
 // A piece set in the wrong socket is lifted out again from beside it and set in its own.
 TEST_F(ChapterSevenPlay, AWronglySeatedPieceComesOutAgain)
 {
-    setProgress("MAGIC_NUMBER", "000000000111111");
     ASSERT_TRUE(chapterFromList(7));
     ASSERT_TRUE(walkTo(-380, 300, 3)) << state();
     ASSERT_TRUE(jumpAtEdge(-375, -90)) << state();

@@ -54,7 +54,6 @@ protected:
 
 TEST_F(ChapterEightPlay, ChapterEightByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "000000001111111");
     ASSERT_TRUE(chapterFromList(8));
     EXPECT_EQ(armour(), 0);
     EXPECT_EQ(health(), 100);
@@ -140,5 +139,6 @@ TEST_F(ChapterEightPlay, ChapterEightByTheControls)
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER9INTRO") == 1; }, 600));
     EXPECT_EQ(deaths(), 0);
     EXPECT_EQ(timesFired("SAVEGAME"), 1) << "no save once the wave is won";
+    expectJoinsTheNext(8);
 }
 } // namespace

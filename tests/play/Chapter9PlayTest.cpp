@@ -173,7 +173,6 @@ protected:
 
 TEST_F(ChapterNinePlay, ChapterNineByTheControls)
 {
-    setProgress("MAGIC_NUMBER", "000000011111111");
     ASSERT_TRUE(chapterFromList(9));
     EXPECT_EQ(armour(), 0);
     EXPECT_EQ(health(), 100);
@@ -372,5 +371,6 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER10INTRO") == 1; }, 900));
     EXPECT_EQ(deaths(), 0);
     std::printf("chapter 9 played in %d frames, lowest health %d\n", frameCount(), lowestInChapter);
+    expectJoinsTheNext(9);
 }
 } // namespace

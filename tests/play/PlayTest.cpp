@@ -11,6 +11,7 @@
 #include "flow/GameInput.h"
 #include "flow/GameRegistration.h"
 #include "flow/GameStartup.h"
+#include "flow/ProgressBits.h"
 #include "graphicsModule/Camera.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/GraphicsObject.h"
@@ -28,6 +29,7 @@
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sound/SoundManager.h"
+#include "script/SaveTestSupport.h"
 #include "support/SceneEnemies.h"
 #include "support/TestEnvironment.h"
 
@@ -36,6 +38,7 @@
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -275,6 +278,8 @@ bool PlayTest::newGame()
 bool PlayTest::chapterFromList(int chapter)
 {
     static const unsigned kTitles[] = {9, 76, 113, 103, 147, 151, 211, 239, 248, 249, 261, 262, 263, 264, 265};
+    if (!started && !progress.count("MAGIC_NUMBER"))
+        setProgress("MAGIC_NUMBER", progressReaching(chapter));
     if (!started && !startGame())
         return false;
     if (!clickText(mainMenuFrame, getText(75), false))
@@ -288,6 +293,30 @@ bool PlayTest::chapterFromList(int chapter)
         return false;
     }
     return true;
+}
+
+std::string PlayTest::progressReaching(int chapter)
+{
+    ProgressBits bits;
+    for (int finished = 1; finished < chapter; ++finished)
+        bits.set(finished - 1);
+    return bits.format();
+}
+
+void PlayTest::expectJoinsTheNext(int chapter)
+{
+    const std::string config = "\n" + readWholeFile(userPath + "config.txt") + "\r\n";
+    const std::string finished = "\nMAGIC_NUMBER " + progressReaching(chapter + 1) + "\r\n";
+    EXPECT_NE(config.find(finished), std::string::npos) << "chapter " << chapter << " finished on disk:" << config;
+    ProgressBits secrets = ProgressBits::fromConfig("SECRETS");
+    EXPECT_TRUE(secrets.test(chapter - 1)) << "chapter " << chapter << "'s secret kept: " << secrets.format();
+    int saves = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(userPath + "save"))
+    {
+        ++saves;
+        EXPECT_TRUE(reloadsByteForByte(entry.path().string())) << entry.path();
+    }
+    EXPECT_GT(saves, 0) << "the chapter was saved on the way";
 }
 
 void PlayTest::press(int key)

@@ -43,8 +43,15 @@ public:
     bool startGame();
     // New game, through chapter 1's intro, until the controls are the player's.
     bool newGame();
-    // Chapter n from the chapter list, through its intro and title, until the controls are free.
+    // Chapter n from the chapter list, through its intro and title, until the controls are free;
+    // the progress is a player's who has reached it, unless one was set.
     bool chapterFromList(int chapter);
+    // The progress (MAGIC_NUMBER) of a player who has reached the chapter: every earlier one finished.
+    static std::string progressReaching(int chapter);
+    // At a route's end, where the next chapter's route takes over: the config on disk holds the
+    // progress that route starts from and this chapter's secret, and every save made reads back
+    // byte for byte. The routes run side by side, and these joins make them one game.
+    void expectJoinsTheNext(int chapter);
 
     // --- what a person does
     void press(int key);
