@@ -73,6 +73,8 @@ const std::vector<ChapterPictures>& chapterTable()
           {"second lift", "LIA2", -60, 40, {"LIA2"}, {}},
           {"move", "MOVE", -60, 40, {"MOVE"}, {}},
           {"colour pit", "RED", -160, 60, {"RED", "YELLOW", "REDC", "YELLOWC"}, {{"RED", "YELLOW"}, {"REDC", "YELLOWC"}}},
+          {"red side", "RED", -65, 60, {"REDC"}, {}},
+          {"lowest ledge", "=", 2430, -1150, {}, {}},
           {"third", "TH3", -250, 40, {}, {}},
           {"end", "@CH2END", -400, 40, {}, {}}}},
         {3,

@@ -37,6 +37,38 @@ protected:
         return false;
     }
 
+    // Back west over the sunk platform from the red side as a person goes: holding left, and a
+    // jump held `hold` frames whenever the way is blocked, until on the platform or the stair's top
+    // beyond it. Whether the player got there.
+    bool climbOntoThePlatformFromTheEast(int hold)
+    {
+        const auto onTop = [this] { return playerAt().x() < 2845 && playerAt().y() > -1160; };
+        press(kKeyLeft);
+        for (int tries = 0; tries < 4 && !onTop(); ++tries)
+        {
+            // Walking until something stops the player.
+            float last = playerAt().x();
+            int still = 0;
+            for (int i = 0; i < 300 && still < 5 && !onTop(); ++i)
+            {
+                frame();
+                still = onGround() && playerAt().x() > last - 0.1f ? still + 1 : 0;
+                last = playerAt().x();
+            }
+            if (onTop())
+                break;
+            press(kKeyUp);
+            frames(hold);
+            release(kKeyUp);
+            waitUntil([&] { return onTop() || !onGround(); }, 10);
+            waitUntil([&] { return onTop() || onGround(); }, 120);
+        }
+        release(kKeyLeft);
+        waitUntil([this] { return onGround(); }, 120);
+        frames(5);
+        return onTop() && onGround();
+    }
+
     // From the hall by the start: the first tip, the weights, the second tip, and the ride down
     // into the colour pit.
     void intoThePit()
@@ -61,13 +93,18 @@ protected:
         screenshot("play2_pit");
     }
 
-    // In the pit: each cube carried onto the plate of its colour, the right answer.
-    void answerTheColours()
+    // In the pit, on the red side: the red cube carried onto its plate.
+    void redOnItsPlate()
     {
         SceneObject* red = find("REDC");
-        SceneObject* yellow = find("YELLOWC");
-        ASSERT_TRUE(red && yellow);
-        ASSERT_TRUE(walkTo(where(red).x() - 24, 600, 2)) << state();
+        ASSERT_NE(red, nullptr);
+        // Down off the platform by the step beside it, and beside the cube once landed.
+        ASSERT_TRUE(walkTo(2860, 600, 3)) << state();
+        for (int i = 0; i < 3 && !(onGround() && std::fabs(playerAt().x() - (where(red).x() - 24)) < 3); ++i)
+        {
+            walkTo(where(red).x() - 24, 600, 2);
+            waitUntil([this] { return onGround(); }, 60);
+        }
         ASSERT_TRUE(grab(red)) << state();
         const bool carried = carryTo(2925);
         screenshot("play2_carry");
@@ -76,6 +113,14 @@ protected:
         frames(30);
         EXPECT_TRUE(red->isTouching("RED")) << "the red cube lies on the red plate";
         screenshot("play2_red");
+    }
+
+    // In the pit: each cube carried onto the plate of its colour, the right answer.
+    void answerTheColours()
+    {
+        ASSERT_NO_FATAL_FAILURE(redOnItsPlate());
+        SceneObject* yellow = find("YELLOWC");
+        ASSERT_NE(yellow, nullptr);
 
         // The yellow one west of the step, by the yellow plate; the platform rises once it is on.
         // West over the platform, which lies low enough to jump on, and down by the step.
@@ -185,6 +230,30 @@ TEST_F(ChapterTwoPlay, APlayerLeftInThePitClimbsToThePlatformAtTheTop)
     ASSERT_TRUE(walkTo(where(move).x() - 50)) << state();
     ASSERT_TRUE(jumpAtEdge(where(move).x() + 55, 2920)) << state();
     EXPECT_GT(playerAt().y(), -800) << "in the tunnel: " << state();
+    EXPECT_EQ(deaths(), 0);
+}
+
+// The way back west from the red side asks no full jump: a person who holds left and jumps
+// whenever the way is blocked, letting go early or not, gets onto the sunk platform.
+TEST_F(ChapterTwoPlay, FromTheRedSideAnyJumpLeadsBackOntoThePlatform)
+{
+    ASSERT_TRUE(chapterFromList(2));
+    ASSERT_NO_FATAL_FAILURE(intoThePit());
+    ASSERT_NO_FATAL_FAILURE(redOnItsPlate());
+
+    const struct
+    {
+        const char* how;
+        int hold;
+    } ways[] = {{"a jump let go early", 6}, {"most of a jump", 8}, {"a full jump", 12}};
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.how);
+        ASSERT_TRUE(walkTo(2915, 600, 3)) << state();
+        ASSERT_TRUE(waitUntil([this] { return onGround(); }, 60)) << state();
+        EXPECT_TRUE(climbOntoThePlatformFromTheEast(way.hold)) << state();
+    }
+    screenshot("play2_back_west");
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace
