@@ -28,6 +28,27 @@ TEST_F(Chapter2WalkThrough, EveryNameTheLogicLooksUpIsThere)
     EXPECT_GE(light->properties.flicker, 2) << "so that the punishment's red shows";
 }
 
+// Neither cube starts against a plate: one carried to its own plate, the other left where the map
+// puts it, is no answer yet, and the platform stays where it is.
+TEST_F(Chapter2WalkThrough, OneCubeOnItsPlateIsNoAnswerYet)
+{
+    SceneObject* move = named("MOVE");
+    const btVector3 moveStart = positionOf(move);
+    for (const auto& [cube, plate] : {std::pair{"REDC", "RED"}, std::pair{"YELLOWC", "YELLOW"}})
+    {
+        SCOPED_TRACE(cube);
+        const btVector3 start = positionOf(named(cube));
+        const btVector3 onPlate = positionOf(named(plate));
+        putAt(named(cube), onPlate.x(), onPlate.y() + 14);
+        steps(60);
+        EXPECT_TRUE(named(cube)->isTouching(plate));
+        EXPECT_FALSE(hasPlayed("mystery.wav"));
+        EXPECT_TRUE(near(move, moveStart.x(), moveStart.y()));
+        putAt(named(cube), start.x(), start.y());
+        steps(30);
+    }
+}
+
 TEST_F(Chapter2WalkThrough, FromTheHallThroughThePitToTheFarHall)
 {
     playChapter2(*this);

@@ -37,36 +37,35 @@ protected:
         return false;
     }
 
-    // Back west over the sunk platform from the red side as a person goes: holding left, and a
-    // jump held `hold` frames whenever the way is blocked, until on the platform or the stair's top
-    // beyond it. Whether the player got there.
-    bool climbOntoThePlatformFromTheEast(int hold)
+    // Walking as a person goes: holding `key`, and a jump held `hold` frames whenever the way is
+    // blocked, until `there`. Whether the player got there and stands.
+    template <typename There> bool climbToward(int key, int hold, There there)
     {
-        const auto onTop = [this] { return playerAt().x() < 2845 && playerAt().y() > -1160; };
-        press(kKeyLeft);
-        for (int tries = 0; tries < 4 && !onTop(); ++tries)
+        press(key);
+        for (int tries = 0; tries < 6 && !there(); ++tries)
         {
             // Walking until something stops the player.
             float last = playerAt().x();
             int still = 0;
-            for (int i = 0; i < 300 && still < 5 && !onTop(); ++i)
+            for (int i = 0; i < 300 && still < 5 && !there(); ++i)
             {
                 frame();
-                still = onGround() && playerAt().x() > last - 0.1f ? still + 1 : 0;
+                const float moved = key == kKeyLeft ? last - playerAt().x() : playerAt().x() - last;
+                still = onGround() && moved < 0.1f ? still + 1 : 0;
                 last = playerAt().x();
             }
-            if (onTop())
+            if (there())
                 break;
             press(kKeyUp);
             frames(hold);
             release(kKeyUp);
-            waitUntil([&] { return onTop() || !onGround(); }, 10);
-            waitUntil([&] { return onTop() || onGround(); }, 120);
+            waitUntil([&] { return there() || !onGround(); }, 10);
+            waitUntil([&] { return there() || onGround(); }, 120);
         }
-        release(kKeyLeft);
+        release(key);
         waitUntil([this] { return onGround(); }, 120);
         frames(5);
-        return onTop() && onGround();
+        return there() && onGround();
     }
 
     // From the hall by the start: the first tip, the weights, the second tip, and the ride down
@@ -119,15 +118,19 @@ protected:
     void answerTheColours()
     {
         ASSERT_NO_FATAL_FAILURE(redOnItsPlate());
-        SceneObject* yellow = find("YELLOWC");
-        ASSERT_NE(yellow, nullptr);
-
-        // The yellow one west of the step, by the yellow plate; the platform rises once it is on.
-        // West over the platform, which lies low enough to jump on, and down by the step.
+        // West over the platform, which lies low enough to jump on.
         ASSERT_TRUE(walkTo(2945, 600, 2)) << state();
         ASSERT_TRUE(jumpAtEdge(2950, 2790)) << state();
-        ASSERT_TRUE(walkTo(2613, 600, 2)) << state();
+        ASSERT_NO_FATAL_FAILURE(yellowOnItsPlate());
+    }
 
+    // From the sunk platform or the stair, down by the step to the yellow cube west of it, and the
+    // cube onto the yellow plate; with the red one on its plate the platform rises.
+    void yellowOnItsPlate()
+    {
+        SceneObject* yellow = find("YELLOWC");
+        ASSERT_NE(yellow, nullptr);
+        ASSERT_TRUE(walkTo(2613, 600, 2)) << state();
         ASSERT_TRUE(walkTo(where(yellow).x() + 24, 600, 2)) << state();
         ASSERT_TRUE(grab(yellow)) << state() << " cube " << where(yellow).x() << "," << where(yellow).y()
                                   << " contacts " << player()->physics->contacts.size();
@@ -234,7 +237,8 @@ TEST_F(ChapterTwoPlay, APlayerLeftInThePitClimbsToThePlatformAtTheTop)
 }
 
 // The way back west from the red side asks no full jump: a person who holds left and jumps
-// whenever the way is blocked, letting go early or not, gets onto the sunk platform.
+// whenever the way is blocked, letting go early or not, gets onto the sunk platform, and once it has
+// gone up without them, onto the stair's column by the step at its foot.
 TEST_F(ChapterTwoPlay, FromTheRedSideAnyJumpLeadsBackOntoThePlatform)
 {
     ASSERT_TRUE(chapterFromList(2));
@@ -246,14 +250,31 @@ TEST_F(ChapterTwoPlay, FromTheRedSideAnyJumpLeadsBackOntoThePlatform)
         const char* how;
         int hold;
     } ways[] = {{"a jump let go early", 6}, {"most of a jump", 8}, {"a full jump", 12}};
+    const auto onThePlatform = [this] { return playerAt().x() < 2845 && playerAt().y() > -1160; };
     for (const auto& way : ways)
     {
         SCOPED_TRACE(way.how);
         ASSERT_TRUE(walkTo(2915, 600, 3)) << state();
         ASSERT_TRUE(waitUntil([this] { return onGround(); }, 60)) << state();
-        EXPECT_TRUE(climbOntoThePlatformFromTheEast(way.hold)) << state();
+        EXPECT_TRUE(climbToward(kKeyLeft, way.hold, onThePlatform)) << state();
     }
     screenshot("play2_back_west");
+
+    // The right answer sends the platform up while the player is off it.
+    ASSERT_NO_FATAL_FAILURE(yellowOnItsPlate());
+    SceneObject* move = find("MOVE");
+    ASSERT_TRUE(waitUntil([&] { return where(move).y() > -810; }, 1200)) << "the platform went up alone";
+    const auto onTheRedSide = [this] { return playerAt().x() > 2885; };
+    const auto onTheColumn = [this] { return playerAt().x() < 2695 && playerAt().y() > -1175; };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.how);
+        ASSERT_TRUE(climbToward(kKeyRight, 12, onTheRedSide)) << state();
+        ASSERT_TRUE(walkTo(2915, 600, 3)) << state();
+        ASSERT_TRUE(waitUntil([this] { return onGround(); }, 60)) << state();
+        EXPECT_TRUE(climbToward(kKeyLeft, way.hold, onTheColumn)) << state();
+    }
+    screenshot("play2_back_west_risen");
     EXPECT_EQ(deaths(), 0);
 }
 } // namespace
