@@ -68,9 +68,10 @@ TEST_F(Chapter2WalkThrough, AWrongAnswerInThePitLetsTheEnemiesLooseAndTheLeverSt
         EXPECT_EQ(SceneManager::getInstance()->getObject(stripped), nullptr) << stripped;
     steps(60);
     EXPECT_EQ(enemyCount(), 5u) << "the red light lets them live";
-    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-        if (object->kind == SceneObject::kKindEvilPlayer)
-            EXPECT_GT(positionOf(object).y(), -1420) << "every spawn point has ground";
+    for (EvilPlayer* enemy : enemies())
+    {
+        EXPECT_GT(positionOf(enemy).y(), -1420) << "every spawn point has ground";
+    }
     // A survivor pulls the lever and rides out.
     character()->statistics.armour = 100;
     standOn(holdingWord("CH2MOVE2"));

@@ -457,7 +457,9 @@ TEST_F(Chapter4Test, AHeldGrenadeGoesOffOnlyAtAKnockFromALooseBody)
         onCH4EXPL(grenade, nullptr);
         EXPECT_EQ(originOf(grenade) == kCradle, c.blasts) << originOf(grenade).x() << ", " << originOf(grenade).y();
         if (c.blasts)
+        {
             EXPECT_EQ(hands->heldObject, nullptr) << "a blast tears it from the hands";
+        }
         hands->release(true);
     }
 }

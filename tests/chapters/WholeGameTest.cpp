@@ -257,16 +257,7 @@ public:
     }
 
     // Every save written reads back and writes the very text it was read from.
-    void checkEverySave(size_t atLeast)
-    {
-        size_t count = 0;
-        for (const fs::directory_entry& entry : fs::directory_iterator(userPath + "save"))
-        {
-            ++count;
-            EXPECT_TRUE(reloadsByteForByte(entry.path().string())) << entry.path();
-        }
-        EXPECT_GE(count, atLeast);
-    }
+    void checkEverySave(size_t atLeast) { EXPECT_GE(expectEverySaveReloads(userPath + "save"), atLeast); }
 
     bool died = false;
     bool secondRunSnapshot = false;

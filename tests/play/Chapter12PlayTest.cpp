@@ -184,15 +184,8 @@ TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
     bool luring = false;
     for (int i = 0; i < 9000 && player() && !(spawn->additions.empty() && enemies() == 0); ++i)
     {
-        float pack = 1e9f;
-        bool coming = false;
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            if (object->kind == SceneObject::kKindEvilPlayer)
-            {
-                if (std::fabs(where(object).x() - playerAt().x()) < std::fabs(pack - playerAt().x()))
-                    pack = where(object).x();
-                coming = coming || std::fabs(speed(object).x()) > 30;
-            }
+        const float pack = nearestEnemy();
+        const bool coming = anEnemyRunning();
         const float away = std::fabs(pack - playerAt().x());
         if (!luring && !coming && pack < 1e8f && away > 300)
             luring = true;

@@ -151,9 +151,7 @@ protected:
         {
             const float pack = nearestEnemy();
             const float away = std::fabs(pack - playerAt().x());
-            bool coming = false;
-            for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-                coming = coming || (object->kind == SceneObject::kKindEvilPlayer && std::fabs(speed(object).x()) > 30);
+            const bool coming = anEnemyRunning();
             if (!luring && !coming && pack < 1e8f && away > 380)
                 luring = true;
             if (luring && (coming || away < 340))

@@ -38,7 +38,6 @@
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -310,13 +309,7 @@ void PlayTest::expectJoinsTheNext(int chapter)
     EXPECT_NE(config.find(finished), std::string::npos) << "chapter " << chapter << " finished on disk:" << config;
     ProgressBits secrets = ProgressBits::fromConfig("SECRETS");
     EXPECT_TRUE(secrets.test(chapter - 1)) << "chapter " << chapter << "'s secret kept: " << secrets.format();
-    int saves = 0;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(userPath + "save"))
-    {
-        ++saves;
-        EXPECT_TRUE(reloadsByteForByte(entry.path().string())) << entry.path();
-    }
-    EXPECT_GT(saves, 0) << "the chapter was saved on the way";
+    EXPECT_GT(expectEverySaveReloads(userPath + "save"), 0u) << "the chapter was saved on the way";
 }
 
 void PlayTest::press(int key)
@@ -627,6 +620,14 @@ SceneObject* PlayTest::held() const
 int PlayTest::enemies() const
 {
     return static_cast<int>(sceneEnemies().size());
+}
+
+bool PlayTest::anEnemyRunning() const
+{
+    for (EvilPlayer* enemy : sceneEnemies())
+        if (std::fabs(speed(enemy).x()) > 30)
+            return true;
+    return false;
 }
 
 float PlayTest::nearestEnemy() const

@@ -118,6 +118,8 @@ public:
     int enemies() const;
     // The nearest enemy's x, or a far one when none is left.
     float nearestEnemy() const;
+    // Whether an enemy runs across the floor: one that has seen the player and comes.
+    bool anEnemyRunning() const;
     // The first object with a script that holds the word (the triggers of a map have no names).
     static SceneObject* holding(const std::string& word);
     // The unnamed loose body nearest the point, within 40; none when there is none.

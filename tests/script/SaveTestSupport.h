@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -35,4 +37,16 @@ inline ::testing::AssertionResult reloadsByteForByte(const std::string& path)
     if (again.str() == text)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "rewritten differently:\n" << text << "\n" << again.str();
+}
+
+// Expects every save file in the folder to reload byte for byte; how many there are.
+inline size_t expectEverySaveReloads(const std::string& folder)
+{
+    size_t count = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+    {
+        ++count;
+        EXPECT_TRUE(reloadsByteForByte(entry.path().string())) << entry.path();
+    }
+    return count;
 }
