@@ -787,6 +787,14 @@ TEST_F(GraphicsModuleTest, LeavingOutHiddenObjectsKeepsThePicture)
     addQuad(-250, -200, 90, 0.5f, 1, 1, 1)->setColor(1, 1, 1, 0.4f);
     addQuad(250, 100, 160, 0.3f, 0.6f, 0.2f, 0.2f);
     addQuad(300, 150, 100, 1.2f, 0.05f, 0.05f, 0.1f); // a veil in front of the light map
+    // Textured: stone, drawn without blending, under a falloff whose clear texels must still blend.
+    const TextureManager& textures = *TextureManager::getInstance();
+    const int stone = textures.getTextureId("stone.tga");
+    const int falloff = textures.getTextureId("light1.tga");
+    ASSERT_TRUE(stone >= 0 && textures.isOpaque(stone));
+    ASSERT_TRUE(falloff >= 0 && !textures.isOpaque(falloff));
+    addQuad(-120, 260, 130, 0.1f, 0.8f, 0.75f, 0.7f, stone);
+    addQuad(-60, 200, 160, 0.15f, 0.9f, 0.9f, 0.6f, falloff);
     // A ridge's piece: an opaque slope over part of the translucent box and the backdrop.
     PolygonData slope = makeRectPolygon(1, 1, -1, -0.5f, 1, kTextureFitBounds, 0.3f, 0.3f, 0.35f, 1);
     slope.positions = {-400, -200, -400, 120, 350, 20, 350, -200};
@@ -812,6 +820,34 @@ TEST_F(GraphicsModuleTest, LeavingOutHiddenObjectsKeepsThePicture)
     module->setCamera(new FreeCamera(0, 0, 1));
     frame();
     EXPECT_GT(shot.at(0, pixelY(-100), 1), shot.at(0, pixelY(-100), 0) + 20);
+}
+
+// A frame whose opaque backdrop paints the whole window is not cleared: the backdrop writes every
+// pixel and its depth over what the last frame left, a nearer box among it, and the picture is the
+// one a cleared frame gives, the light map over the lit objects included.
+TEST_F(GraphicsModuleTest, ABackdropOverTheWholeWindowStandsForTheClear)
+{
+    settle(0.3f);
+    TestLight light(-100, 50, 500, 1, 0.9f, 0.7f, true);
+    module->addLight(&light);
+    addQuad(0, 0, 700, -6, 0.35f, 0.3f, 0.4f, TextureManager::getInstance()->getTextureId("stone.tga"));
+    addQuad(-200, -100, 60, 0, 0.8f, 0.8f, 0.8f);
+    addQuad(150, 120, 90, -1, 0.2f, 0.7f, 0.3f)->setColor(0.2f, 0.7f, 0.3f, 0.5f);
+    module->skipHidden = false;
+    frame();
+    const Screenshot cleared = shot;
+
+    // The last frame leaves a bright box nearer than everything where the backdrop must paint.
+    module->skipHidden = true;
+    TransformGraphicsObject* stale = addQuad(300, -150, 120, 1.2f, 1, 0.1f, 0.1f);
+    frame();
+    stale->setPosition(5000, 5000);
+    stale->updateBounds();
+    frame();
+    int differing = 0;
+    for (size_t i = 0; i < shot.rgba.size(); ++i)
+        differing += (i % 4 != 3) && shot.rgba[i] != cleared.rgba[i];
+    EXPECT_EQ(differing, 0);
 }
 
 // An interface pane of alpha 0 changes nothing; left out, the text over it still shows.

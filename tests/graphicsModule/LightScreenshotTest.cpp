@@ -488,3 +488,38 @@ TEST_F(LightScreenshotTest, LightsDrawnAroundTheirDiscKeepThePicture)
     EXPECT_GT(at(-250, 100).r, kAmbient.r + 40);
     EXPECT_GT(at(630, 250).b, kAmbient.b + 40);
 }
+
+// Drawn into a texture of its own or in the window's corner and copied out, the light map gives the
+// same picture and the same readings: shadowed lights overlapping, one across the edge of the view,
+// lit boxes in front of the light-map plane and a backdrop behind it.
+TEST_F(LightScreenshotTest, TheLightMapInItsOwnTextureLightsAsTheCopiedCornerDid)
+{
+    const int falloff = TextureManager::getInstance()->getTextureId("light1.tga");
+    auto* backdrop =
+        new TransformGraphicsObject(makeRectPolygon(700, 450, -1, -6, 1, kTextureFitBounds, 0.3f, 0.35f, 0.4f, 1), 0, 0);
+    module->addObject(backdrop);
+    addFloor();
+    addLamp(-250, 0, lampOf(350, 0.8f, 0.5f, 0.2f, 0, true, falloff));
+    addLamp(-50, 100, lampOf(300, 0.2f, 0.4f, 0.9f, 0, true));
+    addLamp(620, -200, lampOf(260, 0.5f, 0.5f, 0.3f, 0, false, falloff));
+    for (float y : {-200.0f, 0.0f, 200.0f})
+        addBox(-120, y, 30, 0.5f);
+    auto* reader = new LightReaderAdd();
+    addBox(-200, -60, 4, 0.5f)->addAddition(reader);
+    steps(1);
+
+    module->lightMapInWindow = true;
+    frame();
+    const Screenshot copied = shot;
+    const int copiedRed = reader->red;
+    module->lightMapInWindow = false;
+    frame();
+    shot.save("light_map_own_texture");
+    int differing = 0;
+    for (size_t i = 0; i < shot.rgba.size(); ++i)
+        differing += (i % 4 != 3) && shot.rgba[i] != copied.rgba[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(reader->inside);
+    EXPECT_EQ(reader->red, copiedRed);
+    EXPECT_GT(at(-250, 100).r, kAmbient.r + 40) << "the lamp lights nothing";
+}

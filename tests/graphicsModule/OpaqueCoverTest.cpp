@@ -20,6 +20,8 @@ OpaqueCover::View plainView()
     view.zoom = 1;
     view.viewport[2] = 1280;
     view.viewport[3] = 800;
+    view.windowWidth = 1280;
+    view.windowHeight = 800;
     return view;
 }
 
@@ -29,6 +31,8 @@ struct Quad
     float alpha;
     float turn;
     int texture;
+    // Outlined, it is no plain polygon: what it paints is not judged.
+    bool outline = false;
 };
 
 struct Case
@@ -99,6 +103,7 @@ protected:
                 makeRectPolygon(q.halfW, q.halfH, texture, 0, 1, kTextureFitBounds, 1, 1, 1, q.alpha), q.x, q.y));
             if (q.turn != 0)
                 made.back()->rotate(q.turn);
+            made.back()->setOutline(q.outline);
             made.back()->localBounds();
             made.back()->updateBounds();
         }
@@ -151,6 +156,53 @@ TEST_P(OpaqueCoverTest, JudgesTheFirstObjectByWhatIsDrawnAfterIt)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpaqueCoverTest, ::testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+
+// The object that paints the whole window first, in place of the frame's clear.
+struct PainterCase
+{
+    const char* what;
+    std::vector<Quad> quads;
+    size_t painter;
+};
+
+constexpr size_t kNoPainter = OpaqueCover::kNoPainter;
+const PainterCase kPainterCases[] = {
+    {"an opaque backdrop over the window, then the rest",
+     {{0, 0, 700, 450, 1, 0, kNone}, {0, 0, 100, 100, 0.5f, 0, kNone}},
+     0},
+    {"the backdrop after what it hides and what lies off screen",
+     {{0, 0, 100, 100, 0.5f, 0, kNone}, {2000, 0, 100, 100, 0.5f, 0, kNone}, {0, 0, 700, 450, 1, 0, kNone}},
+     2},
+    {"something before it that is not judged",
+     {{0, 0, 100, 100, 1, 0, kNone, true}, {0, 0, 700, 450, 1, 0, kNone}},
+     kNoPainter},
+    {"a backdrop one pixel short of the window's edge", {{0, 0, 640, 450, 1, 0, kNone}}, kNoPainter},
+    {"a translucent backdrop", {{0, 0, 700, 450, 0.99f, 0, kNone}}, kNoPainter},
+    {"a backdrop hidden by a later one: the later paints",
+     {{0, 0, 700, 450, 1, 0, kNone}, {0, 0, 800, 500, 1, 0, kNone}},
+     1},
+};
+
+class PainterTest : public OpaqueCoverTest
+{
+};
+
+TEST_F(PainterTest, TheFirstToPaintTheWholeWindowStandsForTheClear)
+{
+    for (const PainterCase& c : kPainterCases)
+    {
+        SCOPED_TRACE(c.what);
+        auto made = make(c.quads);
+        std::vector<GraphicsObject*> list;
+        for (auto& object : made)
+            list.push_back(object.get());
+        OpaqueCover cover;
+        cover.build(list, plainView());
+        EXPECT_EQ(cover.wholeWindowPainter(), c.painter);
+        cover.clear();
+        EXPECT_EQ(cover.wholeWindowPainter(), kNoPainter);
+    }
+}
 
 // Opaque polygons other than boxes hide by a rectangle inside them: what lies behind their slopes
 // and corners is drawn, and a polygon that is not convex hides nothing.

@@ -622,22 +622,27 @@ void GraphicsModule::update()
 void GraphicsModule::lightPass()
 {
     TextureManager* textures = TextureManager::getInstance();
-    // A window too small to hold the light map in its lower-left corner draws it off screen.
-    bool offscreen = windowWidth < kLightMapSize || windowHeight < kLightMapSize;
-    if (offscreen && !lightFramebuffer)
+    // The light map is drawn into a texture of its own, which the scene pass then samples: copying
+    // it out of the window costs more than drawing it. Without framebuffer objects it is drawn in
+    // the window's lower-left corner and copied, which a window smaller than the map cannot hold.
+    if (!lightFramebuffer && !lightFramebufferTried)
+    {
         lightFramebuffer = LightFramebuffer::create(kLightMapSize);
-    offscreen = offscreen && lightFramebuffer;
+        lightFramebufferTried = true;
+    }
+    const bool offscreen = lightMapOffscreen();
     if (offscreen)
         lightFramebuffer->bind();
-    // Only the corner that becomes the light map is cleared and drawn: the scene pass clears the
+    // Only the corner that becomes the light map is cleared and drawn: the scene pass paints the
     // whole window again, so clearing it here as well would cost a full-screen fill for nothing.
+    // The depth buffer is left alone: no light tests it, and the scene pass clears it.
     const int scissorWidth = kLightMapSize;
     const int scissorHeight = kLightMapSize;
 
     glScissor(0, 0, scissorWidth, scissorHeight);
     glClearColor(ambient[0], ambient[1], ambient[2], 0.0f);
     textures->bind(-1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     glViewport(0, 0, kLightMapSize, kLightMapSize);
     glDisable(GL_DEPTH_TEST);
     renderContext().trimLights = skipHidden;
@@ -690,10 +695,13 @@ void GraphicsModule::lightPass()
     renderContext().trimLights = false;
     // The readers sample the light map while it is still in the frame buffer.
     readLights();
+    if (offscreen)
+    {
+        lightFramebuffer->unbind();
+        return;
+    }
     textures->bind(static_cast<int>(lightMapTexture));
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, kLightMapSize, kLightMapSize, 0);
-    if (offscreen)
-        lightFramebuffer->unbind();
 }
 
 std::array<int, 4> GraphicsModule::lightMapBox(float minX, float minY, float maxX, float maxY)
@@ -783,16 +791,25 @@ void GraphicsModule::scenePass()
     TextureManager* textures = TextureManager::getInstance();
     glScissor(0, 0, windowWidth, windowHeight);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(ambient[0], ambient[1], ambient[2], 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    veilDepth = skipHidden && sceneVeiled() ? kSceneOverlayDepth : -1e30f;
+    judgeCover();
+    // Clearing the window costs as much as a full-screen fill; an opaque backdrop over all of it,
+    // drawn first, paints every pixel and depth instead.
+    painter = cover.wholeWindowPainter();
+    if (painter != OpaqueCover::kNoPainter &&
+        (worldObjects[painter]->getDepth() > kLitBandTop || worldObjects[painter]->getDepth() < veilDepth))
+        painter = OpaqueCover::kNoPainter;
+    if (painter == OpaqueCover::kNoPainter)
+    {
+        glClearColor(ambient[0], ambient[1], ambient[2], 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     updateViewport();
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, kAlphaCutoff);
-    veilDepth = skipHidden && sceneVeiled() ? kSceneOverlayDepth : -1e30f;
-    judgeCover();
     renderBand(FrameStage::LitBand, [](float depth) { return depth <= kLitBandTop; });
     glDisable(GL_ALPHA_TEST);
 
@@ -883,6 +900,7 @@ bool GraphicsModule::sceneVeiled()
 void GraphicsModule::renderBand(FrameStage stage, bool (*inBand)(float))
 {
     RenderContext& context = renderContext();
+    context.opaqueUnblended = skipHidden;
     // By index: a render may append to the list (a burst), never remove from it.
     for (size_t i = 0; i < worldObjects.size(); ++i)
         if (inBand(worldObjects[i]->getDepth()))
@@ -894,10 +912,16 @@ void GraphicsModule::renderBand(FrameStage stage, bool (*inBand)(float))
                                 (worldObjects[i]->type == kGraphicsTransform || worldObjects[i]->type == kGraphicsPhysics);
             context.hidden = veiled || verdict == OpaqueCover::kHidden;
             context.drawBoxes = !veiled && verdict == OpaqueCover::kDrawnInBoxes ? &cover.boxesAt(i) : nullptr;
+            // The painter stands for the clear: it must write every pixel whatever depth is left there.
+            if (i == painter)
+                glDepthFunc(GL_ALWAYS);
             worldObjects[i]->render();
+            if (i == painter)
+                glDepthFunc(GL_LEQUAL);
             context.hidden = false;
             context.drawBoxes = nullptr;
         }
+    context.opaqueUnblended = false;
 }
 
 void GraphicsModule::judgeCover()
@@ -915,6 +939,8 @@ void GraphicsModule::judgeCover()
     view.zoom = camera->getZoom();
     const Letterbox box = Letterbox::fit(windowWidth, windowHeight, windowMode == GLFW2_FULLSCREEN);
     std::copy(box.viewport, box.viewport + 4, view.viewport);
+    view.windowWidth = windowWidth;
+    view.windowHeight = windowHeight;
     cover.build(worldObjects, view);
 }
 
@@ -1034,7 +1060,8 @@ void GraphicsModule::drawLightMapQuad()
     std::vector<std::array<int, 4>> boxes;
     const bool boxed = lightMapBoxes(boxes);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    TextureManager::getInstance()->bind(static_cast<int>(lightMapTexture));
+    TextureManager::getInstance()->bind(
+        static_cast<int>(lightMapOffscreen() ? lightFramebuffer->texture() : lightMapTexture));
     updateViewport();
     glDepthFunc(GL_GEQUAL);
     glColor4f(1, 1, 1, 1);

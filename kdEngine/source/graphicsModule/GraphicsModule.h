@@ -125,9 +125,12 @@ public:
     // pixels each stretch shades. Unset in the game.
     std::function<void(FrameStage, GraphicsObject*)> frameObserver;
     // Leaves out what cannot show: world objects hidden behind opaque rectangles drawn after them,
-    // and interface panes of alpha 0; white textures are not sampled. Off draws everything, to
-    // compare the pictures.
+    // and interface panes of alpha 0; white textures are not sampled, and opaque world polygons are
+    // drawn without blending. Off draws everything the long way, to compare the pictures.
     bool skipHidden = true;
+    // Draws the light map in the window's corner and copies it out, as on a driver without
+    // framebuffer objects, instead of into a texture of its own.
+    bool lightMapInWindow = false;
 
 private:
     GraphicsModule();
@@ -159,7 +162,12 @@ private:
     // World objects and glows behind this depth are left out this frame (they still animate).
     float veilDepth = -1e30f;
     std::unique_ptr<LightFramebuffer> lightFramebuffer;
+    // Made once: a driver that cannot make it is not asked again every frame.
+    bool lightFramebufferTried = false;
+    bool lightMapOffscreen() const { return lightFramebuffer && !lightMapInWindow; }
     OpaqueCover cover;
+    // This frame's object that paints the whole window in place of the clear, or none.
+    size_t painter = OpaqueCover::kNoPainter;
     static GraphicsModule* instance;
 };
 

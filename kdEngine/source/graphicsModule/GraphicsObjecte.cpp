@@ -72,6 +72,16 @@ PolygonData GraphicsObjecte::getPolygonData() const
     return copy;
 }
 
+bool GraphicsObjecte::paintsOpaque() const
+{
+    if (outline || !TextureManager::getInstance()->isOpaque(polygon.textureId))
+        return false;
+    for (size_t k = 3; k < polygon.colors.size(); k += 4)
+        if (!(polygon.colors[k] >= 1.0f))
+            return false;
+    return true;
+}
+
 void GraphicsObjecte::render()
 {
     renderPolygon();
@@ -92,6 +102,16 @@ void GraphicsObjecte::renderPolygon()
         multiplyMatrix(getMatrix());
         TextureManager::getInstance()->bind(polygon.textureId);
 
+        // Blending and the alpha test leave an opaque fill's pixels as they are, and cost the
+        // software renderer a good share of each pixel.
+        const bool solid = context.opaqueUnblended && paintsOpaque();
+        const bool blended = solid && glIsEnabled(GL_BLEND);
+        const bool alphaTested = solid && glIsEnabled(GL_ALPHA_TEST);
+        if (solid)
+        {
+            glDisable(GL_BLEND);
+            glDisable(GL_ALPHA_TEST);
+        }
         const size_t count = polygon.positions.size() / 2;
         if (context.drawBoxes)
         {
@@ -104,6 +124,10 @@ void GraphicsObjecte::renderPolygon()
         }
         else
             drawFill(context);
+        if (blended)
+            glEnable(GL_BLEND);
+        if (alphaTested)
+            glEnable(GL_ALPHA_TEST);
 
         if (outline)
         {

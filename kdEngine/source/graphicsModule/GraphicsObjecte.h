@@ -47,6 +47,10 @@ public:
     void setColor(float r, float g, float b, float a) override;
     void getColor(float& r, float& g, float& b, float& a) override;
 
+    // Every pixel its fill paints is opaque: an opaque texture (or none) and full alpha at every
+    // vertex, and no outline.
+    bool paintsOpaque() const;
+
     // A copy of the data without the modifiers: they stay owned by this object alone.
     PolygonData getPolygonData() const;
 

@@ -1,9 +1,8 @@
 #pragma once
 #include <memory>
 
-// A 512 by 512 off-screen target for the light pass, used only when the window is too small to
-// hold the light map in the lower-left of its back buffer. While bound, drawing, pixel reads and
-// texture copies all go to it instead of the window.
+// The off-screen target of the light pass: a square texture that the scene pass samples as the
+// light map. While bound, drawing and pixel reads go to it instead of the window.
 class LightFramebuffer
 {
 public:
@@ -14,6 +13,8 @@ public:
     LightFramebuffer& operator=(const LightFramebuffer&) = delete;
 
     void bind();
+    // The texture drawn into, filtered linearly like any light map.
+    unsigned int texture() const { return colorTexture; }
     // Back to the window's own buffers.
     void unbind();
 

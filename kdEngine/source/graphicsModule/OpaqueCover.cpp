@@ -29,25 +29,13 @@ GraphicsObjecte* plainPolygon(GraphicsObject* object)
     return polygon;
 }
 
-bool textureIsOpaque(int id)
-{
-    const std::vector<TextureManager::Record>& records = TextureManager::getInstance()->records;
-    // No texture, or a name with no image, draws untextured: the vertex colour alone.
-    if (id < 0 || id >= static_cast<int>(records.size()))
-        return true;
-    return records[static_cast<size_t>(id)].opaque;
-}
-
 } // namespace
 
 bool OpaqueCover::isOpaqueRectangle(GraphicsObjecte& object, float box[4])
 {
     const PolygonData& polygon = object.polygon;
-    if (polygon.positions.size() != 8 || !textureIsOpaque(polygon.textureId))
+    if (polygon.positions.size() != 8 || !object.paintsOpaque())
         return false;
-    for (size_t k = 0; k < 4; ++k)
-        if (4 * k + 3 < polygon.colors.size() && !(polygon.colors[4 * k + 3] >= 1.0f))
-            return false;
     const btTransform matrix = object.getMatrix();
     const btMatrix3x3& basis = matrix.getBasis();
     if (std::fabs(basis[0][1]) > kSquareTolerance || std::fabs(basis[1][0]) > kSquareTolerance ||
@@ -136,11 +124,8 @@ bool OpaqueCover::paintedBox(GraphicsObjecte& object, float cameraX, float camer
         return true;
     const PolygonData& polygon = object.polygon;
     const size_t count = polygon.positions.size() / 2;
-    if (count < 3 || !textureIsOpaque(polygon.textureId))
+    if (count < 3 || !object.paintsOpaque())
         return false;
-    for (size_t k = 0; k < count; ++k)
-        if (4 * k + 3 < polygon.colors.size() && !(polygon.colors[4 * k + 3] >= 1.0f))
-            return false;
     // Where the polygon is drawn, as its bounds place it.
     const btTransform matrix = object.getMatrix();
     const btMatrix3x3& basis = matrix.getBasis();
@@ -190,9 +175,41 @@ const std::vector<OpaqueCover::WindowBox>& OpaqueCover::boxesAt(size_t index) co
     return verdictAt(index) == kDrawnInBoxes ? boxesOf[index] : kNoBoxes;
 }
 
+void OpaqueCover::findPainter(const std::vector<GraphicsObject*>& objects, const std::vector<Occluder>& occluders,
+                              const View& view)
+{
+    // Before it, only what paints nothing: hidden objects and plain polygons off screen; anything
+    // else might paint anywhere.
+    size_t next = 0;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        if (verdicts[i] == kHidden)
+            continue;
+        while (next < occluders.size() && occluders[next].index < i)
+            ++next;
+        if (next < occluders.size() && occluders[next].index == i && verdicts[i] == kDrawn)
+        {
+            const Rect& r = occluders[next].rect;
+            if (r.x0 <= 0 && r.y0 <= 0 && r.x1 >= view.windowWidth && r.y1 >= view.windowHeight)
+            {
+                painter = i;
+                return;
+            }
+        }
+        GraphicsObjecte* polygon = plainPolygon(objects[i]);
+        if (!polygon)
+            return;
+        float b[4];
+        polygon->getBounds(b[0], b[1], b[2], b[3]);
+        if (!(b[2] < view.left || b[0] > view.right || b[3] < view.bottom || b[1] > view.top))
+            return;
+    }
+}
+
 void OpaqueCover::build(const std::vector<GraphicsObject*>& objects, const View& view)
 {
     verdicts.assign(objects.size(), kDrawn);
+    painter = kNoPainter;
     if (!(view.zoom > 0.0f))
         return;
     const auto onScreen = [&](const float* b) {
@@ -305,4 +322,5 @@ void OpaqueCover::build(const std::vector<GraphicsObject*>& objects, const View&
         for (const Rect& p : pieces)
             list.push_back({p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0});
     }
+    findPainter(objects, occluders, view);
 }

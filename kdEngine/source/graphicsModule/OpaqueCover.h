@@ -21,8 +21,9 @@ public:
     {
         float left, bottom, right, top;
         float cameraX, cameraY, zoom;
-        // The OpenGL viewport in window pixels.
+        // The OpenGL viewport in window pixels, and the whole window.
         int viewport[4];
+        int windowWidth, windowHeight;
     };
     enum Verdict
     {
@@ -33,10 +34,19 @@ public:
 
     // Judges each object of the sorted world list against the opaque rectangles after it.
     void build(const std::vector<GraphicsObject*>& objects, const View& view);
-    void clear() { verdicts.clear(); }
+    void clear()
+    {
+        verdicts.clear();
+        painter = kNoPainter;
+    }
     Verdict verdictAt(size_t index) const { return index < verdicts.size() ? verdicts[index] : kDrawn; }
     // The window boxes an object drawn in boxes is drawn within.
     const std::vector<WindowBox>& boxesAt(size_t index) const;
+    // The object that is the first to paint any pixel of the window and paints every one of them
+    // (an opaque rectangle over the whole window, each object before it hidden or off screen), or
+    // kNoPainter. Drawn over whatever the buffers held, it leaves them as a cleared frame would.
+    static constexpr size_t kNoPainter = static_cast<size_t>(-1);
+    size_t wholeWindowPainter() const { return painter; }
 
     // A polygon that fills its world rectangle with opaque pixels; the rectangle is returned.
     static bool isOpaqueRectangle(GraphicsObjecte& object, float box[4]);
@@ -57,7 +67,11 @@ private:
         size_t index;
         Rect rect;
     };
+    void findPainter(const std::vector<GraphicsObject*>& objects, const std::vector<Occluder>& occluders,
+                     const View& view);
+
     std::vector<Verdict> verdicts;
+    size_t painter = kNoPainter;
     // Kept from frame to frame, so their storage is reused; only those of boxed objects are current.
     std::vector<std::vector<WindowBox>> boxesOf;
 };

@@ -26,6 +26,9 @@ struct RenderContext
     // Lights may draw only where their texture has colour (the rest of the square adds nothing and
     // its depth hides nothing drawn later).
     bool trimLights = false;
+    // Set while the scene pass draws the world under its usual blending: opaque fills may then be
+    // drawn without it.
+    bool opaqueUnblended = false;
 };
 
 RenderContext& renderContext();

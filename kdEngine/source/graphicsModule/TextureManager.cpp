@@ -122,6 +122,13 @@ int TextureManager::getTextureId(const std::string& name) const
     return -1;
 }
 
+bool TextureManager::isOpaque(int id) const
+{
+    if (id < 0 || id >= static_cast<int>(records.size()))
+        return true;
+    return records[static_cast<size_t>(id)].opaque;
+}
+
 void TextureManager::getSize(int id, int& width, int& height) const
 {
     if (id < 0 || id >= static_cast<int>(records.size()))

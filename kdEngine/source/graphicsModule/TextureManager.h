@@ -38,6 +38,9 @@ public:
     void loadAll();
     // The first record named exactly so, or -1.
     int getTextureId(const std::string& name) const;
+    // Whether drawing with this id covers what lies behind: an opaque image, or none at all (no
+    // texture, or a name with no image, draws the vertex colour alone).
+    bool isOpaque(int id) const;
     // Size in pixels; 1 by 1 (with a message) for an id that is not loaded.
     void getSize(int id, int& width, int& height) const;
     // Binds only when the id differs from the one bound last through here.
