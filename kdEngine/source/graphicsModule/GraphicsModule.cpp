@@ -603,6 +603,14 @@ void GraphicsModule::update()
 
     lightPass();
     scenePass();
+    // Read once the scene is handed over, so the renderer draws the light map while the scene is
+    // still being given to it, instead of waiting for it first.
+    if (lightMapOffscreen())
+    {
+        lightFramebuffer->bind();
+        readLights();
+        lightFramebuffer->unbind();
+    }
 
     std::vector<GraphicsObject*> removals;
     removals.swap(pendingRemovals);
@@ -693,13 +701,13 @@ void GraphicsModule::lightPass()
     }
 
     renderContext().trimLights = false;
-    // The readers sample the light map while it is still in the frame buffer.
-    readLights();
     if (offscreen)
     {
         lightFramebuffer->unbind();
         return;
     }
+    // The readers sample the light map while it is still in the window, before the scene covers it.
+    readLights();
     textures->bind(static_cast<int>(lightMapTexture));
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, kLightMapSize, kLightMapSize, 0);
 }
