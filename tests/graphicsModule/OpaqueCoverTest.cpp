@@ -109,20 +109,27 @@ protected:
         }
         return made;
     }
+
+    // The cover judged for these quads, in this drawing order, in the plain view.
+    OpaqueCover coverOf(const std::vector<Quad>& quads)
+    {
+        auto made = make(quads);
+        std::vector<GraphicsObject*> list;
+        for (auto& object : made)
+            list.push_back(object.get());
+        OpaqueCover cover;
+        cover.build(list, plainView());
+        return cover;
+    }
 };
 
 TEST_P(OpaqueCoverTest, JudgesTheFirstObjectByWhatIsDrawnAfterIt)
 {
     const Case& c = GetParam();
-    auto made = make(c.quads);
-    std::vector<GraphicsObject*> list;
-    for (auto& object : made)
-        list.push_back(object.get());
-    OpaqueCover cover;
-    cover.build(list, plainView());
+    OpaqueCover cover = coverOf(c.quads);
     EXPECT_EQ(cover.verdictAt(0), c.first);
     // Nothing is ever hidden by what was drawn before it.
-    EXPECT_EQ(cover.verdictAt(list.size() - 1), OpaqueCover::kDrawn);
+    EXPECT_EQ(cover.verdictAt(c.quads.size() - 1), OpaqueCover::kDrawn);
     if (c.first != OpaqueCover::kDrawnInBoxes)
         return;
 
@@ -192,12 +199,7 @@ TEST_F(PainterTest, TheFirstToPaintTheWholeWindowStandsForTheClear)
     for (const PainterCase& c : kPainterCases)
     {
         SCOPED_TRACE(c.what);
-        auto made = make(c.quads);
-        std::vector<GraphicsObject*> list;
-        for (auto& object : made)
-            list.push_back(object.get());
-        OpaqueCover cover;
-        cover.build(list, plainView());
+        OpaqueCover cover = coverOf(c.quads);
         EXPECT_EQ(cover.wholeWindowPainter(), c.painter);
         cover.clear();
         EXPECT_EQ(cover.wholeWindowPainter(), kNoPainter);

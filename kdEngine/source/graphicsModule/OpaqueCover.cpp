@@ -29,6 +29,13 @@ GraphicsObjecte* plainPolygon(GraphicsObject* object)
     return polygon;
 }
 
+// Whether its world bounds reach into the view at all.
+bool boundsOnScreen(GraphicsObjecte& polygon, const OpaqueCover::View& view)
+{
+    float b[4];
+    polygon.getBounds(b[0], b[1], b[2], b[3]);
+    return !(b[2] < view.left || b[0] > view.right || b[3] < view.bottom || b[1] > view.top);
+}
 } // namespace
 
 bool OpaqueCover::isOpaqueRectangle(GraphicsObjecte& object, float box[4])
@@ -197,11 +204,7 @@ void OpaqueCover::findPainter(const std::vector<GraphicsObject*>& objects, const
             }
         }
         GraphicsObjecte* polygon = plainPolygon(objects[i]);
-        if (!polygon)
-            return;
-        float b[4];
-        polygon->getBounds(b[0], b[1], b[2], b[3]);
-        if (!(b[2] < view.left || b[0] > view.right || b[3] < view.bottom || b[1] > view.top))
+        if (!polygon || boundsOnScreen(*polygon, view))
             return;
     }
 }
@@ -264,12 +267,10 @@ void OpaqueCover::build(const std::vector<GraphicsObject*>& objects, const View&
         if (firstLater == occluders.size())
             break;
         GraphicsObjecte* polygon = plainPolygon(objects[i]);
-        if (!polygon)
+        if (!polygon || !boundsOnScreen(*polygon, view))
             continue;
         float b[4];
         polygon->getBounds(b[0], b[1], b[2], b[3]);
-        if (!onScreen(b))
-            continue;
         Rect seen = outer(b);
         seen = {std::max(seen.x0, window.x0), std::max(seen.y0, window.y0), std::min(seen.x1, window.x1),
                 std::min(seen.y1, window.y1)};
