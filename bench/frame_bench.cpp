@@ -11,9 +11,10 @@
 // Then it runs itself again with Mesa's software renderer held to four threads (LP_NUM_THREADS=4)
 // and prints that table too; with LP_NUM_THREADS set by the caller it prints only its own.
 // With --detail it names, per map, the layers and objects that shade the most and how much of what
-// they shade still shows in the picture (found by drawing the frame without them).
+// they shade still shows in the picture (found by drawing the frame without them). With --stages it
+// times each stretch of a frame by replaying the frame's calls up to it.
 // Run it from the game folder under a display: cd build/game && xvfb-run -a -s "-screen 0 1280x800x24"
-// ../bench/frame_bench [--detail] [MAP ...] (MENU, CHAPTER1 .. CHAPTER15; all sixteen without arguments).
+// ../bench/frame_bench [--detail] [--stages] [MAP ...] (MENU, CHAPTER1 .. CHAPTER15; all sixteen without arguments).
 #include "callbacks/CallbackTable.h"
 #include "core/Config.h"
 #include "core/Engine.h"
@@ -24,6 +25,7 @@
 #include "flow/GameRegistration.h"
 #include "frame/FragmentCounter.h"
 #include "frame/GlCapture.h"
+#include "frame/StageTimer.h"
 #include "frame/WasteReport.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/TextureManager.h"
@@ -262,6 +264,11 @@ struct Figures
     // Fragments of one counted frame at each place, summed over the places.
     double fragments[kColumns] = {};
     int countedFrames = 0;
+    // With --stages: the milliseconds of each column's stretches in one replayed frame at each
+    // place, summed over the places, and of what comes before them and the swap.
+    double stageMs[kColumns] = {};
+    double startMs = 0.0;
+    int timedFrames = 0;
     // Pixels the renderer's cuts changed, summed over the places.
     double changedByCuts = 0;
     double changedByAnimation = 0;
@@ -286,11 +293,21 @@ void playFrame(Figures* figures)
 }
 
 // The calls of the next frame, then the same calls replayed as plain OpenGL.
-void timePlainFrames(Figures& figures)
+void timePlainFrames(Figures& figures, bool stages)
 {
+    StageTimer timer;
+    if (stages)
+        timer.attach(*GraphicsModule::getInstance());
     GlCapture::begin();
     playFrame(nullptr);
     const std::vector<GlCapture::Call> calls = GlCapture::end();
+    if (stages)
+    {
+        for (const StageTimer::Stretch& stretch : timer.time(calls, [] { glfw().swapBuffers(); }))
+            figures.stageMs[columnOf(stretch.stage)] += stretch.ms;
+        figures.startMs += timer.startMs();
+        ++figures.timedFrames;
+    }
     for (int i = 0; i < kReplays; ++i)
     {
         const Clock::time_point start = Clock::now();
@@ -319,6 +336,7 @@ struct Options
     bool detail = false;
     bool timesOnly = false;
     bool uncut = false;
+    bool stages = false;
     std::vector<std::string> maps;
 };
 
@@ -335,7 +353,7 @@ Figures measure(const std::string& map, const Options& options, WasteReport* was
             playFrame(nullptr);
         for (int i = 0; i < kFramesPerPlace; ++i)
             playFrame(&figures);
-        timePlainFrames(figures);
+        timePlainFrames(figures, options.stages);
         if (!options.timesOnly && FragmentCounter::available())
             countFragments(figures);
         if (!options.timesOnly)
@@ -405,6 +423,8 @@ Options readOptions(int argc, char** argv)
             options.timesOnly = true;
         else if (arg == "--uncut")
             options.uncut = true;
+        else if (arg == "--stages")
+            options.stages = true;
         else
             options.maps.push_back(arg);
     }
@@ -443,12 +463,38 @@ void printFragmentTable(const std::vector<std::pair<std::string, Figures>>& resu
     }
 }
 
+void printStageTable(const std::vector<std::pair<std::string, Figures>>& results)
+{
+    std::printf("\nmilliseconds of each stretch of one frame at each place, its calls replayed alone, the mean\n"
+                "of the places; start = what comes before the first stretch and the swap\n");
+    std::printf("%-10s %7s", "map", "start");
+    for (const char* name : kColumnNames)
+        std::printf(" %7s", name);
+    std::printf(" %7s\n", "total");
+    for (const auto& [map, figures] : results)
+    {
+        if (figures.timedFrames == 0)
+            continue;
+        const double frames = figures.timedFrames;
+        double total = figures.startMs / frames;
+        std::printf("%-10s %7.2f", map.c_str(), total);
+        for (double ms : figures.stageMs)
+        {
+            total += ms / frames;
+            std::printf(" %7.2f", ms / frames);
+        }
+        std::printf(" %7.2f\n", total);
+    }
+}
+
 // The same maps again in a child process whose software renderer has four threads.
 void runWithFourThreads(const char* self, const Options& options)
 {
     std::vector<std::string> args = {self, "--times-only"};
     if (options.uncut)
         args.push_back("--uncut");
+    if (options.stages)
+        args.push_back("--stages");
     args.insert(args.end(), options.maps.begin(), options.maps.end());
     std::vector<char*> argv;
     for (std::string& arg : args)
@@ -516,6 +562,8 @@ int main(int argc, char** argv)
             wastes.push_back(std::move(waste));
     }
     std::printf("load after the table %.2f\n", loadAverage());
+    if (options.stages)
+        printStageTable(results);
     if (!options.timesOnly)
     {
         if (!FragmentCounter::available())

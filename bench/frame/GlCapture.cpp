@@ -28,6 +28,11 @@ std::vector<GlCapture::Call> GlCapture::end()
     return std::move(calls);
 }
 
+size_t GlCapture::recorded()
+{
+    return calls.size();
+}
+
 void GlCapture::replay(const std::vector<Call>& recorded)
 {
     for (const Call& call : recorded)

@@ -14,5 +14,7 @@ public:
     static void begin();
     // The calls made since begin(), in order.
     static std::vector<Call> end();
+    // How many calls the open capture holds so far.
+    static size_t recorded();
     static void replay(const std::vector<Call>& calls);
 };
