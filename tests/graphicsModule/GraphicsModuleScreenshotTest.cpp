@@ -181,10 +181,7 @@ protected:
         const Screenshot whole = shot;
         module->skipHidden = true;
         frame();
-        int differing = 0;
-        for (size_t i = 0; i < shot.rgba.size(); ++i)
-            differing += (i % 4 != 3) && shot.rgba[i] != whole.rgba[i];
-        return differing;
+        return shot.colourValuesDiffering(whole);
     }
 
     GraphicsModule* module = nullptr;
@@ -844,10 +841,7 @@ TEST_F(GraphicsModuleTest, ABackdropOverTheWholeWindowStandsForTheClear)
     stale->setPosition(5000, 5000);
     stale->updateBounds();
     frame();
-    int differing = 0;
-    for (size_t i = 0; i < shot.rgba.size(); ++i)
-        differing += (i % 4 != 3) && shot.rgba[i] != cleared.rgba[i];
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(shot.colourValuesDiffering(cleared), 0);
 }
 
 // An interface pane of alpha 0 changes nothing; left out, the text over it still shows.

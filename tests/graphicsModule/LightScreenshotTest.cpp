@@ -480,10 +480,7 @@ TEST_F(LightScreenshotTest, LightsDrawnAroundTheirDiscKeepThePicture)
     module->skipHidden = true;
     frame();
     shot.save("lights_around_their_disc");
-    int differing = 0;
-    for (size_t i = 0; i < shot.rgba.size(); ++i)
-        differing += (i % 4 != 3) && std::abs(shot.rgba[i] - whole.rgba[i]) > 1;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(shot.colourValuesDiffering(whole, 1), 0);
     // Lit under the lamps, the one across the right edge too.
     EXPECT_GT(at(-250, 100).r, kAmbient.r + 40);
     EXPECT_GT(at(630, 250).b, kAmbient.b + 40);
@@ -515,10 +512,7 @@ TEST_F(LightScreenshotTest, TheLightMapInItsOwnTextureLightsAsTheCopiedCornerDid
     module->lightMapInWindow = false;
     frame();
     shot.save("light_map_own_texture");
-    int differing = 0;
-    for (size_t i = 0; i < shot.rgba.size(); ++i)
-        differing += (i % 4 != 3) && shot.rgba[i] != copied.rgba[i];
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(shot.colourValuesDiffering(copied), 0);
     EXPECT_TRUE(reader->inside);
     EXPECT_EQ(reader->red, copiedRed);
     EXPECT_GT(at(-250, 100).r, kAmbient.r + 40) << "the lamp lights nothing";

@@ -68,6 +68,17 @@ struct Screenshot
     // Channel c (0 red .. 3 alpha) of the window pixel (x, y), y counted from the bottom.
     int at(int x, int y, int c) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + c]; }
 
+    // How many colour values (alpha left out) differ from the other picture's by more than `tolerance`;
+    // values one picture has and the other lacks all differ.
+    int colourValuesDiffering(const Screenshot& other, int tolerance = 0) const
+    {
+        int differing = static_cast<int>(rgba.size() > other.rgba.size() ? rgba.size() - other.rgba.size()
+                                                                          : other.rgba.size() - rgba.size());
+        for (size_t i = 0; i < rgba.size() && i < other.rgba.size(); ++i)
+            differing += (i % 4 != 3) && std::abs(rgba[i] - other.rgba[i]) > tolerance;
+        return differing;
+    }
+
     // Whether any pixel differs from black: an all-black picture is a failed picture.
     bool hasLight() const
     {
