@@ -29,11 +29,9 @@ GraphicsObjecte* plainPolygon(GraphicsObject* object)
     return polygon;
 }
 
-// Whether its world bounds reach into the view at all.
-bool boundsOnScreen(GraphicsObjecte& polygon, const OpaqueCover::View& view)
+// Whether world bounds (min x, min y, max x, max y) reach into the view at all.
+bool onScreen(const float* b, const OpaqueCover::View& view)
 {
-    float b[4];
-    polygon.getBounds(b[0], b[1], b[2], b[3]);
     return !(b[2] < view.left || b[0] > view.right || b[3] < view.bottom || b[1] > view.top);
 }
 } // namespace
@@ -204,7 +202,11 @@ void OpaqueCover::findPainter(const std::vector<GraphicsObject*>& objects, const
             }
         }
         GraphicsObjecte* polygon = plainPolygon(objects[i]);
-        if (!polygon || boundsOnScreen(*polygon, view))
+        if (!polygon)
+            return;
+        float b[4];
+        polygon->getBounds(b[0], b[1], b[2], b[3]);
+        if (onScreen(b, view))
             return;
     }
 }
@@ -215,9 +217,6 @@ void OpaqueCover::build(const std::vector<GraphicsObject*>& objects, const View&
     painter = kNoPainter;
     if (!(view.zoom > 0.0f))
         return;
-    const auto onScreen = [&](const float* b) {
-        return !(b[2] < view.left || b[0] > view.right || b[3] < view.bottom || b[1] > view.top);
-    };
     // World to window pixels, as the camera and the viewport place the picture.
     const double sx = view.zoom * static_cast<double>(view.viewport[2]) / kVirtualW;
     const double sy = view.zoom * static_cast<double>(view.viewport[3]) / kVirtualH;
@@ -247,7 +246,7 @@ void OpaqueCover::build(const std::vector<GraphicsObject*>& objects, const View&
     {
         GraphicsObjecte* polygon = plainPolygon(objects[i]);
         float b[4];
-        if (!polygon || !paintedBox(*polygon, view.cameraX, view.cameraY, b) || !onScreen(b))
+        if (!polygon || !paintedBox(*polygon, view.cameraX, view.cameraY, b) || !onScreen(b, view))
             continue;
         const Rect hole = inner(b);
         if (hole.x1 > hole.x0 && hole.y1 > hole.y0)
@@ -267,10 +266,12 @@ void OpaqueCover::build(const std::vector<GraphicsObject*>& objects, const View&
         if (firstLater == occluders.size())
             break;
         GraphicsObjecte* polygon = plainPolygon(objects[i]);
-        if (!polygon || !boundsOnScreen(*polygon, view))
+        if (!polygon)
             continue;
         float b[4];
         polygon->getBounds(b[0], b[1], b[2], b[3]);
+        if (!onScreen(b, view))
+            continue;
         Rect seen = outer(b);
         seen = {std::max(seen.x0, window.x0), std::max(seen.y0, window.y0), std::min(seen.x1, window.x1),
                 std::min(seen.y1, window.y1)};
