@@ -147,9 +147,9 @@ TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
     const int fullHealth = health();
     screenshot("play2_start");
 
-    // The secret: a standing jump onto the dark ledge over the start.
+    // The secret: a standing jump onto the dark ledge over the start, landing short of the wall.
     ASSERT_TRUE(walkTo(-360)) << state();
-    ASSERT_TRUE(jumpAtEdge(-440, -660)) << state();
+    ASSERT_TRUE(jumpAtEdge(-440, -600)) << state();
     EXPECT_TRUE(waitUntil([this] { return timesFired("SECRET2") == 1; }, 60)) << state();
 
     ASSERT_NO_FATAL_FAILURE(intoThePit());
