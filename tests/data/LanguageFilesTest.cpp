@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace
@@ -230,6 +231,37 @@ TEST(LanguageFiles, LinesStayShortUnlessWrapped)
             EXPECT_LE(texts[n - 1].size(), kMaxLineCharacters) << name << " text " << n << ": " << texts[n - 1];
         }
     }
+}
+
+// A map's spoken line may name a language text (qq<n>); a number past the files' end would be
+// spoken as a blank.
+TEST(LanguageFiles, EveryTextAMapSpeaksIsInBothFiles)
+{
+    const std::vector<std::string> english = loadTexts("lang_eng.txt");
+    const std::vector<std::string> polish = loadTexts("lang_pol.txt");
+    const std::regex spoken(R"(^say\s+\d+\s+qq(\d+)\s*$)");
+    int lines = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TestEnvironment::sourceFolder() + "tools/mapbuilder/maps"))
+    {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line))
+        {
+            std::smatch found;
+            if (!std::regex_match(line, found, spoken))
+                continue;
+            ++lines;
+            const size_t n = std::stoul(found[1]);
+            SCOPED_TRACE(entry.path().filename().string() + ": " + line);
+            ASSERT_GE(n, 1u);
+            ASSERT_LE(n, std::min(english.size(), polish.size()));
+            EXPECT_FALSE(english[n - 1].empty());
+            EXPECT_FALSE(polish[n - 1].empty());
+            EXPECT_LE(english[n - 1].size(), kMaxLineCharacters);
+            EXPECT_LE(polish[n - 1].size(), kMaxLineCharacters);
+        }
+    }
+    EXPECT_GT(lines, 0) << "the maps speak language texts";
 }
 
 TEST(LanguageFiles, MenuTextsFitTheirPlaces)
