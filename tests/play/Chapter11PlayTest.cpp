@@ -16,6 +16,9 @@ namespace {
 class ChapterElevenPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     ChapterElevenPlay()
     {
         for (const char* word : {"CH11TALKI", "CH11WAGA", "SECRET11", "CH11END", "CHAPTER12INTRO"})
@@ -46,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(ChapterElevenPlay, ChapterElevenByTheControls)
+void ChapterElevenPlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(11));
     EXPECT_EQ(armour(), 0);
@@ -120,4 +123,11 @@ TEST_F(ChapterElevenPlay, ChapterElevenByTheControls)
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(11);
 }
+
+TEST_F(ChapterElevenPlay, ChapterElevenByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(11, playInTheRow<ChapterElevenPlay>);
 } // namespace

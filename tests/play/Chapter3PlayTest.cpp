@@ -21,6 +21,9 @@ namespace {
 class ChapterThreePlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     void SetUp() override
     {
         PlayTest::SetUp();
@@ -50,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
+void ChapterThreePlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(3));
     SceneObject* crate = bodyNear(500, -8);
@@ -245,4 +248,11 @@ TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(3);
 }
+
+TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(3, playInTheRow<ChapterThreePlay>);
 } // namespace

@@ -22,6 +22,9 @@ namespace {
 class ChapterFourPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     ChapterFourPlay()
     {
         for (const char* word : {"CH4TH1", "CH4TH2", "CH4BEAT", "CH4SPAWN"})
@@ -237,7 +240,7 @@ protected:
     }
 };
 
-TEST_F(ChapterFourPlay, ChapterFourByTheControls)
+void ChapterFourPlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(4));
     EXPECT_EQ(armour(), 0);
@@ -383,4 +386,11 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
     EXPECT_EQ(armour(), 0);
     expectJoinsTheNext(4);
 }
+
+TEST_F(ChapterFourPlay, ChapterFourByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(4, playInTheRow<ChapterFourPlay>);
 } // namespace

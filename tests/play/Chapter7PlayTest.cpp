@@ -18,6 +18,9 @@ namespace {
 class ChapterSevenPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     void SetUp() override
     {
         PlayTest::SetUp();
@@ -101,7 +104,7 @@ protected:
     }
 };
 
-TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
+void ChapterSevenPlay::playByTheControls()
 {
     fromTheListToTheLift();
     ASSERT_FALSE(HasFatalFailure());
@@ -205,6 +208,13 @@ TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(7);
 }
+
+TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(7, playInTheRow<ChapterSevenPlay>);
 } // namespace
 
 // A piece set in the wrong socket is lifted out again from beside it and set in its own.
