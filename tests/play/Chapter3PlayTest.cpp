@@ -157,6 +157,16 @@ void ChapterThreePlay::playByTheControls()
     drop();
     frames(20);
     ASSERT_TRUE(jumpAtEdge(where(first).x() + 40, -1150)) << state();
+    // A crate the jump knocked off its plate is carried back onto it from this side.
+    for (int i = 0; i < 2 && std::fabs(where(first).x() + 900) > 16; ++i)
+    {
+        ASSERT_TRUE(walkTo(where(first).x() - 27, 600, 2)) << state();
+        ASSERT_TRUE(grab(first)) << state();
+        ASSERT_TRUE(carryTo(-960)) << state();
+        drop();
+        frames(30);
+        ASSERT_TRUE(walkTo(-1150)) << state();
+    }
     ASSERT_TRUE(jumpAtEdge(where(second).x() + 40, where(second).x() - 60)) << state();
     ASSERT_TRUE(walkTo(where(second).x() - 27, 600, 2)) << state();
     ASSERT_TRUE(grab(second)) << state();
