@@ -113,7 +113,7 @@ void ChapterElevenPlay::playByTheControls()
     EXPECT_TRUE(waitUntil([this] { return timesFired("SECRET11") == 1; }, 60)) << state();
 
     // Back over the mutterer and east along the track, over the power ball's stand, to the way out.
-    ASSERT_TRUE(jumpAtEdge(1368, 1470)) << state();
+    ASSERT_TRUE(jumpAtEdge(1360, 1470)) << state();
     ASSERT_TRUE(walkTo(2200, 900)) << state();
     ASSERT_TRUE(jumpAtEdge(2230, 2400)) << state();
     walkTo(2720, 900);
