@@ -97,6 +97,7 @@ protected:
     bool walkOverTo(float x, int most = 2400)
     {
         int stuck = 0;
+        int tries = 0;
         float lastX = playerAt().x();
         for (int i = 0; i < most; ++i)
         {
@@ -107,10 +108,22 @@ protected:
             lastX = playerAt().x();
             if (stuck > 10)
             {
-                // Straight up first, then across: a jump against a face only slides up it.
                 stopWalking();
-                jumpUpThenAcross(playerAt().x() + (x > playerAt().x() ? 45.0f : -45.0f));
+                const float way = x > playerAt().x() ? 1.0f : -1.0f;
+                const float face = playerAt().x();
+                if (tries++ % 2 == 0)
+                {
+                    // Straight up first, then across: a jump against a face only slides up it.
+                    jumpUpThenAcross(face + 45.0f * way);
+                }
+                else
+                {
+                    // A step back and a running jump, which carries onto a pile the other misses.
+                    walkTo(face - 70.0f * way, 120, 4);
+                    jumpAtEdge(face - 25.0f * way, face + 60.0f * way, 200);
+                }
                 stuck = 0;
+                lastX = playerAt().x();
             }
             frame();
         }
@@ -364,8 +377,9 @@ void ChapterFourPlay::playByTheControls()
     EXPECT_EQ(health(), fullHealth) << "the burst is out of the player's reach";
 
     // Over the thrown stones and on along the hall to the foot of the climb.
-    ASSERT_TRUE(walkOverTo(2370)) << state();
+    const bool over = walkOverTo(2370);
     screenshot("play4_foot");
+    ASSERT_TRUE(over) << state();
     // Up the five ledges to the lock room, each jumped straight up from right before its edge.
     const float edges[] = {2400, 2500, 2600, 2700, 2800};
     const float tops[] = {-408, -328, -248, -168, -100};
