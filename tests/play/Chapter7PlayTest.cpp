@@ -29,8 +29,15 @@ protected:
             watchedWords.push_back(word);
     }
 
-    // Picks the piece up, carries it until it hangs over its socket, and sets it down there.
-    bool seat(int n) { return seat(n, n); }
+    // Picks the piece up, carries it until it hangs over its socket, and sets it down there; a
+    // piece that slips or lands beside the socket is taken up again, as a person would.
+    bool seat(int n)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (seat(n, n))
+                return true;
+        return false;
+    }
 
     // The same with the socket of another piece; whether the piece came to rest on that mark.
     bool seat(int n, int socket)
