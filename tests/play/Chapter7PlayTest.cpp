@@ -30,12 +30,17 @@ protected:
     }
 
     // Picks the piece up, carries it until it hangs over its socket, and sets it down there; a
-    // piece that slips or lands beside the socket is taken up again, as a person would.
+    // piece that rolls off, slips or lands beside the socket is taken up again, as a person would.
     bool seat(int n)
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
+        SceneObject* piece = find("SWEET" + std::to_string(n));
+        for (int attempt = 0; attempt < 3 && piece; ++attempt)
+        {
+            // A piece rolls when touched: the player waits for it to lie still before reaching.
+            waitUntil([&] { return speed(piece).length() < 2; }, 600);
             if (seat(n, n))
                 return true;
+        }
         return false;
     }
 
