@@ -2,6 +2,7 @@
 # Sets up a Debian 12 machine for Umbrane, builds the game with its data, then plays or tests.
 #   ./umbrane.sh play   build and start the game
 #   ./umbrane.sh test   build and run the whole test suite (also under the sanitizers)
+#   ./umbrane.sh whole  build and play the whole game by the controls in one run (an hour or more)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -73,10 +74,10 @@ case "${1:-}" in
     sanitize_log=build/sanitize.log
     rm -f build/failed-tests.txt build-sanitize/failed-tests.txt
     (build build-sanitize -DUMBRANE_SANITIZE=ON -DUMBRANE_BENCH=OFF &&
-       sanitized_tests -LE '^(play|desktop)$') >"$sanitize_log" 2>&1 &
+       sanitized_tests -LE '^(play|desktop|whole)$') >"$sanitize_log" 2>&1 &
     sanitized=$!
     status=0
-    run_tests build -LE '^desktop$' || status=1
+    run_tests build -LE '^(desktop|whole)$' || status=1
     wait "$sanitized" || status=1
     sanitized_tests -L '^desktop$' >>"$sanitize_log" 2>&1 &
     sanitized=$!
@@ -91,8 +92,16 @@ case "${1:-}" in
     [ "$status" -eq 0 ] && echo "--- both runs passed" || echo "--- FAILED (see above)"
     exit "$status"
     ;;
+  whole)
+    # Every chapter's play route in turn on one game, from New game to the black ending: as long as
+    # all the routes together, so the suite leaves it out (its label) and it runs on its own.
+    install_packages
+    build build
+    rm -f build/failed-tests.txt
+    run_tests build -L '^whole$'
+    ;;
   *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|whole" >&2
     exit 2
     ;;
 esac

@@ -19,6 +19,9 @@ namespace {
 class ChapterTenPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     ChapterTenPlay()
     {
         for (const char* word : {"CH10SKALY", "CH10DZ", "SECRET10", "ISAVEGAME", "CH10END", "CHAPTER11INTRO"})
@@ -91,7 +94,7 @@ protected:
     std::vector<SceneObject*> lamps;
 };
 
-TEST_F(ChapterTenPlay, ChapterTenByTheControls)
+void ChapterTenPlay::playByTheControls()
 {
     ASSERT_NO_FATAL_FAILURE(startChapter());
     screenshot("play10_start");
@@ -163,6 +166,11 @@ TEST_F(ChapterTenPlay, ChapterTenByTheControls)
     expectJoinsTheNext(10);
 }
 
+TEST_F(ChapterTenPlay, ChapterTenByTheControls)
+{
+    playByTheControls();
+}
+
 // A player who walks into the lift's shaft while the lift is up is held there: its east wall
 // reaches the shaft's floor, and a jump leads back out to the corridor.
 TEST_F(ChapterTenPlay, TheLiftShaftHoldsWhoeverWalksIn)
@@ -178,4 +186,6 @@ TEST_F(ChapterTenPlay, TheLiftShaftHoldsWhoeverWalksIn)
     EXPECT_NEAR(playerAt().y(), 10, 2) << "back in the corridor: " << state();
     EXPECT_EQ(deaths(), 0);
 }
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(10, playInTheRow<ChapterTenPlay>);
 } // namespace

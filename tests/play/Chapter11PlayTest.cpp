@@ -16,6 +16,9 @@ namespace {
 class ChapterElevenPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     ChapterElevenPlay()
     {
         for (const char* word : {"CH11TALKI", "CH11WAGA", "SECRET11", "CH11END", "CHAPTER12INTRO"})
@@ -46,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(ChapterElevenPlay, ChapterElevenByTheControls)
+void ChapterElevenPlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(11));
     EXPECT_EQ(armour(), 0);
@@ -110,7 +113,7 @@ TEST_F(ChapterElevenPlay, ChapterElevenByTheControls)
     EXPECT_TRUE(waitUntil([this] { return timesFired("SECRET11") == 1; }, 60)) << state();
 
     // Back over the mutterer and east along the track, over the power ball's stand, to the way out.
-    ASSERT_TRUE(jumpAtEdge(1368, 1470)) << state();
+    ASSERT_TRUE(jumpAtEdge(1360, 1470)) << state();
     ASSERT_TRUE(walkTo(2200, 900)) << state();
     ASSERT_TRUE(jumpAtEdge(2230, 2400)) << state();
     walkTo(2720, 900);
@@ -120,4 +123,11 @@ TEST_F(ChapterElevenPlay, ChapterElevenByTheControls)
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(11);
 }
+
+TEST_F(ChapterElevenPlay, ChapterElevenByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(11, playInTheRow<ChapterElevenPlay>);
 } // namespace

@@ -22,6 +22,9 @@ namespace {
 class ChapterTwelvePlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     ChapterTwelvePlay()
     {
         for (const char* word : {"CH12GHOST", "CH12GHOST2", "CH12PRE", "CH12WAVESTART", "CH12GRAVITY", "SECRET12",
@@ -127,7 +130,7 @@ TEST_F(ChapterTwelvePlay, TheLidWaitsForThePiece)
     screenshot("play12_lid_open");
 }
 
-TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
+void ChapterTwelvePlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(12));
     EXPECT_EQ(armour(), 0);
@@ -236,4 +239,11 @@ TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(12);
 }
+
+TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(12, playInTheRow<ChapterTwelvePlay>);
 } // namespace

@@ -25,6 +25,9 @@ namespace {
 class ChapterThirteenPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     void SetUp() override
     {
         PlayTest::SetUp();
@@ -213,7 +216,7 @@ protected:
     }
 };
 
-TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
+void ChapterThirteenPlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(13));
     EXPECT_EQ(armour(), 0);
@@ -361,4 +364,11 @@ TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(13);
 }
+
+TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(13, playInTheRow<ChapterThirteenPlay>);
 } // namespace

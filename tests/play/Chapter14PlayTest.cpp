@@ -18,6 +18,9 @@ namespace {
 class ChapterFourteenPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     ChapterFourteenPlay()
     {
         for (const char* word : {"CH14MUZ", "SECRET14", "CH14SPAWN2", "CH14DZK", "CH14SPAWN", "CH14SS", "CH14DZIW1",
@@ -64,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(ChapterFourteenPlay, ChapterFourteenByTheControls)
+void ChapterFourteenPlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(14));
     EXPECT_EQ(armour(), 0);
@@ -115,4 +118,11 @@ TEST_F(ChapterFourteenPlay, ChapterFourteenByTheControls)
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(14);
 }
+
+TEST_F(ChapterFourteenPlay, ChapterFourteenByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(14, playInTheRow<ChapterFourteenPlay>);
 } // namespace

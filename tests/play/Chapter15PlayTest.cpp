@@ -22,6 +22,9 @@ namespace {
 class ChapterFifteenPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     ChapterFifteenPlay()
     {
         for (const char* word : {"CH15TE1", "CH15TE2", "CH15TE3", "CH15TE4", "CH15TE5", "CH15BRAMA1I",
@@ -29,7 +32,8 @@ protected:
             watchedWords.push_back(word);
     }
 
-    // Every chapter before the last one finished, and the secrets as given.
+    // Every chapter before the last one finished, and the secrets as given (in the whole game,
+    // those the routes before found).
     bool start(const std::string& secrets)
     {
         setProgress("SECRETS", secrets);
@@ -62,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(ChapterFifteenPlay, WithEveryEarlierSecretTheWayOutEndsTheGameInBlack)
+void ChapterFifteenPlay::playByTheControls()
 {
     ASSERT_TRUE(start("011111111111111"));
     screenshot("play15_start");
@@ -107,6 +111,11 @@ TEST_F(ChapterFifteenPlay, WithEveryEarlierSecretTheWayOutEndsTheGameInBlack)
     EXPECT_EQ(deaths(), 0);
 }
 
+TEST_F(ChapterFifteenPlay, WithEveryEarlierSecretTheWayOutEndsTheGameInBlack)
+{
+    playByTheControls();
+}
+
 TEST_F(ChapterFifteenPlay, WithOneSecretMissingTheFloorGivesWayIntoTheBadEnding)
 {
     ASSERT_TRUE(start("001111111111111"));
@@ -130,4 +139,6 @@ TEST_F(ChapterFifteenPlay, WithOneSecretMissingTheFloorGivesWayIntoTheBadEnding)
         waitUntil([] { return mainMenuFrame != nullptr && InputModule::getInstance()->hasFrame(mainMenuFrame); }, 900));
     EXPECT_EQ(timesFired("CH15END"), 0);
 }
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(15, playInTheRow<ChapterFifteenPlay>);
 } // namespace

@@ -10,7 +10,14 @@
 
 
 namespace {
-TEST_F(PlayTest, ChapterOneByTheControls)
+class ChapterOnePlay : public PlayTest
+{
+protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+};
+
+void ChapterOnePlay::playByTheControls()
 {
     ASSERT_TRUE(newGame());
     screenshot("play1_start");
@@ -56,4 +63,11 @@ TEST_F(PlayTest, ChapterOneByTheControls)
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(1);
 }
+
+TEST_F(ChapterOnePlay, ChapterOneByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(1, playInTheRow<ChapterOnePlay>);
 } // namespace

@@ -15,6 +15,9 @@ namespace {
 class ChapterTwoPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     // Keeps walking to the platform's middle until it is near the height.
     bool rideTo(SceneObject* platform, float y)
     {
@@ -140,7 +143,7 @@ protected:
     }
 };
 
-TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
+void ChapterTwoPlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(2));
     EXPECT_EQ(armour(), 0);
@@ -196,6 +199,11 @@ TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
     EXPECT_GT(lowestHealth(), fullHealth / 2);
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(2);
+}
+
+TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
+{
+    playByTheControls();
 }
 
 // Whoever misses the platform as it rises, or slides off it, is not shut in the pit: ledges up its
@@ -277,4 +285,6 @@ TEST_F(ChapterTwoPlay, FromTheRedSideAnyJumpLeadsBackOntoThePlatform)
     screenshot("play2_back_west_risen");
     EXPECT_EQ(deaths(), 0);
 }
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(2, playInTheRow<ChapterTwoPlay>);
 } // namespace

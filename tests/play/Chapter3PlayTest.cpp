@@ -21,6 +21,9 @@ namespace {
 class ChapterThreePlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     void SetUp() override
     {
         PlayTest::SetUp();
@@ -50,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
+void ChapterThreePlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(3));
     SceneObject* crate = bodyNear(500, -8);
@@ -154,6 +157,16 @@ TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
     drop();
     frames(20);
     ASSERT_TRUE(jumpAtEdge(where(first).x() + 40, -1150)) << state();
+    // A crate the jump knocked off its plate is carried back onto it from this side.
+    for (int i = 0; i < 2 && std::fabs(where(first).x() + 900) > 16; ++i)
+    {
+        ASSERT_TRUE(walkTo(where(first).x() - 27, 600, 2)) << state();
+        ASSERT_TRUE(grab(first)) << state();
+        ASSERT_TRUE(carryTo(-960)) << state();
+        drop();
+        frames(30);
+        ASSERT_TRUE(walkTo(-1150)) << state();
+    }
     ASSERT_TRUE(jumpAtEdge(where(second).x() + 40, where(second).x() - 60)) << state();
     ASSERT_TRUE(walkTo(where(second).x() - 27, 600, 2)) << state();
     ASSERT_TRUE(grab(second)) << state();
@@ -245,4 +258,11 @@ TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(3);
 }
+
+TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(3, playInTheRow<ChapterThreePlay>);
 } // namespace

@@ -22,6 +22,9 @@ namespace {
 class ChapterFourPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     ChapterFourPlay()
     {
         for (const char* word : {"CH4TH1", "CH4TH2", "CH4BEAT", "CH4SPAWN"})
@@ -94,6 +97,7 @@ protected:
     bool walkOverTo(float x, int most = 2400)
     {
         int stuck = 0;
+        int tries = 0;
         float lastX = playerAt().x();
         for (int i = 0; i < most; ++i)
         {
@@ -104,10 +108,22 @@ protected:
             lastX = playerAt().x();
             if (stuck > 10)
             {
-                // Straight up first, then across: a jump against a face only slides up it.
                 stopWalking();
-                jumpUpThenAcross(playerAt().x() + (x > playerAt().x() ? 45.0f : -45.0f));
+                const float way = x > playerAt().x() ? 1.0f : -1.0f;
+                const float face = playerAt().x();
+                if (tries++ % 2 == 0)
+                {
+                    // Straight up first, then across: a jump against a face only slides up it.
+                    jumpUpThenAcross(face + 45.0f * way);
+                }
+                else
+                {
+                    // A step back and a running jump, which carries onto a pile the other misses.
+                    walkTo(face - 70.0f * way, 120, 4);
+                    jumpAtEdge(face - 25.0f * way, face + 60.0f * way, 200);
+                }
                 stuck = 0;
+                lastX = playerAt().x();
             }
             frame();
         }
@@ -237,7 +253,7 @@ protected:
     }
 };
 
-TEST_F(ChapterFourPlay, ChapterFourByTheControls)
+void ChapterFourPlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(4));
     EXPECT_EQ(armour(), 0);
@@ -361,8 +377,9 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
     EXPECT_EQ(health(), fullHealth) << "the burst is out of the player's reach";
 
     // Over the thrown stones and on along the hall to the foot of the climb.
-    ASSERT_TRUE(walkOverTo(2370)) << state();
+    const bool over = walkOverTo(2370);
     screenshot("play4_foot");
+    ASSERT_TRUE(over) << state();
     // Up the five ledges to the lock room, each jumped straight up from right before its edge.
     const float edges[] = {2400, 2500, 2600, 2700, 2800};
     const float tops[] = {-408, -328, -248, -168, -100};
@@ -383,4 +400,11 @@ TEST_F(ChapterFourPlay, ChapterFourByTheControls)
     EXPECT_EQ(armour(), 0);
     expectJoinsTheNext(4);
 }
+
+TEST_F(ChapterFourPlay, ChapterFourByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(4, playInTheRow<ChapterFourPlay>);
 } // namespace

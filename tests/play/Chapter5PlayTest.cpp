@@ -26,6 +26,9 @@ constexpr unsigned kPipeSpray = 1, kValveSpray = 2, kFirstSpout = 4, kSecondSpou
 class ChapterFivePlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     ChapterFivePlay()
     {
         for (const char* word : {"CH5TH", "CH5SPAD", "CH5SC", "CH5SC1", "CH5SC2", "CH5SC3", "CH5ANGAS", "CH5RUR"})
@@ -236,7 +239,7 @@ protected:
     }
 };
 
-TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
+void ChapterFivePlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(5));
     EXPECT_EQ(armour(), 0);
@@ -340,6 +343,11 @@ TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
     expectJoinsTheNext(5);
 }
 
+TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
+{
+    playByTheControls();
+}
+
 // A clumsy player, up on the shelf after laying the funnel, walks on east into it and pushes it
 // off the far side; down the steps after it, takes it at its east end, carries it back up the
 // steps on that side and lays it on its marks from there.
@@ -371,4 +379,6 @@ TEST_F(ChapterFivePlay, TheFunnelKnockedOffEastIsCarriedBackUp)
     EXPECT_EQ(streams() & (kFirstSpout | kSecondSpout), kFirstSpout | kSecondSpout) << streams();
     screenshot("play5_funnel_back");
 }
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(5, playInTheRow<ChapterFivePlay>);
 } // namespace

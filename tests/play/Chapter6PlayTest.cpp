@@ -21,6 +21,9 @@ namespace {
 class ChapterSixPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     void SetUp() override
     {
         PlayTest::SetUp();
@@ -119,7 +122,7 @@ protected:
     }
 };
 
-TEST_F(ChapterSixPlay, ChapterSixByTheControls)
+void ChapterSixPlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(6));
     EXPECT_EQ(armour(), 0);
@@ -214,4 +217,11 @@ TEST_F(ChapterSixPlay, ChapterSixByTheControls)
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(6);
 }
+
+TEST_F(ChapterSixPlay, ChapterSixByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(6, playInTheRow<ChapterSixPlay>);
 } // namespace

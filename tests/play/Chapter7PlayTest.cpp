@@ -18,6 +18,9 @@ namespace {
 class ChapterSevenPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     void SetUp() override
     {
         PlayTest::SetUp();
@@ -26,8 +29,20 @@ protected:
             watchedWords.push_back(word);
     }
 
-    // Picks the piece up, carries it until it hangs over its socket, and sets it down there.
-    bool seat(int n) { return seat(n, n); }
+    // Picks the piece up, carries it until it hangs over its socket, and sets it down there; a
+    // piece that rolls off, slips or lands beside the socket is taken up again, as a person would.
+    bool seat(int n)
+    {
+        SceneObject* piece = find("SWEET" + std::to_string(n));
+        for (int attempt = 0; attempt < 3 && piece; ++attempt)
+        {
+            // A piece rolls when touched: the player waits for it to lie still before reaching.
+            waitUntil([&] { return speed(piece).length() < 2; }, 600);
+            if (seat(n, n))
+                return true;
+        }
+        return false;
+    }
 
     // The same with the socket of another piece; whether the piece came to rest on that mark.
     bool seat(int n, int socket)
@@ -101,7 +116,7 @@ protected:
     }
 };
 
-TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
+void ChapterSevenPlay::playByTheControls()
 {
     fromTheListToTheLift();
     ASSERT_FALSE(HasFatalFailure());
@@ -205,6 +220,13 @@ TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(7);
 }
+
+TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(7, playInTheRow<ChapterSevenPlay>);
 } // namespace
 
 // A piece set in the wrong socket is lifted out again from beside it and set in its own.

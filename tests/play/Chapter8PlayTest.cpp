@@ -17,6 +17,9 @@ namespace {
 class ChapterEightPlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     ChapterEightPlay()
     {
         for (const char* word :
@@ -52,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(ChapterEightPlay, ChapterEightByTheControls)
+void ChapterEightPlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(8));
     EXPECT_EQ(armour(), 0);
@@ -141,4 +144,11 @@ TEST_F(ChapterEightPlay, ChapterEightByTheControls)
     EXPECT_EQ(timesFired("SAVEGAME"), 1) << "no save once the wave is won";
     expectJoinsTheNext(8);
 }
+
+TEST_F(ChapterEightPlay, ChapterEightByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(8, playInTheRow<ChapterEightPlay>);
 } // namespace

@@ -20,6 +20,9 @@ namespace {
 class ChapterNinePlay : public PlayTest
 {
 protected:
+    // The chapter's main route, also played in the whole game's row.
+    void playByTheControls();
+
     void SetUp() override
     {
         PlayTest::SetUp();
@@ -171,7 +174,7 @@ protected:
     }
 };
 
-TEST_F(ChapterNinePlay, ChapterNineByTheControls)
+void ChapterNinePlay::playByTheControls()
 {
     ASSERT_TRUE(chapterFromList(9));
     EXPECT_EQ(armour(), 0);
@@ -373,4 +376,11 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
     std::printf("chapter 9 played in %d frames, lowest health %d\n", frameCount(), lowestInChapter);
     expectJoinsTheNext(9);
 }
+
+TEST_F(ChapterNinePlay, ChapterNineByTheControls)
+{
+    playByTheControls();
+}
+
+[[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(9, playInTheRow<ChapterNinePlay>);
 } // namespace

@@ -100,6 +100,8 @@ void PlayTest::SetUp()
 
 void PlayTest::TearDown()
 {
+    if (handedOver)
+        return;
     // The words go back to what they were: the registry outlives this test's fixture.
     for (const auto& [word, was] : originals)
     {
@@ -118,6 +120,18 @@ void PlayTest::TearDown()
     SoundManager::recorder = nullptr;
     languageTexts.clear();
     dataPath = "";
+    // The game's flags outlive its modules; the next test's program starts with them as a program
+    // does. A test that stops in the middle of a chapter leaves it in play, and the next start from
+    // the menu would take the missing player for a death and reload a save its config never made.
+    inGame = false;
+    cutSceneFlag = 0;
+    movementLocked = 0;
+    simulationEnabled = true;
+    menuLock = false;
+    chapterTitleFrame = nullptr;
+    startTextFrame = nullptr;
+    mainMenuFrame = nullptr;
+    subMenuFrame = nullptr;
 }
 
 bool PlayTest::startGame()
@@ -162,9 +176,9 @@ bool PlayTest::startGame()
     graphics = GraphicsModule::getInstance();
     input->setDefaultObject(new GameInput());
     SoundManager::getInstance();
-    SoundManager::recorder = [this](const SoundEvent& event) {
+    SoundManager::recorder = [logs = logs](const SoundEvent& event) {
         if (event.kind == SoundEvent::Play)
-            played.push_back(event.name);
+            logs->played.push_back(event.name);
     };
     testing::internal::CaptureStdout();
     registerGameCallbacks();
@@ -198,12 +212,14 @@ void PlayTest::watchWords()
         watchedWords.push_back("SECRET" + std::to_string(chapter));
     for (const std::string& word : watchedWords)
     {
+        // A word watched already (by the route before, or twice in the list) is logged once.
+        if (originals.count(word))
+            continue;
         auto found = callbackRegistry.find(word);
         ScriptCallback original = found != callbackRegistry.end() ? found->second : ScriptCallback();
-        if (!originals.count(word))
-            originals[word] = {found != callbackRegistry.end(), original};
-        callbackRegistry[word] = [this, word, original](SceneObject* owner, So_Addition* element) {
-            fired.push_back(word);
+        originals[word] = {found != callbackRegistry.end(), original};
+        callbackRegistry[word] = [logs = logs, word, original](SceneObject* owner, So_Addition* element) {
+            logs->fired.push_back(word);
             if (original)
                 original(owner, element);
         };
@@ -258,10 +274,32 @@ bool PlayTest::controlsFree() const
     return player() && movementLocked == 0 && simulationEnabled && inGame && !input->hasFrame(chapterTitleFrame);
 }
 
+void PlayTest::continueFrom(PlayTest& before)
+{
+    before.stopWalking();
+    logs = before.logs;
+    originals = std::move(before.originals);
+    before.originals.clear();
+    input = before.input;
+    physics = before.physics;
+    graphics = before.graphics;
+    framesRun = before.framesRun;
+    started = before.started;
+    continued = true;
+    before.handedOver = true;
+    watchWords();
+}
+
+void PlayTest::beginRoute()
+{
+    routeStart = {logs->fired.size(), logs->played.size(), framesRun};
+}
+
 bool PlayTest::newGame()
 {
     if (!started && !startGame())
         return false;
+    beginRoute();
     if (!clickText(mainMenuFrame, getText(1), false))
         return false;
     if (!waitForControls())
@@ -271,6 +309,7 @@ bool PlayTest::newGame()
                       << titleShown() << " tip " << tipShown();
         return false;
     }
+    lowest = 1 << 30;
     return true;
 }
 
@@ -279,18 +318,34 @@ bool PlayTest::chapterFromList(int chapter)
     static const unsigned kTitles[] = {9, 76, 113, 103, 147, 151, 211, 239, 248, 249, 261, 262, 263, 264, 265};
     if (!started && !progress.count("MAGIC_NUMBER"))
         setProgress("MAGIC_NUMBER", progressReaching(chapter));
-    if (!started && !startGame())
-        return false;
-    if (!clickText(mainMenuFrame, getText(75), false))
-        return false;
-    frames(5);
-    if (!clickText(subMenuFrame, getText(kTitles[chapter - 1]), true))
-        return false;
+    if (continued)
+    {
+        const std::string intro = "CHAPTER" + std::to_string(chapter) + "INTRO";
+        if (std::find(logs->fired.begin(), logs->fired.end(), intro) == logs->fired.end())
+        {
+            ADD_FAILURE() << "the route before did not lead into chapter " << chapter << "'s intro";
+            return false;
+        }
+        beginRoute();
+    }
+    else
+    {
+        if (!started && !startGame())
+            return false;
+        beginRoute();
+        if (!clickText(mainMenuFrame, getText(75), false))
+            return false;
+        frames(5);
+        if (!clickText(subMenuFrame, getText(kTitles[chapter - 1]), true))
+            return false;
+    }
     if (!waitForControls())
     {
         ADD_FAILURE() << "chapter " << chapter << " never handed over the controls";
         return false;
     }
+    // From the chapter's own player on: in the intro the one of the chapter before may still stand.
+    lowest = 1 << 30;
     return true;
 }
 
@@ -720,12 +775,14 @@ std::vector<std::string> PlayTest::speech() const
 
 bool PlayTest::hasPlayed(const std::string& sound) const
 {
-    return std::find(played.begin(), played.end(), sound) != played.end();
+    const auto from = logs->played.begin() + static_cast<std::ptrdiff_t>(routeStart.played);
+    return std::find(from, logs->played.end(), sound) != logs->played.end();
 }
 
 int PlayTest::timesFired(const std::string& word) const
 {
-    return static_cast<int>(std::count(fired.begin(), fired.end(), word));
+    const auto from = logs->fired.begin() + static_cast<std::ptrdiff_t>(routeStart.fired);
+    return static_cast<int>(std::count(from, logs->fired.end(), word));
 }
 
 std::string PlayTest::screenshot(const std::string& name)
@@ -744,4 +801,24 @@ std::string PlayTest::state() const
     out << "frame " << framesRun << ": player at (" << at.x() << ", " << at.y() << ") speed (" << speed(player()).x()
         << ", " << speed(player()).y() << ") health " << health() << (onGround() ? " on ground" : " in the air");
     return out.str();
+}
+
+namespace {
+std::map<int, RouteInTheRow>& routesInTheRow()
+{
+    static std::map<int, RouteInTheRow> routes;
+    return routes;
+}
+} // namespace
+
+bool addToTheWholeGame(int chapter, RouteInTheRow route)
+{
+    routesInTheRow()[chapter] = std::move(route);
+    return true;
+}
+
+RouteInTheRow wholeGameRoute(int chapter)
+{
+    const auto found = routesInTheRow().find(chapter);
+    return found != routesInTheRow().end() ? found->second : RouteInTheRow();
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,14 @@ public:
     // New game, through chapter 1's intro, until the controls are the player's.
     bool newGame();
     // Chapter n from the chapter list, through its intro and title, until the controls are free;
-    // the progress is a player's who has reached it, unless one was set.
+    // the progress is a player's who has reached it, unless one was set. On a game taken over from
+    // the route before (continueFrom), which left it at this chapter's intro: only the wait.
     bool chapterFromList(int chapter);
+    // This fixture takes over the running game from the one before, whose route ended at this
+    // chapter's intro: the window, the modules, the logs and the watched words (this fixture's own
+    // added), so that one route goes on where the other stopped. The one before no longer tears the
+    // game down. Call after SetUp.
+    void continueFrom(PlayTest& before);
     // The progress (MAGIC_NUMBER) of a player who has reached the chapter: every earlier one finished.
     static std::string progressReaching(int chapter);
     // At a route's end, where the next chapter's route takes over: the config on disk holds the
@@ -130,12 +137,15 @@ public:
     std::string titleShown() const;
     std::vector<std::string> speech() const;
     bool hasPlayed(const std::string& sound) const;
+    // The looks that count mean "in this chapter" also when the game runs on from the route before:
+    // fired words, played sounds and frames from the route's start (New game or the chapter list),
+    // the lowest health from when the controls are handed over.
     int timesFired(const std::string& word) const;
     int deaths() const { return timesFired("LOADLASTSAVE"); }
     // The lowest health the player had at the end of any frame so far (a bite shows here even when
     // something healed it later).
     int lowestHealth() const { return lowest; }
-    int frameCount() const { return framesRun; }
+    int frameCount() const { return framesRun - routeStart.frames; }
     // Writes build/screenshots/NAME.png of the next frame; its path.
     std::string screenshot(const std::string& name);
     // One line of where the player is, for a failure message.
@@ -144,8 +154,6 @@ public:
     InputModule* input = nullptr;
     PhysicsModule* physics = nullptr;
     GraphicsModule* graphics = nullptr;
-    std::vector<std::string> played;
-    std::vector<std::string> fired;
 
 protected:
     // Words whose firing is logged (the callable runs as before); set before a start.
@@ -155,11 +163,28 @@ protected:
         "CH3END",        "CHAPTER4INTRO", "CH4END",    "CHAPTER5INTRO",    "CH5END", "CHAPTER6INTRO"};
 
 private:
+    // What the game did, shared by the fixtures that play it in turn: the watched words and the
+    // sound recorder write here, never into a fixture that may be gone.
+    struct Logs
+    {
+        std::vector<std::string> fired;
+        std::vector<std::string> played;
+    };
+    struct Mark
+    {
+        size_t fired = 0;
+        size_t played = 0;
+        int frames = 0;
+    };
+
+    void beginRoute();
     bool clickText(const InputFrame* frame, const std::string& text, bool prefix);
     bool controlsFree() const;
     bool waitForControls();
     void watchWords();
 
+    std::shared_ptr<Logs> logs = std::make_shared<Logs>();
+    Mark routeStart;
     std::map<std::string, std::string> progress;
     // Each watched word: whether it was registered, and its callable before the watch.
     std::map<std::string, std::pair<bool, ScriptCallback>> originals;
@@ -167,4 +192,40 @@ private:
     int framesRun = 0;
     int lowest = 1 << 30;
     bool started = false;
+    // Taken over from the route before, which left the game at this chapter's intro.
+    bool continued = false;
+    // Handed over to the route after, which tears the game down in its turn.
+    bool handedOver = false;
 };
+
+// The whole game in one run: each chapter's file adds its main route, and one test plays them in
+// turn on one game. A route in the row takes over the game the one before left (none: the program
+// starts afresh) and returns its fixture, which holds the game for the route after.
+using RouteInTheRow = std::function<std::unique_ptr<PlayTest>(PlayTest* before)>;
+bool addToTheWholeGame(int chapter, RouteInTheRow route);
+// The route added for the chapter; an empty one when none was.
+RouteInTheRow wholeGameRoute(int chapter);
+
+// The chapter's fixture made outside its own tests: set up, given the game, its route
+// (playByTheControls) played, and torn down when it goes.
+template <typename Fixture> std::unique_ptr<PlayTest> playInTheRow(PlayTest* before)
+{
+    class InTheRow : public Fixture
+    {
+    public:
+        ~InTheRow() override { this->TearDown(); }
+        void play(PlayTest* before)
+        {
+            this->SetUp();
+            if (before)
+                this->continueFrom(*before);
+            this->playByTheControls();
+        }
+
+    private:
+        void TestBody() override {}
+    };
+    auto fixture = std::make_unique<InTheRow>();
+    fixture->play(before);
+    return fixture;
+}

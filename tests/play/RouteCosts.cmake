@@ -11,7 +11,7 @@ set_tests_properties(ChapterTwelvePlay.ChapterTwelveByTheControls PROPERTIES COS
 set_tests_properties(ChapterFivePlay.ChapterFiveByTheControls PROPERTIES COST 290)
 set_tests_properties(ChapterTwoPlay.ChapterTwoByTheControls PROPERTIES COST 280)
 set_tests_properties(ChapterEightPlay.ChapterEightByTheControls PROPERTIES COST 250)
-set_tests_properties(PlayTest.ChapterOneByTheControls PROPERTIES COST 225)
+set_tests_properties(ChapterOnePlay.ChapterOneByTheControls PROPERTIES COST 225)
 set_tests_properties(ChapterSevenPlay.ChapterSevenByTheControls PROPERTIES COST 220)
 set_tests_properties(ChapterFivePlay.TheFunnelKnockedOffEastIsCarriedBackUp PROPERTIES COST 200)
 set_tests_properties(ChapterTwoPlay.APlayerLeftInThePitClimbsToThePlatformAtTheTop PROPERTIES COST 195)
@@ -24,3 +24,4 @@ set_tests_properties(ChapterElevenPlay.ChapterElevenByTheControls PROPERTIES COS
 set_tests_properties(ChapterFifteenPlay.WithOneSecretMissingTheFloorGivesWayIntoTheBadEnding PROPERTIES COST 100)
 set_tests_properties(ChapterSevenPlay.AWronglySeatedPieceComesOutAgain PROPERTIES COST 65)
 set_tests_properties(ChapterTenPlay.TheLiftShaftHoldsWhoeverWalksIn PROPERTIES COST 50)
+
