@@ -2,7 +2,7 @@
 # Sets up a Debian 12 machine for Umbrane, builds the game with its data, then plays or tests.
 #   ./umbrane.sh play   build and start the game
 #   ./umbrane.sh test   build and run the whole test suite (also under the sanitizers)
-#   ./umbrane.sh whole  build and play the whole game by the controls in one run (an hour or more)
+#   ./umbrane.sh whole  build and play the whole game by the controls in one run (half an hour or more)
 set -euo pipefail
 cd "$(dirname "$0")"
 
