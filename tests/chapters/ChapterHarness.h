@@ -30,6 +30,7 @@
 #include "sceneManager/So_Addons/ScriptWords.h"
 #include "sceneManager/TestPlayer.h"
 #include "sound/SoundManager.h"
+#include "support/FreshGameFlags.h"
 #include "support/GameModules.h"
 #include "support/TestEnvironment.h"
 
@@ -61,10 +62,7 @@ public:
         TestEnvironment::reset(kDefaultConfigText);
         if (!openTestWindow())
             GTEST_SKIP() << "no window";
-        simulationEnabled = true;
-        movementLocked = false;
-        cutSceneFlag = 1;
-        chapterTitleFrame = nullptr;
+        resetGameFlags();
         std::fill(levelState, levelState + kLevelStateCells, 0);
         installCallbackTable();
         dataPath = TestEnvironment::gameFolder();
@@ -111,17 +109,11 @@ public:
         TextureManager::destroy();
         SoundManager::recorder = nullptr;
         SoundManager::listenerPosition = nullptr;
-        simulationEnabled = true;
-        movementLocked = false;
-        chapterTitleFrame = nullptr;
+        resetGameFlags();
         languageTexts.clear();
         dataPath = "";
         unwatchAll();
         saveClock = nullptr;
-        inGame = false;
-        menuLock = false;
-        mainMenuFrame = nullptr;
-        subMenuFrame = nullptr;
     }
 
     // Chapter n as the game starts it. Chapter 1 through the new game, whose opening script runs

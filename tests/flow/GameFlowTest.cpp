@@ -29,6 +29,7 @@
 #include "sceneManager/So_Addons/ScriptWords.h"
 #include "sceneManager/TestPlayer.h"
 #include "sound/SoundManager.h"
+#include "support/FreshGameFlags.h"
 #include "support/GameModules.h"
 #include "support/TestEnvironment.h"
 
@@ -77,12 +78,7 @@ public:
         Engine::destroy();
         SoundManager::destroy();
         saveClock = nullptr;
-        inGame = false;
-        menuLock = false;
-        mainMenuFrame = nullptr;
-        subMenuFrame = nullptr;
-        movementLocked = 0;
-        simulationEnabled = true;
+        resetGameFlags();
         dataPath = "";
     }
 

@@ -24,6 +24,7 @@
 #include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
 #include "sound/SoundManager.h"
+#include "support/FreshGameFlags.h"
 #include "support/GameModules.h"
 #include "support/TestEnvironment.h"
 
@@ -62,10 +63,7 @@ protected:
         SoundManager::recorder = nullptr;
         GameInput::openPauseMenu = nullptr;
         dataPath = "";
-        menuLock = false;
-        simulationEnabled = true;
-        movementLocked = 0;
-        inGame = false;
+        resetGameFlags();
     }
 
     // The logo: the one object whose drawing is not lit by the scene's darkness.

@@ -30,6 +30,7 @@
 #include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sound/SoundManager.h"
 #include "script/SaveTestSupport.h"
+#include "support/FreshGameFlags.h"
 #include "support/SceneEnemies.h"
 #include "support/TestEnvironment.h"
 
@@ -120,18 +121,9 @@ void PlayTest::TearDown()
     SoundManager::recorder = nullptr;
     languageTexts.clear();
     dataPath = "";
-    // The game's flags outlive its modules; the next test's program starts with them as a program
-    // does. A test that stops in the middle of a chapter leaves it in play, and the next start from
-    // the menu would take the missing player for a death and reload a save its config never made.
-    inGame = false;
-    cutSceneFlag = 0;
-    movementLocked = 0;
-    simulationEnabled = true;
-    menuLock = false;
-    chapterTitleFrame = nullptr;
-    startTextFrame = nullptr;
-    mainMenuFrame = nullptr;
-    subMenuFrame = nullptr;
+    // A test that stops in the middle of a chapter leaves it in play, and the next start from the
+    // menu would take the missing player for a death and reload a save its config never made.
+    resetGameFlags();
 }
 
 bool PlayTest::startGame()
