@@ -139,9 +139,11 @@ void ChapterThreePlay::playByTheControls()
     ASSERT_TRUE(jumpAtEdge(80, 35)) << state();
     ASSERT_TRUE(jumpAtEdge(20, -25)) << state();
     ASSERT_TRUE(jumpAtEdge(-40, -110)) << state();
+    const int lockedBefore = lockedFrames();
     walkTo(-185);
     EXPECT_EQ(timesFired("CH3LSPAWNS"), 1) << state();
-    ASSERT_TRUE(waitUntil([] { return movementLocked != 0; }, 30));
+    // The talk may begin (and end) before the walk does, where a jump lands far.
+    ASSERT_TRUE(waitUntil([&] { return lockedFrames() > lockedBefore; }, 30)) << state();
     ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 1200)) << state();
     screenshot("play3_refuge");
 

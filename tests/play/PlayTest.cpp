@@ -276,6 +276,7 @@ void PlayTest::continueFrom(PlayTest& before)
     physics = before.physics;
     graphics = before.graphics;
     framesRun = before.framesRun;
+    framesLocked = before.framesLocked;
     started = before.started;
     continued = true;
     before.handedOver = true;
@@ -284,7 +285,7 @@ void PlayTest::continueFrom(PlayTest& before)
 
 void PlayTest::beginRoute()
 {
-    routeStart = {logs->fired.size(), logs->played.size(), framesRun};
+    routeStart = {logs->fired.size(), logs->played.size(), framesRun, framesLocked};
 }
 
 bool PlayTest::newGame()
@@ -402,6 +403,8 @@ void PlayTest::frame()
     PlayWindow::instance().advanceClock();
     Engine::getInstance()->tick();
     ++framesRun;
+    if (movementLocked != 0)
+        ++framesLocked;
     if (character())
         lowest = std::min(lowest, health());
 }

@@ -146,6 +146,9 @@ public:
     // something healed it later).
     int lowestHealth() const { return lowest; }
     int frameCount() const { return framesRun - routeStart.frames; }
+    // Frames in which the game held the player still (movement locked): a talk that began and ended
+    // while the player walked shows here too.
+    int lockedFrames() const { return framesLocked - routeStart.locked; }
     // Writes build/screenshots/NAME.png of the next frame; its path.
     std::string screenshot(const std::string& name);
     // One line of where the player is, for a failure message.
@@ -175,6 +178,7 @@ private:
         size_t fired = 0;
         size_t played = 0;
         int frames = 0;
+        int locked = 0;
     };
 
     void beginRoute();
@@ -190,6 +194,7 @@ private:
     std::map<std::string, std::pair<bool, ScriptCallback>> originals;
     int walkKey = 0;
     int framesRun = 0;
+    int framesLocked = 0;
     int lowest = 1 << 30;
     bool started = false;
     // Taken over from the route before, which left the game at this chapter's intro.
