@@ -52,13 +52,42 @@ protected:
         if (!piece)
             return false;
         const float side = playerAt().x() < where(piece).x() ? -26.0f : 26.0f;
-        if (!walkTo(where(piece).x() + side, 900, 3) || !grab(piece))
+        if (!walkOverSeated(where(piece).x() + side) || !grab(piece))
             return false;
         if (!carryBodyTo(mark, 40.0f))
             return false;
         drop();
         frames(60);
         return where(piece).distance(where(find("SW" + std::to_string(socket)))) < 10.0f;
+    }
+
+    // Walks to x and jumps over each piece that sits in a socket on the way (other than one beside x), as a person steps over
+    // it: walked into, a seated piece is pushed out of its cup and rolls off.
+    bool walkOverSeated(float x, int most = 900)
+    {
+        for (int i = 0; i < most && player(); ++i)
+        {
+            const float dx = x - playerAt().x();
+            if (!walkToward(dx, 3) && std::fabs(speed(player()).x()) < 20)
+                return true;
+            for (int n = 1; n <= 4 && onGround(); ++n)
+            {
+                const SceneObject* piece = find("SWEET" + std::to_string(n));
+                const float ahead = (where(piece).x() - playerAt().x()) * (dx > 0 ? 1.0f : -1.0f);
+                bool seated = false;
+                for (int socket = 1; socket <= 4; ++socket)
+                    seated = seated || where(piece).distance(where(find("SW" + std::to_string(socket)))) < 10.0f;
+                if (seated && ahead > 0 && ahead < 50 && std::fabs(x - where(piece).x()) > 30)
+                {
+                    jump();
+                    break;
+                }
+            }
+            frame();
+        }
+        stopWalking();
+        frame();
+        return player() && std::fabs(x - playerAt().x()) <= 6;
     }
 
     // From the chapter list through the lock, up to the bridge's switch and over the bridge to the
