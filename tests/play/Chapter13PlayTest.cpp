@@ -144,29 +144,14 @@ protected:
     }
 
     // Under the lamp at x until the hounding ghost has come down and dropped an enemy and no enemy
-    // is left: whenever the nearest stands off in the dark, a few steps toward it until it comes.
+    // is left, each drawn into the lamp's light.
     bool waitOutGhost(float lamp, int most = 4000)
     {
         const int drops = timesFired("CH13GHOSTSPAWNENEMY");
-        bool luring = false;
-        int i = 0;
-        for (; i < most && player() && !(timesFired("CH13GHOSTSPAWNENEMY") > drops && enemies() == 0); ++i)
-        {
-            const float pack = nearestEnemy();
-            const float away = std::fabs(pack - playerAt().x());
-            const bool coming = anEnemyRunning();
-            if (!luring && !coming && pack < 1e8f && away > 380)
-                luring = true;
-            if (luring && (coming || away < 340))
-                luring = false;
-            walkToward((luring ? pack : lamp) - playerAt().x(), 6);
-            frame();
-        }
-        stopWalking();
-        frame();
-        std::printf("lamp %.0f after %d frames: %d enemies; %s; lowest health %d\n", lamp, i, enemies(),
-                    state().c_str(), lowestHealth());
-        return timesFired("CH13GHOSTSPAWNENEMY") > drops && enemies() == 0;
+        const bool out = lureIntoTheLight(
+            lamp, [&] { return timesFired("CH13GHOSTSPAWNENEMY") > drops && enemies() == 0; }, most);
+        std::printf("lamp %.0f: %d enemies; %s; lowest health %d\n", lamp, enemies(), state().c_str(), lowestHealth());
+        return out;
     }
 
     // The boss fought as a person fights it: under the arena's lamp at x, where the enemies it

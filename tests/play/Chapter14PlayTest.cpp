@@ -41,29 +41,13 @@ protected:
         return got;
     }
 
-    // Waits at the lamp's foot until no enemy is left: whenever the nearest is out of sight and
-    // standing, a few steps toward it until it has seen the player and comes, then back.
+    // At the lamp's foot until no enemy is left, each pack drawn into its light.
     bool holdTheLamp(float lamp, int most = 3000)
     {
-        bool luring = false;
-        for (int i = 0; i < most && enemies() > 0 && player(); ++i)
-        {
-            const float pack = nearestEnemy();
-            const float away = std::fabs(pack - playerAt().x());
-            const bool coming = anEnemyRunning();
-            if (!luring && !coming && away > 380)
-                luring = true;
-            if (luring && (coming || away < 340))
-                luring = false;
-            const float goal = luring ? pack : lamp;
-            walkToward(goal - playerAt().x(), 6);
-            frame();
-        }
-        stopWalking();
-        frame();
+        const bool cleared = lureIntoTheLight(lamp, [this] { return enemies() == 0; }, most);
         std::printf("lamp %.0f: %d enemies left, nearest %.0f; %s; lowest health %d\n", lamp, enemies(), nearestEnemy(),
                     state().c_str(), lowestHealth());
-        return enemies() == 0;
+        return cleared;
     }
 };
 

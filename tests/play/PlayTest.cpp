@@ -134,6 +134,21 @@ bool PlayTest::startGame()
         config = withLine(config, key, value);
     TestEnvironment::reset(config);
     TestEnvironment::writeFile("config.txt", config);
+    return startProgram();
+}
+
+bool PlayTest::restartGame()
+{
+    const std::string folder = userPath;
+    const std::string kept = readWholeFile(folder + "config.txt");
+    TearDown();
+    Engine::createWithConfig(kept);
+    userPath = folder;
+    return startProgram();
+}
+
+bool PlayTest::startProgram()
+{
     dataPath = TestEnvironment::gameFolder();
     Engine* engine = Engine::getInstance();
     engine->loadLanguageFile();
@@ -300,6 +315,20 @@ bool PlayTest::newGame()
         ADD_FAILURE() << "the new game never handed over the controls: player " << (player() != nullptr) << " locked "
                       << movementLocked << " simulation " << simulationEnabled << " in game " << inGame << " title "
                       << titleShown() << " tip " << tipShown();
+        return false;
+    }
+    lowest = 1 << 30;
+    return true;
+}
+
+bool PlayTest::continueGame()
+{
+    beginRoute();
+    if (!clickText(mainMenuFrame, getText(21), false))
+        return false;
+    if (!waitForControls())
+    {
+        ADD_FAILURE() << "Continue never handed over the controls";
         return false;
     }
     lowest = 1 << 30;
@@ -564,6 +593,35 @@ bool PlayTest::carryBodyTo(float x, float lift, int most)
     stopWalking();
     frame();
     return held() == load && std::fabs(x - where(load).x()) <= 6.0f;
+}
+
+bool PlayTest::lureIntoTheLight(float lamp, const std::function<bool()>& done, int most)
+{
+    // An enemy sees the player within about 400 across; it loses what it cannot see, and a slow
+    // one falls behind a player who runs back.
+    constexpr float kOutOfSight = 360.0f;
+    constexpr float kNear = 280.0f;
+    bool luring = false;
+    int i = 0;
+    for (; i < most && player() && !done(); ++i)
+    {
+        const float pack = nearestEnemy();
+        const float away = std::fabs(pack - playerAt().x());
+        if (pack > 1e8f || away < kNear)
+            luring = false;
+        else if (away > kOutOfSight)
+            luring = true;
+        float goal = lamp;
+        if (luring)
+            goal = pack;
+        else if (pack < 1e8f && away < kOutOfSight && away >= kNear)
+            goal = playerAt().x();
+        walkToward(goal - playerAt().x(), 6);
+        frame();
+    }
+    stopWalking();
+    frame();
+    return done();
 }
 
 void PlayTest::drop()

@@ -44,6 +44,11 @@ public:
     bool startGame();
     // New game, through chapter 1's intro, until the controls are the player's.
     bool newGame();
+    // The program ends and starts again on the folder a player keeps (the config and the saves),
+    // as a player who quits and comes back; the menu comes up. The watched words stay watched.
+    bool restartGame();
+    // Continue on the menu: the last save loads, until the controls are the player's.
+    bool continueGame();
     // Chapter n from the chapter list, through its intro and title, until the controls are free;
     // the progress is a player's who has reached it, unless one was set. On a game taken over from
     // the route before (continueFrom), which left it at this chapter's intro: only the wait.
@@ -103,6 +108,11 @@ public:
     void throwAt(float x, float y);
     // Keeps the pointer on the world point for the next frames (the aim a hand keeps on screen).
     void aimFrames(float x, float y, int count);
+    // Stands at the foot of the lamp at x while enemies are about, until `done` (checked before each
+    // frame): when the nearest stands off out of its sight, a few steps toward it; once it is near,
+    // back toward the lamp, and held where it still sees the player, so that it follows into the
+    // light, where it dies. Whether `done` came within `most` frames.
+    bool lureIntoTheLight(float lamp, const std::function<bool()>& done, int most);
     // A tip stops the world until a key: the player reads it, presses space and waits for the
     // world to go on.
     void readTip();
@@ -182,6 +192,8 @@ private:
     };
 
     void beginRoute();
+    // The start-up on the config and folders in place: window, modules, words, start text, menu.
+    bool startProgram();
     bool clickText(const InputFrame* frame, const std::string& text, bool prefix);
     bool controlsFree() const;
     bool waitForControls();

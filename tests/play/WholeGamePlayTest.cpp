@@ -1,8 +1,11 @@
 // The whole game played with the controls alone in one run of the program: New game from the menu,
 // then each chapter's main route on the game the route before left at its intro, no menu between,
 // every join to the next chapter checked as the routes check it, to the black ending, which only
-// the secrets the routes found on the way open.
+// the secrets the routes found on the way open; then the program starts again and Continue takes
+// the game up at its last save.
 #include "PlayTest.h"
+
+#include "flow/ProgressBits.h"
 
 #include <chrono>
 #include <cstdio>
@@ -31,5 +34,24 @@ TEST(WholeGamePlay, FromNewGameByTheControlsToTheBlackEnding)
         std::fflush(stdout);
         ASSERT_FALSE(testing::Test::HasFatalFailure()) << "the game stops at chapter " << chapter;
     }
+
+    // The player quits in the black and comes back: the program starts again on the kept folder,
+    // and Continue takes up the last save, chapter 15's opening one, with the game's progress kept.
+    const std::string finished = ProgressBits::fromConfig("MAGIC_NUMBER").format();
+    const std::string secrets = ProgressBits::fromConfig("SECRETS").format();
+    EXPECT_EQ(finished, PlayTest::progressReaching(kChapters + 1));
+    ASSERT_TRUE(game->restartGame());
+    ASSERT_TRUE(game->continueGame());
+    EXPECT_EQ(game->timesFired("LOADLASTSAVE"), 1) << "Continue loads the last save";
+    EXPECT_NE(game->find("LVL15"), nullptr) << "in the last chapter";
+    ASSERT_NE(game->find("STARTPOS"), nullptr);
+    EXPECT_LT(PlayTest::where(game->player()).distance(PlayTest::where(game->find("STARTPOS"))), 2.0f)
+        << "back where the save was made: " << game->state();
+    EXPECT_EQ(ProgressBits::fromConfig("MAGIC_NUMBER").format(), finished);
+    EXPECT_EQ(ProgressBits::fromConfig("SECRETS").format(), secrets);
+    // And the game goes on from there under the controls.
+    const float from = game->playerAt().x();
+    EXPECT_TRUE(game->walkTo(from + 200, 600)) << game->state();
+    game->screenshot("whole_continued");
 }
 } // namespace
