@@ -38,6 +38,15 @@ protected:
     }
 
     // Waits until the object has stood still for a second: a rising water seen to stop.
+    // How many gulps of a held breath the player has made in the chapter.
+    int gulps() const
+    {
+        int heard = 0;
+        for (int variant = 0; variant < 3; ++variant)
+            heard += timesPlayed("gulp" + std::to_string(variant) + ".wav");
+        return heard;
+    }
+
     bool untilStill(SceneObject* object, int most)
     {
         float last = where(object).y();
@@ -212,13 +221,43 @@ void ChapterNinePlay::playByTheControls()
         900))
         << where(shaft).y();
     release(kKeyUp);
-    ASSERT_TRUE(untilStill(shaft, 900)) << where(shaft).y();
+    // Then waiting for it to stand still; the rise may have begun before the player looked, and
+    // one who hears the gulps of a held breath swims up to the surface.
+    float level = where(shaft).y();
+    int still = 0;
+    int gulpsHeard = gulps();
+    bool surfacing = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            if (gulps() > gulpsHeard)
+                surfacing = true;
+            gulpsHeard = gulps();
+            if (surfacing && playerAt().y() > surface() - 25)
+                surfacing = false;
+            surfacing ? press(kKeyUp) : release(kKeyUp);
+            still = std::fabs(where(shaft).y() - level) < 1e-3f ? still + 1 : 0;
+            level = where(shaft).y();
+            return still >= 60;
+        },
+        900))
+        << where(shaft).y();
+    release(kKeyUp);
     ASSERT_TRUE(swimOut(1800, 210, 600)) << state();
     EXPECT_EQ(lowestHealth(), 100) << "no breath lost in the rise";
     // Between the blocks to the save, and on to the row's east end.
     ASSERT_TRUE(walkTo(1870)) << state();
     for (float gap : {1940.f, 2000.f, 2060.f, 2120.f, 2195.f})
-        ASSERT_TRUE(hopTo(gap)) << state();
+    {
+        // A hop that lands on a block, or that a block knocked aside, is tried again from where the
+        // player stands.
+        bool there = hopTo(gap);
+        for (int attempt = 0; attempt < 2 && !there; ++attempt)
+        {
+            waitUntil([this] { return onGround() && std::fabs(speed(player()).y()) < 5; }, 120);
+            there = hopTo(gap);
+        }
+        ASSERT_TRUE(there) << gap << " " << state();
+    }
     EXPECT_EQ(timesFired("SAVEGAME"), 1) << state();
     ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
     screenshot("play9_colours");

@@ -828,8 +828,13 @@ std::vector<std::string> PlayTest::speech() const
 
 bool PlayTest::hasPlayed(const std::string& sound) const
 {
+    return timesPlayed(sound) > 0;
+}
+
+int PlayTest::timesPlayed(const std::string& sound) const
+{
     const auto from = logs->played.begin() + static_cast<std::ptrdiff_t>(routeStart.played);
-    return std::find(from, logs->played.end(), sound) != logs->played.end();
+    return static_cast<int>(std::count(from, logs->played.end(), sound));
 }
 
 int PlayTest::timesFired(const std::string& word) const

@@ -147,6 +147,7 @@ public:
     std::string titleShown() const;
     std::vector<std::string> speech() const;
     bool hasPlayed(const std::string& sound) const;
+    int timesPlayed(const std::string& sound) const;
     // The looks that count mean "in this chapter" also when the game runs on from the route before:
     // fired words, played sounds and frames from the route's start (New game or the chapter list),
     // the lowest health from when the controls are handed over.
