@@ -402,8 +402,11 @@ void ChapterNinePlay::playByTheControls()
     ASSERT_TRUE(waitUntil([&] { return where(gate).y() < 600; }, 300)) << "the gate falls";
     screenshot("play9_gate");
 
-    // The one who waited behind the gate comes out; jumped over as it comes near, and on to the
-    // way out.
+    // The one who waited behind the gate comes out: awaited under the hall's lamp, in whose light
+    // it dies (met by the socket, near the edge of the light that kills it, it could bite first);
+    // jumped over if it still comes, and on to the way out.
+    const int waiting = enemies();
+    lureIntoTheLight(800, [&] { return enemies() < waiting; }, 900);
     ASSERT_TRUE(jumpOverTheOneComing()) << state() << " enemy at " << nearestEnemy();
     walkTo(330, 300, 8);
     EXPECT_EQ(timesFired("SAVEGAME"), 3) << state();
