@@ -61,8 +61,9 @@ protected:
         return where(piece).distance(where(find("SW" + std::to_string(socket)))) < 10.0f;
     }
 
-    // Walks to x and jumps over each piece that sits in a socket on the way (other than one beside x), as a person steps over
-    // it: walked into, a seated piece is pushed out of its cup and rolls off.
+    // Walks to x and jumps over each piece that sits in a socket on the way (other than one beside
+    // x), as a person steps over it: walked into, a seated piece is pushed out of its cup and rolls
+    // off.
     bool walkOverSeated(float x, int most = 900)
     {
         for (int i = 0; i < most && player(); ++i)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 class ChapterNinePlay : public PlayTest
@@ -37,7 +38,6 @@ protected:
         return std::atan2(basis[1][0], basis[0][0]);
     }
 
-    // Waits until the object has stood still for a second: a rising water seen to stop.
     // How many gulps of a held breath the player has made in the chapter.
     int gulps() const
     {
@@ -47,12 +47,16 @@ protected:
         return heard;
     }
 
-    bool untilStill(SceneObject* object, int most)
+    // Waits until the object has stood still for a second: a rising water seen to stop. `meanwhile`
+    // runs before each look, as the player does what it does while waiting.
+    bool untilStill(
+        SceneObject* object, int most, const std::function<void()>& meanwhile = [] {})
     {
         float last = where(object).y();
         int still = 0;
         return waitUntil(
             [&] {
+                meanwhile();
                 const float now = where(object).y();
                 still = std::fabs(now - last) < 1e-3f ? still + 1 : 0;
                 last = now;
@@ -223,24 +227,17 @@ void ChapterNinePlay::playByTheControls()
     release(kKeyUp);
     // Then waiting for it to stand still; the rise may have begun before the player looked, and
     // one who hears the gulps of a held breath swims up to the surface.
-    float level = where(shaft).y();
-    int still = 0;
     int gulpsHeard = gulps();
     bool surfacing = false;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            if (gulps() > gulpsHeard)
-                surfacing = true;
-            gulpsHeard = gulps();
-            if (surfacing && playerAt().y() > surface() - 25)
-                surfacing = false;
-            surfacing ? press(kKeyUp) : release(kKeyUp);
-            still = std::fabs(where(shaft).y() - level) < 1e-3f ? still + 1 : 0;
-            level = where(shaft).y();
-            return still >= 60;
-        },
-        900))
-        << where(shaft).y();
+    ASSERT_TRUE(untilStill(shaft, 900, [&] {
+        const int heard = gulps();
+        if (heard > gulpsHeard)
+            surfacing = true;
+        gulpsHeard = heard;
+        if (surfacing && playerAt().y() > surface() - 25)
+            surfacing = false;
+        surfacing ? press(kKeyUp) : release(kKeyUp);
+    })) << where(shaft).y();
     release(kKeyUp);
     ASSERT_TRUE(swimOut(1800, 210, 600)) << state();
     EXPECT_EQ(lowestHealth(), 100) << "no breath lost in the rise";
@@ -406,7 +403,8 @@ void ChapterNinePlay::playByTheControls()
     // it dies (met by the socket, near the edge of the light that kills it, it could bite first);
     // jumped over if it still comes, and on to the way out.
     const int waiting = enemies();
-    lureIntoTheLight(800, [&] { return enemies() < waiting; }, 900);
+    lureIntoTheLight(
+        800, [&] { return enemies() < waiting; }, 900);
     ASSERT_TRUE(jumpOverTheOneComing()) << state() << " enemy at " << nearestEnemy();
     walkTo(330, 300, 8);
     EXPECT_EQ(timesFired("SAVEGAME"), 3) << state();

@@ -602,20 +602,17 @@ bool PlayTest::lureIntoTheLight(float lamp, const std::function<bool()>& done, i
     constexpr float kOutOfSight = 360.0f;
     constexpr float kNear = 280.0f;
     bool luring = false;
-    int i = 0;
-    for (; i < most && player() && !done(); ++i)
+    for (int i = 0; i < most && player() && !done(); ++i)
     {
         const float pack = nearestEnemy();
         const float away = std::fabs(pack - playerAt().x());
-        if (pack > 1e8f || away < kNear)
+        const bool none = pack > 1e8f;
+        if (none || away < kNear)
             luring = false;
         else if (away > kOutOfSight)
             luring = true;
-        float goal = lamp;
-        if (luring)
-            goal = pack;
-        else if (pack < 1e8f && away < kOutOfSight && away >= kNear)
-            goal = playerAt().x();
+        // Not luring, one at kNear or farther is still in sight: the player stands and lets it come.
+        const float goal = luring ? pack : !none && away >= kNear ? playerAt().x() : lamp;
         walkToward(goal - playerAt().x(), 6);
         frame();
     }
