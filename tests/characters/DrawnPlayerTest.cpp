@@ -93,7 +93,7 @@ TEST_F(DrawnPlayerTest, AtTwentyFramesASecondTheDrawnPlayerAndTheViewStayWithThe
     physicsModule->period = 1.0 / 60;
     physicsModule->catchUp = false;
     const Drift drift = walk(1.0 / 20, 10);
-    ASSERT_GT(physicsModule->accumulator, 5.0) << "the accumulator grows without catch-up";
+    ASSERT_LE(physicsModule->accumulator, physicsModule->period) << "slow frames leave no backlog";
     EXPECT_LE(drift.over, 0.01f) << "drawn up to " << drift.drawn << " from the body";
     // The view eases a tenth of the way each frame, so it trails a walking body by nine frames'
     // travel (one step each here), plus the drawing's step ahead.

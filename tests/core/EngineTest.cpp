@@ -66,15 +66,50 @@ TEST(Engine, ModulesUpdateAtTheirPeriodWithAndWithoutCatchUp)
     EXPECT_EQ(eager->updates, 2);
     EXPECT_NEAR(eager->accumulator, 0.04 - 2.0 / 60.0, 1e-6);
     EXPECT_EQ(lazy->updates, 1);
-    EXPECT_NEAR(lazy->accumulator, 0.04 - 1.0 / 60.0, 1e-6);
+    EXPECT_DOUBLE_EQ(lazy->accumulator, 1.0 / 60.0); // the rest of the slow frame is dropped
     EXPECT_EQ(everyFrame->updates, 1);
     EXPECT_EQ(disabled->accumulator, 0.0);
 
     runFrames(layer, {0.04});
     EXPECT_EQ(lazy->updates, 2);
-    EXPECT_NEAR(lazy->accumulator, 2 * (0.04 - 1.0 / 60.0), 1e-6); // it keeps growing
+    EXPECT_DOUBLE_EQ(lazy->accumulator, 1.0 / 60.0); // and it does not grow
     EXPECT_EQ(everyFrame->updates, 2);
     EXPECT_EQ(disabled->updates, 0);
+}
+
+namespace
+{
+// Counts a module's updates over `seconds` of frames of `frame` seconds.
+int updatesOver(FakeGlfwLayer& layer, CountingModule& module, double frame, double seconds)
+{
+    const int before = module.updates;
+    const int frames = static_cast<int>(seconds / frame + 0.5);
+    for (int i = 0; i < frames; ++i)
+        runFrames(layer, {frame});
+    return module.updates - before;
+}
+} // namespace
+
+TEST(Engine, AfterSlowFramesAOnceAFrameModuleNeverRunsAheadOfTheClock)
+{
+    FakeGlfwLayer layer;
+    TestEnvironment::reset();
+    auto* lazy = new CountingModule;
+    lazy->period = 1.0 / 60.0;
+    Engine::getInstance()->addModule(lazy);
+
+    EXPECT_EQ(updatesOver(layer, *lazy, 1.0 / 20, 60), 1200) << "slow frames slow the module down";
+    // Fast frames then step it at its period; only the ten frames over which the slow frame time is
+    // still averaged may each add a step.
+    EXPECT_LE(updatesOver(layer, *lazy, 1.0 / 300, 10), 610);
+
+    updatesOver(layer, *lazy, 1.0 / 60, 1); // until the averaged frame time is the period again
+    EXPECT_NEAR(updatesOver(layer, *lazy, 1.0 / 60, 10), 600, 1) << "at the period nothing changes";
+    for (int i = 0; i < 60; ++i)
+    {
+        runFrames(layer, {1.0 / 60});
+        EXPECT_LE(lazy->accumulator, lazy->period + 1e-12);
+    }
 }
 
 TEST(Engine, AddingAModuleTwiceKeepsOneAndSaysSo)

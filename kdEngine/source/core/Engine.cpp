@@ -133,10 +133,17 @@ void Engine::tick()
                 module->update();
             }
         }
-        else if (module->period <= module->accumulator)
+        else
         {
-            module->accumulator -= module->period;
-            module->update();
+            if (module->period <= module->accumulator)
+            {
+                module->accumulator -= module->period;
+                module->update();
+            }
+            // A module that steps once a frame keeps at most one period: the excess of slow frames
+            // is dropped, so the game slows down under them and never plays in fast-forward after.
+            if (module->period > 0.0 && module->accumulator > module->period)
+                module->accumulator = module->period;
         }
     }
 }
