@@ -5,14 +5,19 @@
 // thrown onto the burning floor and the boss beaten by hand.
 #include "PlayTest.h"
 
+#include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
+#include "graphicsModule/Camera.h"
+#include "graphicsModule/GraphicsModule.h"
+#include "graphicsModule/Text.h"
 #include "levels/LevelToolkit.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
+#include "support/SceneEnemies.h"
 
 #include <GLFW/glfw3.h>
 
@@ -78,80 +83,128 @@ protected:
         return onWheel();
     }
 
-    // Holds the key on the wheel while `want` says so and lets go while not, as a person taps it,
-    // until `done` (checked before each frame), `most` frames, or `offFor` frames off the wheel;
-    // the frames it took, or `most` when it did not come to `done`.
-    int tapOnWheel(int key, int most, int offFor, const std::function<bool()>& done, const std::function<bool()>& want)
+    // A person acts on what shows this long after it shows.
+    static constexpr int kReaction = 12;
+    // The thoughts over the player that the route acts on.
+    static constexpr int kJumpCue = 399;
+    static constexpr int kItIsOver = 319;
+    static constexpr int kHowTheBossIsBeaten = 430;
+    static constexpr int kWhatThePiecesAreFor = 429;
+
+    // Whether the line over the player's head now is language text n.
+    bool thinking(int n) const
     {
-        bool held = false;
-        int off = 0;
-        int i = 0;
-        for (; i < most && player() && off < offFor; ++i)
+        const Player* who = character();
+        return who && who->speechText && who->speechText->text == getText(n);
+    }
+
+    // Whether the point is drawn in the window now.
+    bool inView(const btVector3& at) const
+    {
+        Camera* camera = graphics ? graphics->camera : nullptr;
+        if (!camera)
+            return false;
+        const double z = camera->getZoom();
+        return std::fabs((at.x() - camera->getX()) * z) < kVirtualWidth / 2 &&
+               std::fabs((at.y() - camera->getY()) * z) < kVirtualHeight / 2;
+    }
+
+    // The enemy in the window nearest the player, or none.
+    EvilPlayer* enemyInView() const
+    {
+        EvilPlayer* nearest = nullptr;
+        for (EvilPlayer* enemy : sceneEnemies())
+            if (inView(where(enemy)) &&
+                (!nearest || where(enemy).distance(playerAt()) < where(nearest).distance(playerAt())))
+                nearest = enemy;
+        return nearest;
+    }
+
+    // While a talk holds the player still, a person tries the key now and then: a short step east
+    // every second until the player moves. Whether it moved within `most` frames.
+    bool walkOnceFree(int most)
+    {
+        for (int i = 0; i < most && player(); i += 60)
         {
-            off = onWheel() ? 0 : off + 1;
-            if (done())
-                break;
-            const bool now = want();
-            if (now != held)
-                now ? press(key) : release(key);
-            held = now;
-            frame();
+            const float from = playerAt().x();
+            press(kKeyRight);
+            frames(10);
+            release(kKeyRight);
+            frames(50);
+            if (std::fabs(playerAt().x() - from) > 3)
+                return true;
         }
-        if (held)
-            release(key);
-        return off < offFor ? i : most;
+        return false;
     }
 
-    // Walks on the wheel with the key held while the ship rises slower than a pace that eases
-    // toward a little over y, and lets go while faster, as a person steadies it; whether the ship
-    // came up to y with the player aboard.
-    bool climb(int key, float y, int most = 1500)
+    // From afar, walks east on the wheel in short taps, a few a second, so that the ship comes to
+    // its dock slowly: running into its stop fast throws the player off the wheel past the tall post.
+    bool easeToDock(int most = 60)
     {
         SceneObject* ship = find("STATEK");
-        int i = 0;
-        const int took = tapOnWheel(
-            key, most, 60, [&] { return y < where(ship).y(); },
-            [&] {
-                const float vy = speed(ship).y();
-                if (i++ % 20 == 0)
-                    std::printf("  climb %d ship %.0f v %.0f on %d %s\n", i - 1, where(ship).y(), vy, onWheel(),
-                                state().c_str());
-                // Walking only while between the posts: above them the key would carry the player over.
-                const btVector3 top = where(ship) + btVector3(30, 86, 0);
-                const bool caged = std::fabs(playerAt().x() - top.x()) < 26 && playerAt().y() < top.y() + 12;
-                return caged && vy < std::clamp(1.0f * (y - where(ship).y() + 80), -60.0f, 200.0f);
-            });
-        std::printf("climb to %.0f after %d: %s ship %.0f %.0f v %.0f %.0f wheel %d\n", y, took, state().c_str(),
-                    where(ship).x(), where(ship).y(), speed(ship).x(), speed(ship).y(), onWheel());
-        return took < most;
-    }
-
-    // From afar, walks east on the wheel a little at a time, so that the ship comes to its dock
-    // slowly: running into its stop fast throws the player off the wheel past the tall post.
-    bool easeToDock(int most = 900)
-    {
-        SceneObject* ship = find("STATEK");
-        bool walking = false;
-        const int took = tapOnWheel(
-            kKeyRight, most, 40, [&] { return where(ship).x() > 3480 && std::fabs(speed(ship).x()) < 5 && !walking; },
-            [&] {
-                walking = speed(ship).x() < 40 && where(ship).x() < 3500;
-                return walking;
-            });
-        std::printf("eased to the dock after %d: %s ship %.0f %.0f wheel %d\n", took, state().c_str(), where(ship).x(),
+        // A tap tosses the player a little; only landing beside the wheel ends the taps.
+        for (int tap = 0; tap < most && !(onGround() && !onWheel()) && where(ship).x() < 3480; ++tap)
+        {
+            press(kKeyRight);
+            frames(8);
+            release(kKeyRight);
+            frames(22);
+        }
+        waitUntil([&] { return onGround() && std::fabs(speed(ship).x()) < 5; }, 120);
+        std::printf("eased to the dock: %s ship %.0f %.0f wheel %d\n", state().c_str(), where(ship).x(),
                     where(ship).y(), onWheel());
-        return onWheel();
+        return onWheel() && where(ship).x() > 3480;
     }
 
-    // Under the lamp at x until the hounding ghost has come down and dropped an enemy and no enemy
-    // is left, each drawn into the lamp's light.
+    // The ship flown up as a person flies it: walking east on the wheel with the key held down, up
+    // the plateau's side of the shaft until the thought over the player says to jump; a reaction
+    // later the key let go and the jump, east again over the tall post and the rail, and let go
+    // once over the plateau, so that the air brake sets the player down short of the basket.
+    // Whether the player stands on the plateau.
+    bool flyUp()
+    {
+        SceneObject* ship = find("STATEK");
+        press(kKeyRight);
+        const bool cued =
+            waitUntil([&] { return thinking(kJumpCue) || (onGround() && !onWheel()); }, 900) && thinking(kJumpCue);
+        std::printf("cue %d at ship %.0f %.0f: %s\n", cued, where(ship).x(), where(ship).y(), state().c_str());
+        screenshot("play13_cue");
+        frames(kReaction - 1);
+        release(kKeyRight);
+        if (!cued)
+            return false;
+        press(kKeyUp);
+        frames(6);
+        press(kKeyRight);
+        frames(14);
+        release(kKeyUp);
+        waitUntil([this] { return playerAt().x() > 3770; }, 300);
+        release(kKeyRight);
+        return waitUntil([this] { return onGround() && playerAt().x() > 3740 && playerAt().y() > 1300; }, 400);
+    }
+
+    // Under the lamp at x, where the enemy that the hounding ghost drops dies as it comes: until the
+    // ghost has come into sight and gone again and no enemy has been in sight for a while.
     bool waitOutGhost(float lamp, int most = 4000)
     {
-        const int drops = timesFired("CH13GHOSTSPAWNENEMY");
-        const bool out = lureIntoTheLight(
-            lamp, [&] { return timesFired("CH13GHOSTSPAWNENEMY") > drops && enemies() == 0; }, most);
+        bool came = false;
+        int clear = 0;
+        int i = 0;
+        for (; i < most && player(); ++i)
+        {
+            SceneObject* ghost = find("GHOST");
+            const bool ghostSeen = ghost && inView(where(ghost));
+            came = came || ghostSeen;
+            clear = enemyInView() || ghostSeen ? 0 : clear + 1;
+            if (came && clear > 90)
+                break;
+            walkToward(lamp - playerAt().x(), 6);
+            frame();
+        }
+        stopWalking();
+        frame();
         std::printf("lamp %.0f: %d enemies; %s; lowest health %d\n", lamp, enemies(), state().c_str(), lowestHealth());
-        return out;
+        return i < most && player();
     }
 
     // The boss fought as a person fights it: under the arena's lamp at x, where the enemies it
@@ -162,19 +215,26 @@ protected:
     {
         int reaching = 0;
         int rest = 0;
+        int seen = 0;
+        bool shown = false;
         int i = 0;
-        for (; i < most && player() && timesFired("CH13END") == 0; ++i)
+        for (; i < most && player() && !thinking(kItIsOver); ++i)
         {
+            if (!shown && thinking(kHowTheBossIsBeaten))
+                shown = !screenshot("play13_boss").empty();
             SceneObject* boss = find("GHOST");
-            const bool clear = std::fabs(nearestEnemy() - playerAt().x()) > 220;
+            const EvilPlayer* enemy = enemyInView();
+            const bool clear = !enemy || std::fabs(where(enemy).x() - playerAt().x()) > 220;
             const bool thrown = speed(player()).length() > 320;
-            if (reaching > 0 && (thrown || !boss || ++reaching > 90))
+            if (reaching > 0 && (!boss || (++reaching > 6 && (thrown || reaching > 90))))
             {
                 releaseButton(GLFW_MOUSE_BUTTON_LEFT);
                 reaching = 0;
                 rest = 60;
             }
-            if (reaching == 0 && rest == 0 && boss && clear && std::fabs(where(boss).x() - lamp) < 150)
+            // The boss near the lamp with no enemy about, seen for a reaction's time.
+            seen = boss && clear && inView(where(boss)) && std::fabs(where(boss).x() - lamp) < 150 ? seen + 1 : 0;
+            if (reaching == 0 && rest == 0 && seen > kReaction)
             {
                 reaching = 1;
                 pressButton(GLFW_MOUSE_BUTTON_LEFT);
@@ -196,8 +256,9 @@ protected:
         }
         stopWalking();
         releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+        EXPECT_TRUE(shown) << "the player thinks how the boss is beaten once the fight is on";
         std::printf("beaten after %d frames: %s; lowest health %d\n", i, state().c_str(), lowestHealth());
-        return timesFired("CH13END") == 1;
+        return thinking(kItIsOver);
     }
 };
 
@@ -208,11 +269,14 @@ void ChapterThirteenPlay::playByTheControls()
     EXPECT_EQ(health(), 100);
     screenshot("play13_start");
 
+    // East until the ghost comes out to talk; the talk holds the player still, and now and then a
+    // person tries the key again until the player moves.
     press(kKeyRight);
-    const bool met = waitUntil([this] { return timesFired("CH13GHOST") == 1; }, 600);
+    const bool met = waitUntil([this] { return find("GHOST") && inView(where(find("GHOST"))); }, 600);
     release(kKeyRight);
     ASSERT_TRUE(met) << state();
-    ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 3300)) << state();
+    EXPECT_EQ(timesFired("CH13GHOST"), 1);
+    ASSERT_TRUE(walkOnceFree(3400)) << state();
     screenshot("play13_talk");
 
     // The ghost drops its first enemy where it talked; the player waits under the lamp, where it
@@ -221,10 +285,8 @@ void ChapterThirteenPlay::playByTheControls()
     screenshot("play13_first_enemy");
 
     // The switch starts the machine and brings the save near.
-    press(kKeyRight);
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH13MACH") == 1; }, 600)) << state();
-    release(kKeyRight);
-    ASSERT_TRUE(walkTo(1300, 600)) << state();
+    ASSERT_TRUE(walkTo(1300, 900)) << state();
+    EXPECT_EQ(timesFired("CH13MACH"), 1) << state();
     ASSERT_TRUE(waitUntil([this] { return timesFired("SAVEGAME") == 2; }, 60)) << state();
     ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
     screenshot("play13_lifts");
@@ -249,9 +311,8 @@ void ChapterThirteenPlay::playByTheControls()
     release(kKeyUp);
     ASSERT_TRUE(onLift) << state();
     ASSERT_TRUE(waitUntil([&] { return playerAt().y() > 480; }, 400)) << state();
-    press(kKeyRight);
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH13STOPMACH") == 1; }, 300)) << state();
-    release(kKeyRight);
+    ASSERT_TRUE(walkTo(2560, 300)) << state();
+    EXPECT_EQ(timesFired("CH13STOPMACH"), 1) << state();
     screenshot("play13_upper");
     // The ghost's next visit, waited out under the upper floor's lamp.
     ASSERT_TRUE(waitOutGhost(2700)) << state();
@@ -265,12 +326,18 @@ void ChapterThirteenPlay::playByTheControls()
     // The secret: up the plateau's side until the ledge high in the shaft is near, then walking
     // west on the wheel. The ship runs to its west stop and throws the player on over the low
     // post, against the shaft's wall, and down onto the ledge.
-    ASSERT_TRUE(climb(kKeyRight, 1150)) << state();
+    // Walking east on the wheel lifts the ship; once it is well up the shaft, with the ledge in
+    // sight above, the key let go and a few frames later walking west.
+    press(kKeyRight);
+    ASSERT_TRUE(waitUntil([&] { return where(ship).y() > 800; }, 600)) << state();
+    release(kKeyRight);
+    frames(6);
     press(kKeyLeft);
-    const bool secret = waitUntil([this] { return timesFired("SECRET13") == 1; }, 300);
+    const bool ledge = waitUntil(
+        [&] { return onGround() && !onWheel() && playerAt().x() < 3100 && playerAt().y() > 1190; }, 400);
     release(kKeyLeft);
-    ASSERT_TRUE(secret) << state();
-    ASSERT_TRUE(waitUntil([this] { return onGround(); }, 120)) << state();
+    ASSERT_TRUE(ledge) << state();
+    EXPECT_EQ(timesFired("SECRET13"), 1) << state();
     screenshot("play13_secret");
     // The ghost's next visit, waited out under the ledge's lamp.
     ASSERT_TRUE(waitOutGhost(3000)) << state();
@@ -287,20 +354,10 @@ void ChapterThirteenPlay::playByTheControls()
     for (int attempt = 0; attempt < 4 && !up; ++attempt)
     {
         ASSERT_TRUE(board()) << state();
-        up = easeToDock() && climb(kKeyRight, 1395);
+        up = easeToDock() && flyUp();
     }
     ASSERT_TRUE(up) << state();
     EXPECT_TRUE(hasPlayed("shipengine.wav"));
-    // Letting go of the key once over the plateau, so that the air brake sets the player down
-    // short of the fallen basket.
-    press(kKeyRight);
-    press(kKeyUp);
-    waitUntil([this] { return playerAt().x() > 3770; }, 200);
-    release(kKeyRight);
-    const bool plateau =
-        waitUntil([this] { return onGround() && playerAt().x() > 3740 && playerAt().y() > 1300; }, 400);
-    release(kKeyUp);
-    ASSERT_TRUE(plateau) << state();
     screenshot("play13_plateau");
     std::printf("plateau %s ship %.0f %.0f\n", state().c_str(), where(ship).x(), where(ship).y());
     // The ghost's next visit, waited out under the plateau's lamp.
@@ -324,6 +381,13 @@ void ChapterThirteenPlay::playByTheControls()
                 grabbed = grab(piece);
             }
         ASSERT_TRUE(grabbed) << name << " " << state();
+        if (std::string(name) == "SOL1")
+        {
+            // By the pieces, in sight of the burning floor, the player thinks what they are for.
+            const std::vector<std::string> lines = speech();
+            EXPECT_NE(std::find(lines.begin(), lines.end(), getText(kWhatThePiecesAreFor)), lines.end());
+            screenshot("play13_pieces");
+        }
         ASSERT_TRUE(carryTo(4350)) << name << " " << state();
         throwAt(4600, 1400);
         const bool spent = waitUntil([&] { return find(name) == nullptr; }, 240);
@@ -335,12 +399,16 @@ void ChapterThirteenPlay::playByTheControls()
 
     // The ghost flies off; over the floor, now cold, and the lip, on to the arena's trigger.
     SceneObject* hound = find("GHOST");
-    ASSERT_TRUE(waitUntil([&] { return !hound || !SceneManager::getInstance()->hasObject(hound); }, 3000)) << state();
+    ASSERT_TRUE(waitUntil(
+        [&] { return !hound || !SceneManager::getInstance()->hasObject(hound) || !inView(where(hound)); }, 3000))
+        << state();
     ASSERT_TRUE(jumpAtEdge(4760, 5150)) << state();
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH13BOSS") == 1; }, 300)) << state();
+    EXPECT_EQ(timesFired("CH13BOSS"), 1) << state();
     std::printf("boss %s\n", state().c_str());
-    // The boss holds the player still while it speaks, and then the fight is on.
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH13BATTLEI") == 1 && movementLocked == 0; }, 1500)) << state();
+    // The boss holds the player still while it comes and speaks, and then the fight is on.
+    ASSERT_TRUE(waitUntil([this] { return find("GHOST") && inView(where(find("GHOST"))); }, 300)) << state();
+    ASSERT_TRUE(walkOnceFree(1500)) << state();
+    EXPECT_EQ(timesFired("CH13BATTLEI"), 1) << state();
     ASSERT_TRUE(fightBoss(5620)) << state();
     std::printf("lowest health before the end %d\n", lowestHealth());
     EXPECT_GT(lowestHealth(), 50) << "the boss fought from under the lamp";
