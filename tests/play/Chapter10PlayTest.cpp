@@ -47,8 +47,8 @@ protected:
     // East along the lower corridor, over the fellows of its niches, to the lift shaft's edge.
     void toTheShaft()
     {
-        ASSERT_TRUE(walkTo(260)) << state();
-        for (float x : {300.f, 520.f, 720.f})
+        ASSERT_TRUE(walkTo(200)) << state();
+        for (float x : {250.f, 490.f, 720.f})
             ASSERT_TRUE(jumpAtEdge(x - 45, x + 40)) << state();
         ASSERT_TRUE(walkTo(780, 600, 3)) << state();
     }
@@ -84,11 +84,31 @@ protected:
         return light && light->on == 1;
     }
 
-    // Until the lamps have just gone dark: the start of a dark turn.
+    // Until the lamps have just gone dark, their glow out, and a reaction's time on: the start of
+    // a dark turn.
     bool nextDarkTurn()
     {
-        return waitUntil([&] { return lampLit(0); }, 300) && waitUntil([&] { return !lampLit(0); }, 300);
+        const bool dark = waitUntil([&] { return lampLit(0); }, 300) && waitUntil([&] { return !lampLit(0); }, 300);
+        frames(kReaction);
+        return dark;
     }
+
+    // Until the lift, watched from frame to frame, is seen coming down with its deck under y.
+    bool liftComingDownUnder(float y, int most)
+    {
+        float before = where(lift).y();
+        return waitUntil(
+            [&] {
+                const float now = where(lift).y();
+                const bool down = now < before;
+                before = now;
+                return down && now < y;
+            },
+            most);
+    }
+
+    // A person acts on what shows this long after it shows.
+    static constexpr int kReaction = 12;
 
     SceneObject* lift = nullptr;
     std::vector<SceneObject*> lamps;
@@ -103,15 +123,23 @@ void ChapterTenPlay::playByTheControls()
     ASSERT_NO_FATAL_FAILURE(toTheShaft());
     EXPECT_EQ(timesFired("CH10SKALY"), 1);
 
-    // The lift never stops: the player jumps onto it as it comes down, and rides it up.
-    ASSERT_TRUE(waitUntil([&] { return *lift->name() == "A1DOL" && where(lift).y() < 45; }, 400));
+    // The lift never stops: the player jumps onto it as it comes down, and rides it up. Once its
+    // deck is seen over the upper floor, a reaction later, east off it onto the floor.
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 300; }, 500)) << state();
+    ASSERT_TRUE(liftComingDownUnder(85, 500)) << state();
+    frames(kReaction);
     ASSERT_TRUE(jumpAtEdge(781, 850)) << state();
     walkTo(850, 60, 4);
-    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 390; }, 300)) << state();
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 400; }, 300)) << state();
+    frames(kReaction);
     EXPECT_GT(playerAt().y(), 400) << "rode up: " << state();
+    screenshot("play10_lift");
 
-    // The fellows of the hall called onto the plate; they hold the gates open while the player
-    // jumps over them, so as not to push them off, and goes through.
+    // Where the hall comes into sight the tip says how the plate is held; the fellows of the hall
+    // called onto the plate hold the gates open while the player jumps over them, so as not to
+    // push them off, and goes through.
+    ASSERT_TRUE(walkTo(940, 300)) << state();
+    readTip();
     ASSERT_TRUE(walkTo(1100)) << state();
     screenshot("play10_hall");
     callTo(1200, 410);
@@ -121,7 +149,8 @@ void ChapterTenPlay::playByTheControls()
     frames(100);
     ASSERT_TRUE(jumpAtEdge(1150, 1290)) << state();
     const int saves = timesFired("ISAVEGAME");
-    ASSERT_TRUE(walkTo(1785, 600, 3)) << "through the gates: " << state();
+    // Through the gates and over the fellow just past them.
+    ASSERT_TRUE(jumpAtEdge(1705, 1785)) << "through the gates: " << state();
     EXPECT_TRUE(plate->hasContact()) << "the fellows stayed on the plate";
 
     // The save past the gates.
@@ -136,14 +165,16 @@ void ChapterTenPlay::playByTheControls()
     ASSERT_TRUE(walkTo(2225, 300, 3)) << state();
     EXPECT_FALSE(lampLit(1)) << "in the refuge before the lamp lights";
 
-    // The secret: the fellows around the refuge called toward the next lamp die when it lights.
+    // The secret: the fellows around the refuge called toward the next lamp die when it lights,
+    // and the player sees them go: a lit turn of the lamps and the next dark turn.
     EXPECT_EQ(fellowsLeft(), 13);
     callTo(2400, 410);
-    ASSERT_TRUE(waitUntil([&] { return fellowsLeft() <= 10 || !player(); }, 900)) << fellowsLeft();
+    ASSERT_TRUE(nextDarkTurn());
+    ASSERT_TRUE(nextDarkTurn());
     ASSERT_NE(player(), nullptr) << "the refuge stays dark";
+    EXPECT_LE(fellowsLeft(), 10);
     EXPECT_LT(lightRead(), 128);
 
-    ASSERT_TRUE(nextDarkTurn());
     ASSERT_TRUE(walkTo(2550, 300, 3)) << state();
     ASSERT_TRUE(nextDarkTurn());
     ASSERT_TRUE(walkTo(2860, 300, 3)) << state();
@@ -177,12 +208,13 @@ TEST_F(ChapterTenPlay, TheLiftShaftHoldsWhoeverWalksIn)
 {
     ASSERT_NO_FATAL_FAILURE(startChapter());
     ASSERT_NO_FATAL_FAILURE(toTheShaft());
-    ASSERT_TRUE(waitUntil([&] { return *lift->name() == "A1DOL" && where(lift).y() > 300; }, 600));
+    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 450; }, 600));
     walkTo(1000, 120);
     EXPECT_LT(playerAt().x(), 900) << "the east wall holds: " << state();
     EXPECT_GT(playerAt().y(), -30) << "on the shaft's floor: " << state();
     ASSERT_TRUE(jumpAtEdge(880, 790)) << state();
     walkTo(760, 120);
+    waitUntil([this] { return onGround(); }, 120);
     EXPECT_NEAR(playerAt().y(), 10, 2) << "back in the corridor: " << state();
     EXPECT_EQ(deaths(), 0);
 }
