@@ -91,6 +91,35 @@ protected:
     static constexpr int kHowTheBossIsBeaten = 430;
     static constexpr int kWhatThePiecesAreFor = 429;
 
+    // Holds the walking key toward x, none within `near`; the key changes at most every few frames,
+    // as a person's hand does. Call once a frame; `halt` lets go.
+    void steerToward(float x, float near)
+    {
+        ++sinceSteered;
+        const float dx = x - playerAt().x();
+        const int want = std::fabs(dx) < near ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
+        if (want == steering || sinceSteered < kShortestHold)
+            return;
+        if (steering)
+            release(steering);
+        if (want)
+            press(want);
+        steering = want;
+        sinceSteered = 0;
+    }
+
+    void halt()
+    {
+        if (steering)
+            release(steering);
+        steering = 0;
+        frames(kShortestHold);
+    }
+
+    static constexpr int kShortestHold = 6;
+    int steering = 0;
+    int sinceSteered = 0;
+
     // Whether the line over the player's head now is language text n.
     bool thinking(int n) const
     {
@@ -198,11 +227,10 @@ protected:
             clear = enemyInView() || ghostSeen ? 0 : clear + 1;
             if (came && clear > 90)
                 break;
-            walkToward(lamp - playerAt().x(), 6);
+            steerToward(lamp, 6);
             frame();
         }
-        stopWalking();
-        frame();
+        halt();
         std::printf("lamp %.0f: %d enemies; %s; lowest health %d\n", lamp, enemies(), state().c_str(), lowestHealth());
         return i < most && player();
     }
@@ -241,20 +269,20 @@ protected:
             }
             if (reaching > 0)
             {
-                walkToward(where(boss).x() + 20 - playerAt().x(), 4);
+                steerToward(where(boss).x() + 20, 10);
                 pointAtWorld(where(boss).x(), where(boss).y());
             }
             else
             {
                 rest = std::max(0, rest - 1);
-                walkToward(lamp - playerAt().x(), 6);
+                steerToward(lamp, 6);
             }
             if (i % 100 == 0)
                 std::printf("  battle %d %s boss %.0f %.0f enemies %d\n", i, state().c_str(),
                             boss ? where(boss).x() : 0.f, boss ? where(boss).y() : 0.f, enemies());
             frame();
         }
-        stopWalking();
+        halt();
         releaseButton(GLFW_MOUSE_BUTTON_LEFT);
         EXPECT_TRUE(shown) << "the player thinks how the boss is beaten once the fight is on";
         std::printf("beaten after %d frames: %s; lowest health %d\n", i, state().c_str(), lowestHealth());
@@ -303,7 +331,8 @@ void ChapterThirteenPlay::playByTheControls()
     ASSERT_NE(lastLift, nullptr);
     ASSERT_TRUE(walkTo(2175, 900, 3)) << state();
     ASSERT_TRUE(waitUntil([&] { return where(lastLift).y() > 300; }, 500)) << state();
-    ASSERT_TRUE(waitUntil([&] { return where(lastLift).y() < 30; }, 500)) << state();
+    ASSERT_TRUE(waitUntil([&] { return where(lastLift).y() < 55; }, 500)) << state();
+    frames(kReaction);
     press(kKeyUp);
     press(kKeyRight);
     const bool onLift = waitUntil([&] { return playerAt().x() > 2235; }, 60);
