@@ -53,12 +53,13 @@ protected:
         ASSERT_TRUE(walkTo(780, 600, 3)) << state();
     }
 
-    // The left button, pointing at the world point: the fellows near the player walk there.
+    // The left button, pointing at the world point: the fellows near the player walk there. The
+    // hand takes a moment to point, and holds the button as a press lasts.
     void callTo(float x, float y)
     {
-        aimFrames(x, y, 3);
+        aimFrames(x, y, kReaction);
         pressButton(GLFW_MOUSE_BUTTON_LEFT);
-        aimFrames(x, y, 3);
+        aimFrames(x, y, 6);
         releaseButton(GLFW_MOUSE_BUTTON_LEFT);
         frame();
     }
