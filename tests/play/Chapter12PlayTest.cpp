@@ -8,12 +8,18 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
+#include "graphicsModule/Camera.h"
+#include "graphicsModule/GraphicsModule.h"
+#include "graphicsModule/Text.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/SceneManager.h"
+#include "sceneManager/Player.h"
 #include "sceneManager/SceneObject.h"
+#include "support/SceneEnemies.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,6 +30,9 @@ class ChapterTwelvePlay : public PlayTest
 protected:
     // The chapter's main route, also played in the whole game's row.
     void playByTheControls();
+    // From the chapter list through the hall, the lid and the ghost's second talk to the save at
+    // the shaft's foot.
+    void toTheSaveBeforeTheArena();
 
     ChapterTwelvePlay()
     {
@@ -31,6 +40,134 @@ protected:
                                  "CH12PORI", "CH12END", "CHAPTER13INTRO"})
             watchedWords.push_back(word);
     }
+
+    // A person acts on what shows this long after it shows.
+    static constexpr int kReaction = 12;
+    // The player's remark when the piece turns heavy.
+    static constexpr int kHeavyRemark = 146;
+
+    // Holds the walking key toward x, none within `near`; the key changes at most every few frames,
+    // as a person's hand does. Call once a frame; `halt` lets go.
+    void steerToward(float x, float near)
+    {
+        ++sinceSteered;
+        const float dx = x - playerAt().x();
+        const int want = std::fabs(dx) < near ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
+        if (want == steering || sinceSteered < kShortestHold)
+            return;
+        if (steering)
+            release(steering);
+        if (want)
+            press(want);
+        steering = want;
+        sinceSteered = 0;
+    }
+
+    void halt()
+    {
+        if (steering)
+            release(steering);
+        steering = 0;
+        frames(kShortestHold);
+    }
+
+    static constexpr int kShortestHold = 6;
+    int steering = 0;
+    int sinceSteered = 0;
+
+    // Whether the line over the player's head now is language text n.
+    bool thinking(int n) const
+    {
+        const Player* who = character();
+        return who && who->speechText && who->speechText->text == getText(n);
+    }
+
+    // Whether the point is drawn in the window now.
+    bool inView(const btVector3& at) const
+    {
+        Camera* camera = graphics ? graphics->camera : nullptr;
+        if (!camera)
+            return false;
+        const double z = camera->getZoom();
+        return std::fabs((at.x() - camera->getX()) * z) < kVirtualWidth / 2 &&
+               std::fabs((at.y() - camera->getY()) * z) < kVirtualHeight / 2;
+    }
+
+    bool ghostInView() const { return find("GHOST") && inView(where(find("GHOST"))); }
+
+    // The enemy in the window nearest the player, or none.
+    EvilPlayer* enemyInView() const
+    {
+        EvilPlayer* nearest = nullptr;
+        for (EvilPlayer* enemy : sceneEnemies())
+            if (inView(where(enemy)) &&
+                (!nearest || where(enemy).distance(playerAt()) < where(nearest).distance(playerAt())))
+                nearest = enemy;
+        return nearest;
+    }
+
+    // Walks with the key held until the ghost comes into sight, and a reaction later lets go.
+    bool walkUntilTheGhostShows(int key, int most)
+    {
+        press(key);
+        const bool seen = waitUntil([this] { return ghostInView(); }, most);
+        frames(kReaction);
+        release(key);
+        return seen;
+    }
+
+    // While a talk holds the player still, a person tries the key now and then: a short step
+    // every second until the player moves. Whether it moved within `most` frames.
+    bool walkOnceFree(int key, int most)
+    {
+        for (int i = 0; i < most && player(); i += 60)
+        {
+            const float from = playerAt().x();
+            press(key);
+            frames(10);
+            release(key);
+            frames(50);
+            if (std::fabs(playerAt().x() - from) > 3)
+                return true;
+        }
+        return false;
+    }
+
+    // The arena's waves waited out as a person waits them out: under the first lamp, a few steps
+    // toward an enemy seen standing off, back into the light as it comes; when none has been seen
+    // for a while, a walk on to the second lamp and back, so that what waits in the dark between
+    // sees the player and follows. Until the field is heard waking, the waves' end; whether it was.
+    bool waitOutTheWaves(int most)
+    {
+        const int wakes = timesPlayed("mystery.wav");
+        bool luring = false;
+        int unseen = 0;
+        float goal = kFirstLamp;
+        for (int i = 0; i < most && player() && timesPlayed("mystery.wav") == wakes; ++i)
+        {
+            const EvilPlayer* enemy = enemyInView();
+            unseen = enemy ? 0 : unseen + 1;
+            const float away = enemy ? std::fabs(where(enemy).x() - playerAt().x()) : 1e9f;
+            const bool coming = enemy && std::fabs(speed(enemy).x()) > 30;
+            if (!luring && enemy && !coming && away > 300)
+                luring = true;
+            if (luring && (!enemy || coming || away < 280))
+                luring = false;
+            if (unseen > 0 && unseen % 600 == 0)
+                goal = kSecondLamp;
+            if (goal == kSecondLamp && std::fabs(playerAt().x() - kSecondLamp) < 10)
+                goal = kFirstLamp;
+            const float refuge =
+                std::fabs(playerAt().x() - kFirstLamp) < std::fabs(playerAt().x() - kSecondLamp) ? kFirstLamp : kSecondLamp;
+            steerToward(luring ? where(enemy).x() : enemy ? refuge : goal, 6);
+            frame();
+        }
+        halt();
+        return timesPlayed("mystery.wav") > wakes;
+    }
+
+    static constexpr float kFirstLamp = 1950.0f;
+    static constexpr float kSecondLamp = 2350.0f;
 
     // The piece, picked up from its side and held low before the player onto the lid, into the
     // holder that stands on it; whether it locked on.
@@ -130,7 +267,7 @@ TEST_F(ChapterTwelvePlay, TheLidWaitsForThePiece)
     screenshot("play12_lid_open");
 }
 
-void ChapterTwelvePlay::playByTheControls()
+void ChapterTwelvePlay::toTheSaveBeforeTheArena()
 {
     ASSERT_TRUE(chapterFromList(12));
     EXPECT_EQ(armour(), 0);
@@ -138,17 +275,19 @@ void ChapterTwelvePlay::playByTheControls()
     screenshot("play12_start");
 
     // The ghost's first talk holds the player while it lasts.
-    walkTo(320);
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12GHOST") == 1; }, 60)) << state();
-    ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 1500)) << state();
+    ASSERT_TRUE(walkUntilTheGhostShows(kKeyRight, 600)) << state();
+    EXPECT_EQ(timesFired("CH12GHOST"), 1);
+    ASSERT_TRUE(walkOnceFree(kKeyRight, 1500)) << state();
 
     // The piece, picked up from its side and held low before the player onto the lid, into the
     // holder that stands on it.
     ASSERT_TRUE(setThePieceOnItsHolder()) << state();
     screenshot("play12_lid");
     // The lid gives way under the heavy piece, and the player goes down the shaft with it.
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12PRE") == 1; }, 120)) << state();
-    frames(90);
+    // The remark waits for what the player was saying on the lid.
+    ASSERT_TRUE(waitUntil([this] { return thinking(kHeavyRemark); }, 420)) << state();
+    EXPECT_EQ(timesFired("CH12PRE"), 1);
+    frames(60);
     // Off the tipped lid's low end, down the shaft.
     press(kKeyRight);
     const bool down = waitUntil([this] { return playerAt().y() < -370 && onGround(); }, 600);
@@ -159,9 +298,9 @@ void ChapterTwelvePlay::playByTheControls()
     // West over the piece and its holder, which came down with the lid, and under the shaft's wall
     // to the ghost's second place; then back east over them to the save.
     ASSERT_TRUE(jumpAtEdge(1190, 1100)) << state();
-    walkTo(900, 900);
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12GHOST2") == 1; }, 60)) << state();
-    ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 1500)) << state();
+    ASSERT_TRUE(walkUntilTheGhostShows(kKeyLeft, 900)) << state();
+    EXPECT_EQ(timesFired("CH12GHOST2"), 1);
+    ASSERT_TRUE(walkOnceFree(kKeyRight, 1500)) << state();
     // Up to the fallen pieces, wherever they came to rest, and over them.
     walkTo(1120, 900);
     ASSERT_GT(playerAt().x(), 1050) << state();
@@ -170,6 +309,11 @@ void ChapterTwelvePlay::playByTheControls()
     ASSERT_TRUE(waitUntil([this] { return timesFired("SAVEGAME") == 1; }, 60)) << state();
     ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
     screenshot("play12_save");
+}
+
+void ChapterTwelvePlay::playByTheControls()
+{
+    ASSERT_NO_FATAL_FAILURE(toTheSaveBeforeTheArena());
 
     // Into the arena, on at once to the first lamp's light: the guards come out, the lock shuts
     // behind, the game is saved.
@@ -180,26 +324,10 @@ void ChapterTwelvePlay::playByTheControls()
     ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
     walkTo(1950, 300);
 
-    // There the player waits out the waves, stepping toward whoever stands off in the dark until
-    // it comes into the light.
+    // There the player waits out the waves until the field is heard waking.
     SceneObject* spawn = find("SPAWN1");
     ASSERT_NE(spawn, nullptr);
-    bool luring = false;
-    for (int i = 0; i < 9000 && player() && !(spawn->additions.empty() && enemies() == 0); ++i)
-    {
-        const float pack = nearestEnemy();
-        const bool coming = anEnemyRunning();
-        const float away = std::fabs(pack - playerAt().x());
-        if (!luring && !coming && pack < 1e8f && away > 300)
-            luring = true;
-        if (luring && (coming || away < 280 || pack > 1e8f))
-            luring = false;
-        const float goal = luring ? pack : 1950;
-        walkToward(goal - playerAt().x(), 6);
-        frame();
-    }
-    stopWalking();
-    frame();
+    ASSERT_TRUE(waitOutTheWaves(12000)) << state();
     std::printf("waves over? %d enemies, spawn words %zu; %s lowest %d\n", enemies(), spawn->additions.size(),
                 state().c_str(), lowestHealth());
     ASSERT_TRUE(spawn->additions.empty() && enemies() == 0) << state();
@@ -212,19 +340,21 @@ void ChapterTwelvePlay::playByTheControls()
     ASSERT_TRUE(waitUntil([this] { return playerAt().y() > -250; }, 900)) << state();
     screenshot("play12_field");
     ASSERT_TRUE(waitUntil([this] { return playerAt().y() > -70; }, 900)) << state();
+    frames(kReaction);
     press(kKeyLeft);
-    const bool corner = waitUntil([this] { return timesFired("CH12GRAVITY") == 1; }, 300);
-    ASSERT_TRUE(corner) << state();
-    const bool hole = waitUntil([this] { return playerAt().y() < -370 && onGround(); }, 900);
+    const bool hole = waitUntil([this] { return playerAt().y() < -370 && onGround(); }, 1200);
     release(kKeyLeft);
     ASSERT_TRUE(hole) << state();
+    EXPECT_EQ(timesFired("CH12GRAVITY"), 1) << "through the dark corner";
+    frames(kReaction);
     press(kKeyRight);
-    const bool thrown = waitUntil([this] { return timesFired("SECRET12") == 1; }, 900);
+    const bool thrown = waitUntil([this] { return playerAt().y() > 40 && playerAt().x() > 2690; }, 900);
     // Still on the key a while, as a person thrown up would be: the wall at the ledge's end holds.
     frames(90);
     release(kKeyRight);
     ASSERT_TRUE(thrown) << state();
     frames(30);
+    EXPECT_EQ(timesFired("SECRET12"), 1) << state();
     EXPECT_GT(playerAt().y(), 40) << "on the ledge; " << state();
     screenshot("play12_secret");
 
@@ -232,12 +362,45 @@ void ChapterTwelvePlay::playByTheControls()
     ASSERT_TRUE(walkTo(2580, 900)) << state();
     ASSERT_TRUE(jumpAtEdge(2565, 2470)) << state();
     walkTo(2420, 600);
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12PORI") == 1; }, 600)) << state();
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12END") == 1; }, 1500)) << state();
-    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER13INTRO") == 1; }, 1200)) << state();
+    ASSERT_TRUE(waitUntil([this] { return timesFired("CHAPTER13INTRO") == 1; }, 3300)) << state();
+    EXPECT_EQ(timesFired("CH12PORI"), 1);
+    EXPECT_EQ(timesFired("CH12END"), 1);
     EXPECT_EQ(lowestHealth(), 100);
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(12);
+}
+
+// A player who lingers just inside the doorway when the lock shuts is saved there as the first
+// wave begins. Loaded again, that save is no trap: the doorway's lamp kills what comes, and for
+// the first seconds after the load nothing reaches the player, who has not moved.
+TEST_F(ChapterTwelvePlay, TheSaveInTheDoorwayIsNoTrap)
+{
+    ASSERT_NO_FATAL_FAILURE(toTheSaveBeforeTheArena());
+    const int saves = timesFired("SAVEGAME");
+    ASSERT_TRUE(walkTo(1610, 900)) << state();
+    EXPECT_EQ(timesFired("CH12WAVESTART"), 1) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesFired("SAVEGAME") == saves + 1; }, 300)) << state();
+    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
+    const btVector3 saved = playerAt();
+    ASSERT_TRUE(restartGame());
+    ASSERT_TRUE(continueGame());
+    EXPECT_LT(playerAt().distance(saved), 5.0f) << state();
+    const int loads = deaths();
+    float nearest = 1e9f;
+    for (int i = 0; i < 300 && player(); ++i)
+    {
+        frame();
+        for (EvilPlayer* enemy : sceneEnemies())
+            nearest = std::min(nearest, static_cast<float>(where(enemy).distance(playerAt())));
+    }
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(health(), 100) << state();
+    EXPECT_GT(nearest, 40.0f) << "an enemy reached the player within five seconds of the load";
+    // Staying in the doorway's light, the player outlasts what the wave sends there.
+    frames(900);
+    EXPECT_EQ(health(), 100) << state();
+    EXPECT_EQ(deaths(), loads);
+    screenshot("play12_doorway");
 }
 
 TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
