@@ -205,9 +205,8 @@ protected:
 TEST_F(ChapterTwelvePlay, TheLidWaitsForThePiece)
 {
     ASSERT_TRUE(chapterFromList(12));
-    walkTo(320);
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12GHOST") == 1; }, 60)) << state();
-    ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 1500)) << state();
+    ASSERT_TRUE(walkUntilTheGhostShows(kKeyRight, 600)) << state();
+    ASSERT_TRUE(walkOnceFree(kKeyRight, 1500)) << state();
     SceneObject* lid = bodyNear(1095, -6);
     SceneObject* holder = holding("CH12PRET");
     SceneObject* piece = find("PRET");
