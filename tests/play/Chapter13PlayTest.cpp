@@ -63,13 +63,13 @@ protected:
             }
             for (int i = 0; i < 200; ++i)
             {
-                if (!walkToward(where(ship).x() - 28 - playerAt().x(), 3) && onGround() &&
-                    std::fabs(speed(player()).x() - speed(ship).x()) < 10)
+                steerToward(where(ship).x() - 28, 4);
+                if (!steering && onGround() && std::fabs(speed(player()).x() - speed(ship).x()) < 10)
                     break;
                 frame();
             }
-            stopWalking();
-            frames(10);
+            halt();
+            frames(kReaction);
             press(kKeyUp);
             frames(14);
             press(kKeyRight);
