@@ -16,8 +16,8 @@
 #include "graphicsModule/Text.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
-#include "sceneManager/SceneManager.h"
 #include "sceneManager/Player.h"
+#include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 #include "support/SceneEnemies.h"
 
@@ -157,8 +157,9 @@ protected:
                 goal = kSecondLamp;
             if (goal == kSecondLamp && std::fabs(playerAt().x() - kSecondLamp) < 10)
                 goal = kFirstLamp;
-            const float refuge =
-                std::fabs(playerAt().x() - kFirstLamp) < std::fabs(playerAt().x() - kSecondLamp) ? kFirstLamp : kSecondLamp;
+            const float refuge = std::fabs(playerAt().x() - kFirstLamp) < std::fabs(playerAt().x() - kSecondLamp)
+                                     ? kFirstLamp
+                                     : kSecondLamp;
             steerToward(luring ? where(enemy).x() : enemy ? refuge : goal, 6);
             frame();
         }

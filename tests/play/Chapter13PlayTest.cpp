@@ -362,8 +362,8 @@ void ChapterThirteenPlay::playByTheControls()
     release(kKeyRight);
     frames(6);
     press(kKeyLeft);
-    const bool ledge = waitUntil(
-        [&] { return onGround() && !onWheel() && playerAt().x() < 3100 && playerAt().y() > 1190; }, 400);
+    const bool ledge =
+        waitUntil([&] { return onGround() && !onWheel() && playerAt().x() < 3100 && playerAt().y() > 1190; }, 400);
     release(kKeyLeft);
     ASSERT_TRUE(ledge) << state();
     EXPECT_EQ(timesFired("SECRET13"), 1) << state();
