@@ -1,4 +1,5 @@
 #include "chapters/Chapter7Route.h"
+#include "sceneManager/Hands.h"
 
 // Chapter 7 played through on its real map, started by its real set-up word: the lock, the
 // teleporter, the bridge and its save, the lift, the corridor, the enemies' hall, the trap, the
@@ -34,4 +35,52 @@ TEST_F(Chapter7WalkThroughTest, FromTheLockToTheEnd)
         ++stepsToIntro;
     }
     EXPECT_EQ(stepsToIntro, 99);
+}
+
+// The sockets hold what is set in them: a piece let go over a cup's edge rolls in and settles on
+// its mark, one walked into from either side stays in its cup, and one seated is lifted out again
+// by a player who stands beside it.
+TEST_F(Chapter7WalkThroughTest, ASocketTakesAPieceLetGoBesideItKeepsItWhenWalkedIntoAndGivesItBack)
+{
+    startWalk(7, registerChapter7Callbacks, {});
+    struct Case
+    {
+        float off;     // where the piece is let go, from the cup's middle
+        float walkTo;  // where the player then walks from beside the cup, across it
+    } cases[] = {{15, 60}, {-15, -60}, {0, 60}, {0, -60}};
+    SceneObject* piece = named("SWEET2");
+    const btVector3 mark = positionOf(named("SW2"));
+    ASSERT_NE(piece, nullptr);
+    for (const Case& c : cases)
+    {
+        putPlayerAt(mark.x() - c.walkTo, 25.5f);
+        putAt(piece, mark.x() + c.off, 40);
+        steps(120);
+        EXPECT_LT(positionOf(piece).distance(mark), 10.0f) << "let go " << c.off << " off the middle";
+        const bool across = stepUntil(
+            [&] {
+                character()->walkTo(mark.x() + c.walkTo, 25.5f);
+                return std::fabs(positionOf(player()).x() - mark.x() - c.walkTo) < 10;
+            },
+            240);
+        character()->flags = 0;
+        steps(60);
+        EXPECT_LT(positionOf(piece).distance(mark), 10.0f)
+            << "walked into from " << (c.walkTo > 0 ? "the left" : "the right") << ", reached " << across;
+    }
+    // Walked up to from beside the cup, the seated piece is taken by the hands.
+    putAt(piece, mark.x(), 30);
+    steps(60);
+    putPlayerAt(mark.x() - 50, 25.5f);
+    steps(30);
+    Hands* hands = character()->hands();
+    ASSERT_NE(hands, nullptr);
+    const bool taken = stepUntil(
+        [&] {
+            character()->flags = Player::kRight;
+            return hands->tryPick(true) && hands->heldObject == piece;
+        },
+        90);
+    character()->flags = 0;
+    EXPECT_TRUE(taken) << "not taken from beside its cup";
 }

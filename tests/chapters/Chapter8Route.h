@@ -51,13 +51,16 @@ inline void playChapter8(WalkThroughTest& walk)
     SceneObject* firstLift = walk.holdingWord("CH8S2");
     ASSERT_NE(firstLift, nullptr);
     walk.standOn(firstLift);
-    ASSERT_TRUE(walk.stepUntil([&] { return walk.near(firstLift, 4330, -156); }, 400));
+    const btVector3 firstTop = walk.positionOf(walk.named("S2B"));
+    ASSERT_TRUE(walk.stepUntil([&] { return walk.near(firstLift, firstTop.x(), firstTop.y()); }, 400));
     EXPECT_GT(walk.positionOf(walk.player()).y(), -150.0f) << "the player rode up on it";
     SceneObject* secondLift = walk.holdingWord("CH8S3");
     ASSERT_NE(secondLift, nullptr);
-    ASSERT_TRUE(walk.stepUntil([&] { return walk.near(secondLift, 3998, -156); }, 400));
+    const btVector3 secondFoot = walk.positionOf(walk.named("S3A"));
+    const btVector3 secondTop = walk.positionOf(walk.named("S3B"));
+    ASSERT_TRUE(walk.stepUntil([&] { return walk.near(secondLift, secondFoot.x(), secondFoot.y()); }, 400));
     walk.standOn(secondLift);
-    ASSERT_TRUE(walk.stepUntil([&] { return walk.near(secondLift, 3998, -6); }, 400));
+    ASSERT_TRUE(walk.stepUntil([&] { return walk.near(secondLift, secondTop.x(), secondTop.y()); }, 400));
     EXPECT_GT(walk.positionOf(walk.player()).y(), 0.0f) << "up on the main floor";
 
     // The shelf tips its light box onto the teleporter, which sends it onto the heavy pad.

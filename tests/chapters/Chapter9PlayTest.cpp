@@ -32,6 +32,35 @@ TEST_F(Chapter9PlayTest, WalkingOnTheWheelAgainstAPostTurnsKolo)
     EXPECT_LT(chapter9Route::yawOf(kolo), turned - 0.2f) << "walking left turns KOLO back";
 }
 
+// The wheel's axle brakes it: let go, or jumped off, it stops within a few degrees of the plank's
+// turn, so that a person lays the plank flat in a few pushes.
+TEST_F(Chapter9PlayTest, TheWheelStopsSoonAfterThePlayerLetsGoOrJumpsOff)
+{
+    startWalk(9, +[] {}, {});
+    SceneObject* kolo = named("KOLO");
+    ASSERT_NE(kolo, nullptr);
+    struct Case
+    {
+        const char* what;
+        uint32_t keys;
+        uint32_t leaving;
+    } cases[] = {{"walking right, let go", Player::kRight, 0},
+                 {"walking left, let go", Player::kLeft, 0},
+                 {"walking right, jumped off", Player::kRight, Player::kUp | Player::kRight},
+                 {"walking left, jumped off", Player::kLeft, Player::kUp | Player::kLeft}};
+    for (const Case& c : cases)
+    {
+        putPlayerAt(330, 26);
+        steps(240);
+        hold(c.keys, false, 60);
+        const float atRelease = chapter9Route::yawOf(kolo);
+        hold(c.leaving, false, c.leaving ? 12 : 0);
+        steps(240);
+        const float coasted = std::fabs(chapter9Route::yawOf(kolo) - atRelease);
+        EXPECT_LT(coasted, 0.12f) << c.what;
+    }
+}
+
 TEST_F(Chapter9PlayTest, ThePersonSwimsOutOfTheRisenShaftAndOutOfTheFloodedOne)
 {
     startWalk(9, +[] {}, {});

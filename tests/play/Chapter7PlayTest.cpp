@@ -218,16 +218,22 @@ void ChapterSevenPlay::playByTheControls()
     ASSERT_TRUE(waitUntil([&] { return enemies() == corridorEnemies; }, 1500)) << state() << " enemies " << enemies();
     EXPECT_EQ(lowestHealth(), 100) << "no bite";
 
-    // Into the shaft: the trapdoor at its foot gives way into the cell.
+    // Into the shaft: the trapdoor at its foot gives way, and the player falls onto the pillar in
+    // the dark cell, where light shows through the floor's two plugs. Down onto the one on the
+    // tunnel lamp's side, to wait there for the floor to open.
     ASSERT_TRUE(walkTo(8216, 900, 3)) << state();
-    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7ZAPAD") == 1; }, 600)) << state();
-    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7TRAPED") == 1; }, 300)) << state();
+    ASSERT_TRUE(waitUntil([&] { return playerAt().y() < -850 && onGround(); }, 900)) << "on the pillar: " << state();
+    frames(12);
+    EXPECT_EQ(timesFired("CH7ZAPAD"), 1);
+    EXPECT_EQ(timesFired("CH7TRAPED"), 1);
     screenshot("play7_cell");
-    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7UNTRAP") == 1; }, 700)) << state();
-    // Released: off the pillar into the sinking plug's hole, and out under the floor to the lamp.
     SceneObject* plug = find("SLID2");
     ASSERT_TRUE(walkTo(where(plug).x(), 300, 3)) << state();
-    ASSERT_TRUE(waitUntil([&] { return where(plug).y() < -1055; }, 300)) << state();
+    // Released, the plug sinks with the player on it; once under the floor, out to the lamp.
+    ASSERT_TRUE(waitUntil([&] { return playerAt().y() < -1022; }, 1200)) << state();
+    frames(12);
+    EXPECT_EQ(timesFired("CH7UNTRAP"), 1);
+    screenshot("play7_plug");
     ASSERT_TRUE(walkTo(9300, 900, 4)) << state();
     screenshot("play7_tunnel");
     // Those that drop in after the player die in the lamp's light, while the ghost comes.

@@ -13,12 +13,16 @@
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 
+#include <cmath>
+
 namespace {
 class ChapterEightPlay : public PlayTest
 {
 protected:
     // The chapter's main route, also played in the whole game's row.
-    void playByTheControls();
+    void playByTheControls() { playThrough(true); }
+    // The whole chapter, the seesaw's nook taken on the way or left out.
+    void playThrough(bool withTheSecret);
 
     ChapterEightPlay()
     {
@@ -27,35 +31,60 @@ protected:
             watchedWords.push_back(word);
     }
 
-    // The lifts never stop: the player waits by one until it is at the floor the player stands on
-    // (or coming down to it), then jumps on, landing as it rises.
-    bool board(SceneObject* platform, float standX, float floor)
+    static float topOf(const SceneObject* lift) { return where(lift).y() + 6; }
+
+    // The lifts never stop, but each dips under the floor it is boarded from: the player stands at
+    // the edge, sees it come down past that floor, and a moment later walks on.
+    bool board(SceneObject* lift, float standX, float floor)
     {
         if (!walkTo(standX, 600, 3))
             return false;
-        if (!waitUntil([&] { return where(platform).y() + 6 < floor + 8; }, 900))
+        float last = topOf(lift);
+        const bool seen = waitUntil(
+            [&] {
+                const float top = topOf(lift);
+                const bool coming = top < last && top < floor + 4;
+                last = top;
+                return coming;
+            },
+            900);
+        if (!seen)
             return false;
-        return jumpAtEdge(standX + (where(platform).x() < standX ? -2 : 2), where(platform).x()) &&
-               walkTo(where(platform).x(), 60, 4);
+        frames(12);
+        return walkTo(where(lift).x(), 120, 6);
+    }
+
+    // Rides the lift until it has risen past the floor the player leaves it for, and a moment later
+    // walks off it to x.
+    bool rideOff(SceneObject* lift, float floor, float x)
+    {
+        if (!waitUntil([&] { return topOf(lift) > floor + 4; }, 600))
+            return false;
+        frames(12);
+        return walkTo(x, 200, 6);
     }
 
     static float massOf(const SceneObject* object) { return 1.0f / object->physics->body->getInvMass(); }
 
-    // THING follows the pointer; kept on the point until it is there (or the chapter ends).
+    // THING follows the pointer; kept on the point until it is there, or until it stops short of it
+    // (on ENEMY, which it touches before it reaches its middle).
     bool steerTo(SceneObject* thing, const btVector3& to, int most)
     {
-        for (int i = 0; i < most; ++i)
+        btVector3 last = where(thing);
+        for (int i = 0, still = 0; i < most; ++i)
         {
             pointAtWorld(to.x(), to.y());
             frame();
-            if (timesFired("CH8END") || where(thing).distance(to) < 3)
+            still = where(thing).distance(last) < 0.01f ? still + 1 : 0;
+            last = where(thing);
+            if (where(thing).distance(to) < 3 || still >= 20)
                 return true;
         }
         return false;
     }
 };
 
-void ChapterEightPlay::playByTheControls()
+void ChapterEightPlay::playThrough(bool withTheSecret)
 {
     ASSERT_TRUE(chapterFromList(8));
     EXPECT_EQ(armour(), 0);
@@ -66,12 +95,14 @@ void ChapterEightPlay::playByTheControls()
     SceneObject* firstLift = holding("CH8S2");
     SceneObject* secondLift = holding("CH8S3");
     ASSERT_TRUE(firstLift && secondLift);
-    ASSERT_TRUE(board(firstLift, 4395, -300)) << state();
-    ASSERT_TRUE(waitUntil([&] { return where(firstLift).y() > -157; }, 400)) << state();
-    ASSERT_TRUE(jumpAtEdge(4325, 4150)) << state();
-    ASSERT_TRUE(board(secondLift, 4055, -150)) << state();
-    ASSERT_TRUE(waitUntil([&] { return where(secondLift).y() > -7; }, 400)) << state();
-    ASSERT_TRUE(jumpAtEdge(3990, 3900)) << state();
+    // Each is boarded from the step or the ledge it dips under, and left where it rises past.
+    ASSERT_TRUE(jumpUpThenAcross(4400)) << "onto the step by the first lift: " << state();
+    ASSERT_TRUE(board(firstLift, 4393, -270)) << state();
+    screenshot("play8_first_lift");
+    ASSERT_TRUE(rideOff(firstLift, -150, 4150)) << state();
+    EXPECT_GT(playerAt().y(), -150) << "on the ledge: " << state();
+    ASSERT_TRUE(board(secondLift, 4058, -150)) << state();
+    ASSERT_TRUE(rideOff(secondLift, 0, 3900)) << state();
     EXPECT_GT(playerAt().y(), 0) << "on the main floor: " << state();
 
     // The shelf's switch lets its box fall onto the teleporter, which sends it onto the heavy pad.
@@ -79,75 +110,104 @@ void ChapterEightPlay::playByTheControls()
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(walkTo(3558)) << state();
     EXPECT_EQ(timesFired("CH8BUREL"), 1);
-    ASSERT_TRUE(waitUntil([&] { return massOf(box) > 1.0f; }, 400)) << "the box on the heavy pad";
+    ASSERT_TRUE(waitUntil([&] { return std::fabs(where(box).x() - 3160) < 70 && where(box).y() < 20; }, 400))
+        << "the box on the heavy pad";
+    frames(12);
+    EXPECT_GT(massOf(box), 1.0f);
     // Over the teleporter's pad, which would send the player itself away in pieces.
     ASSERT_TRUE(jumpAtEdge(3490, 3340)) << state();
 
-    // The heavy box, carried west under the seesaw and thrown onto its low end, holds it down while
-    // the player walks up to the nook over its high end.
-    ASSERT_TRUE(walkTo(where(box).x() + 24, 300, 2)) << state();
-    ASSERT_TRUE(grab(box)) << state();
-    ASSERT_TRUE(carryTo(2557)) << state() << " box " << where(box).x() << "," << where(box).y();
-    throwAt(2650, 80);
-    frames(90);
-    EXPECT_GT(where(box).y(), 40) << "on the plank: " << where(box).x() << "," << where(box).y();
-    screenshot("play8_seesaw");
-    ASSERT_TRUE(walkTo(2560, 200, 3)) << state();
-    ASSERT_TRUE(jumpAtEdge(2570, 2730)) << "onto the plank, over the box: " << state();
-    ASSERT_TRUE(walkTo(2995, 600)) << state();
-    EXPECT_EQ(timesFired("SECRET8"), 1) << state();
-    screenshot("play8_nook");
-    // Back down the plank, over the box, and off its low end.
-    ASSERT_TRUE(walkTo(2740, 600)) << state();
-    ASSERT_TRUE(jumpAtEdge(2730, 2580)) << state();
-    ASSERT_TRUE(walkTo(2580, 300, 3)) << state();
+    if (withTheSecret)
+    {
+        // The heavy box, carried west under the seesaw and thrown onto its low end, holds it down while
+        // the player walks up to the nook over its high end.
+        ASSERT_TRUE(walkTo(where(box).x() + 24, 300, 2)) << state();
+        ASSERT_TRUE(grab(box)) << state();
+        ASSERT_TRUE(carryTo(2572)) << state() << " box " << where(box).x() << "," << where(box).y();
+        throwAt(2650, 80);
+        frames(90);
+        EXPECT_GT(where(box).y(), 40) << "on the plank: " << where(box).x() << "," << where(box).y();
+        screenshot("play8_seesaw");
+        ASSERT_TRUE(walkTo(2570, 200, 3)) << state();
+        ASSERT_TRUE(jumpAtEdge(2576, 2730)) << "onto the plank, over the box: " << state();
+        ASSERT_TRUE(walkTo(2995, 600)) << state();
+        EXPECT_EQ(timesFired("SECRET8"), 1) << state();
+        screenshot("play8_nook");
+        // Back down the plank, over the box, and off its low end.
+        ASSERT_TRUE(walkTo(2740, 600)) << state();
+        ASSERT_TRUE(jumpAtEdge(2730, 2580)) << state();
+        ASSERT_TRUE(walkTo(2580, 300, 3)) << state();
+    }
+    else
+    {
+        // West under the seesaw, its low end lifted with a jump on the way out.
+        ASSERT_TRUE(walkTo(2700, 600)) << state();
+        ASSERT_TRUE(jumpAtEdge(2690, 2580)) << state();
+        ASSERT_TRUE(walkTo(2580, 300, 3)) << state();
+    }
 
     // The third lift to the ledge where the shield is switched off; through the shield, which comes
     // back on behind the player, to the save.
     SceneObject* thirdLift = holding("CH8S1");
     ASSERT_NE(thirdLift, nullptr);
-    ASSERT_TRUE(board(thirdLift, 2580, 0)) << state();
-    walkTo(2505, 60, 3);
-    ASSERT_TRUE(waitUntil([&] { return where(thirdLift).y() > 183; }, 400)) << state();
-    walkTo(2600, 100, 4);
+    ASSERT_TRUE(jumpUpThenAcross(2538)) << "onto the step by the third lift: " << state();
+    ASSERT_TRUE(board(thirdLift, 2535, 30)) << state();
+    ASSERT_TRUE(rideOff(thirdLift, 190, 2600)) << state();
     EXPECT_EQ(timesFired("CH8UNSHIELD"), 1) << state();
+    frames(60);
+    screenshot("play8_shield_off");
     ASSERT_TRUE(walkTo(2560, 100, 4)) << state();
     ASSERT_TRUE(walkTo(2080)) << state();
     EXPECT_EQ(timesFired("CH8SETSHIELD"), 1);
     EXPECT_EQ(timesFired("SAVEGAME"), 1);
-    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
 
-    // The wave: a walk west stays ahead of it.
-    ASSERT_TRUE(walkTo(560, 1500)) << state();
+    // The wave: a walk west stays ahead of it (once the save has let the world go on).
+    ASSERT_TRUE(walkTo(560, 1800)) << state();
     EXPECT_EQ(timesFired("CH8WON"), 1);
     EXPECT_EQ(lowestHealth(), 100) << "no follower bit";
 
     // The ghost comes, talks, and walks to the quiet room, where the player rests until it changes.
+    // The player waits for it, hears it out as it turns back west, and goes ahead of it; then keeps
+    // still until the player is something else.
     ASSERT_TRUE(waitUntil([] { return SceneManager::getInstance()->getObject("GHOST2") != nullptr; }, 600));
     SceneObject* ghost = SceneManager::getInstance()->getObject("GHOST2");
-    ASSERT_TRUE(waitUntil([&] { return *ghost->name() == "GHOST3"; }, 900)) << "the ghost reaches W2";
+    ASSERT_TRUE(waitUntil([&] { return where(ghost).x() > 480; }, 900)) << "the ghost comes up to the player";
+    ASSERT_TRUE(waitUntil([&] { return where(ghost).x() < 470; }, 900)) << "the ghost turns back west";
+    frames(12);
     ASSERT_TRUE(walkTo(-840, 1500)) << state();
-    ASSERT_TRUE(waitUntil([&] { return *ghost->name() == "GHOST8"; }, 4000)) << "the ghost rests at W7";
-    ASSERT_TRUE(waitUntil([&] { return timesFired("CH8STARTMED") == 1; }, 900));
-    ASSERT_TRUE(waitUntil([] { return SceneManager::getInstance()->getObject("THING") != nullptr; }, 600));
+    ASSERT_TRUE(waitUntil([] { return SceneManager::getInstance()->getObject("THING") != nullptr; }, 6000));
+    EXPECT_EQ(*ghost->name(), "GHOST8") << "the ghost rests at W7";
+    EXPECT_EQ(timesFired("CH8STARTMED"), 1);
     SceneObject* thing = SceneManager::getInstance()->getObject("THING");
     ASSERT_TRUE(waitUntil([&] { return player() == thing; }, 600));
+    frames(12);
     screenshot("play8_thing");
 
     // THING up the crack, along the tunnel and down to ENEMY.
-    ASSERT_TRUE(steerTo(thing, where(find("THINGPOS1")), 900)) << where(thing).x() << "," << where(thing).y();
-    ASSERT_TRUE(steerTo(thing, where(find("THINGPOS2")), 900)) << where(thing).x() << "," << where(thing).y();
+    // Each leg ends on the pale ring the map shows there.
+    ASSERT_TRUE(steerTo(thing, btVector3(-900, 385, 0), 900)) << where(thing).x() << "," << where(thing).y();
+    EXPECT_LT(where(thing).distance(where(find("THINGPOS1"))), 5) << "the ring marks the checkpoint";
+    ASSERT_TRUE(steerTo(thing, btVector3(-1580, 385, 0), 900)) << where(thing).x() << "," << where(thing).y();
+    EXPECT_LT(where(thing).distance(where(find("THINGPOS2"))), 5) << "the ring marks the checkpoint";
     ASSERT_TRUE(steerTo(thing, where(find("ENEMY")), 900)) << where(thing).x() << "," << where(thing).y();
     EXPECT_EQ(timesFired("CH8END"), 1);
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER9INTRO") == 1; }, 600));
     EXPECT_EQ(deaths(), 0);
     EXPECT_EQ(timesFired("SAVEGAME"), 1) << "no save once the wave is won";
-    expectJoinsTheNext(8);
+    EXPECT_EQ(timesFired("SECRET8"), withTheSecret ? 1 : 0);
+    if (withTheSecret)
+        expectJoinsTheNext(8);
 }
 
 TEST_F(ChapterEightPlay, ChapterEightByTheControls)
 {
     playByTheControls();
+}
+
+// The way on never needs the secret: the shield's switch, the wave and THING as before.
+TEST_F(ChapterEightPlay, ChapterEightWithoutTheSecret)
+{
+    playThrough(false);
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(8, playInTheRow<ChapterEightPlay>);

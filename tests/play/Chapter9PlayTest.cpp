@@ -145,10 +145,9 @@ protected:
         return false;
     }
 
-    // Walks the wheel round until the plank lies flat. The wheel coasts on long after the key is
-    // let go, the faster the longer, so the player pushes for a while, waits for the plank to stop,
-    // and sizes the next push from how far the last ones turned it, either way (walking against a
-    // spinning wheel would throw the player off it).
+    // Walks the wheel round until the plank lies flat: the player pushes for a while, waits for the
+    // plank to stop (the wheel's axle drags, so it stops soon after the key is let go), and sizes the
+    // next push from how far the last one turned it, either way.
     bool layThePlank(SceneObject* kolo)
     {
         const float flat = 1.5708f;
@@ -166,7 +165,7 @@ protected:
             }
             // Walking right turns the plank toward positive angles.
             const bool right = (yawOf(kolo) >= 0) == (off < 0);
-            const int push = std::clamp(static_cast<int>(std::lround(std::fabs(off) / perFrame)), 1, 80);
+            const int push = std::clamp(static_cast<int>(std::lround(std::fabs(off) / perFrame)), 5, 80);
             const float before = yawOf(kolo);
             const int key = right ? kKeyRight : kKeyLeft;
             press(key);
@@ -202,7 +201,8 @@ void ChapterNinePlay::playByTheControls()
     ASSERT_TRUE(walkTo(330, 200, 8)) << state();
     ASSERT_TRUE(layThePlank(kolo)) << state() << " yaw " << yawOf(kolo);
     screenshot("play9_bridge");
-    ASSERT_TRUE(jumpAtEdge(345, 440)) << state();
+    // Straight up off the wheel, so as not to walk it round again, and over the second post.
+    ASSERT_TRUE(jumpUpThenAcross(440)) << state();
     ASSERT_TRUE(walkTo(1200, 900)) << state();
     EXPECT_NEAR(playerAt().y(), 15.5f, 3) << "over the bridge: " << state();
 
