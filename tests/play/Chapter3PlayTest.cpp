@@ -87,12 +87,16 @@ void ChapterThreePlay::playByTheControls()
     // between them at 1890, 1970, 2050 and 2130.
     ASSERT_TRUE(walkTo(1850)) << state();
     EXPECT_EQ(timesFired("CH3TON1"), 1) << state();
+    frames(30);
+    screenshot("play3_plate");
     ASSERT_NO_FATAL_FAILURE(play({2010}, 3));
     ASSERT_NO_FATAL_FAILURE(play({2170}, 5));
     ASSERT_NO_FATAL_FAILURE(play({2050, 1930}, 2));
     ASSERT_NO_FATAL_FAILURE(play({2090}, 4));
     EXPECT_EQ(levelState[0], 5);
     EXPECT_EQ(find("DROP")->physics->body->getNumConstraintRefs(), 0) << "DROP fell";
+    frames(60);
+    screenshot("play3_veil");
 
     // The second melody, 3 1 4 5 1 4 5 5, read behind the lifted veil; it opens the end gate.
     ASSERT_NO_FATAL_FAILURE(play({2010}, 3));
