@@ -217,7 +217,8 @@ TEST_F(ScreenWordsTest, ATipOverWhiteEndsWithTheGoOnLineOnARowOfItsOwn)
         run((std::string("FADESCENETOWHITE ") + tip).c_str());
         ASSERT_NE(input->tipFrame, nullptr) << tip;
         const std::vector<Row> page = rows();
-        ASSERT_EQ(page.size(), 2u) << tip;
+        ASSERT_EQ(page.size(), 3u) << tip;
+        EXPECT_EQ(page[1].words, " ") << "an empty row between: " << tip;
         EXPECT_EQ(page.back().words, "press to go on ") << tip;
         EXPECT_LT(page.back().y, page.front().y) << "under the tip: " << tip;
     }

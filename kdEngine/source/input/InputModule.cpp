@@ -607,8 +607,9 @@ void InputModule::showTip(const std::string& text, float dx, float dy, bool noBa
         return;
     const float c = blackText ? 0.0f : 1.0f;
     std::vector<std::string> paragraphs{text};
+    // An empty row keeps the last line apart from the text above it.
     if (!lastLine.empty() && lastLine != " ")
-        paragraphs.push_back(lastLine);
+        paragraphs.insert(paragraphs.end(), {"", lastLine});
     InputFrame* frame = makeTextFrame(paragraphs, kTipMaxWidth, 0.0f, kTipLetterSize, c, c, c);
     float w = 0.0f;
     float h = 0.0f;

@@ -35,7 +35,7 @@ public:
     void removeFrame(InputFrame* frame);
     void removeAllFrames();
     // Replaces the tip; an empty text or a single blank only clears it. A last line, when given,
-    // gets a row of its own under the text.
+    // gets a row of its own under the text, an empty row between.
     void showTip(const std::string& text, float dx = 0.0f, float dy = 0.0f, bool noBackground = false,
                  bool blackText = false, const std::string& lastLine = "");
 
