@@ -1,5 +1,8 @@
 #pragma once
 #include "chapters/WalkThroughSupport.h"
+#include "sceneManager/So_Addons/TipMessageAdd.h"
+
+#include <string>
 
 // Chapter 2 from its set-up to its end word: the tips, the weights, the secret on the ledge, the
 // ride into the pit, the colour answer, the tunnel and the far hall.
@@ -9,7 +12,10 @@ inline void playChapter2(WalkThroughTest& walk)
     walk.standOn(walk.named("TH1"));
     ASSERT_TRUE(walk.stepUntil([] { return !simulationEnabled; }, 5));
     ASSERT_TRUE(walk.stepUntil([&] { return !walk.tipShown().empty(); }, 120));
-    EXPECT_EQ(walk.tipShown(), getText(77));
+    // The tip, then the page's line on how to go on.
+    const std::string tip = walk.tipShown();
+    EXPECT_EQ(tip.find(getText(77)), 0u) << tip;
+    EXPECT_NE(tip.find(getText(kTipGoOnText), getText(77).size()), std::string::npos) << tip;
     ASSERT_TRUE(walk.stepUntil([] { return simulationEnabled; }, 10400));
     EXPECT_EQ(SceneManager::getInstance()->getObject("TH1"), nullptr);
 

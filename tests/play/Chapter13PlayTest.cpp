@@ -88,8 +88,8 @@ protected:
     // The thoughts over the player that the route acts on.
     static constexpr int kJumpCue = 399;
     static constexpr int kItIsOver = 319;
-    static constexpr int kHowTheBossIsBeaten = 430;
-    static constexpr int kWhatThePiecesAreFor = 429;
+    static constexpr int kHowTheBossIsBeaten = 409;
+    static constexpr int kWhatThePiecesAreFor = 408;
 
     // Holds the walking key toward x, none within `near`; the key changes at most every few frames,
     // as a person's hand does. Call once a frame; `halt` lets go.

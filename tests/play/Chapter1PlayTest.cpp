@@ -3,6 +3,7 @@
 // scene, the run to the refuge's lamp, the climb, the pit and the last room.
 #include "PlayTest.h"
 
+#include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
 #include "sceneManager/SceneManager.h"
@@ -32,6 +33,9 @@ void ChapterOnePlay::playByTheControls()
     // Back east, over the two crates rather than pushing them against the fallen block, and onto it.
     ASSERT_TRUE(walkTo(1150)) << state();
     ASSERT_TRUE(jumpAtEdge(1190, 1400)) << state();
+    // Just over the crates, the first boxes, the tip says how the hands take hold.
+    EXPECT_EQ(tipShown(), getText(18)) << state();
+    screenshot("play1_grab_tip");
     ASSERT_TRUE(walkTo(1700)) << state();
     ASSERT_TRUE(jumpAtEdge(1720, 1900)) << state();
 

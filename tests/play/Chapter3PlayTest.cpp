@@ -8,11 +8,13 @@
 #include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
+#include "graphicsModule/GraphicsObject.h"
 #include "levels/LevelToolkit.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/ObscuredAdd.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -38,6 +40,23 @@ protected:
         for (int tone = 1; tone <= 5; ++tone)
             count += timesFired("CH3TON" + std::to_string(tone));
         return count;
+    }
+
+    // The dark plaque on the wall behind the plate at x, which fades while the player stands there.
+    SceneObject* plaqueBehind(float x) const
+    {
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+            if (object->physics && object->getAddition(ObscuredAdd::kType) && std::fabs(where(object).x() - x) < 1)
+                return object;
+        return nullptr;
+    }
+
+    static float alphaOf(const SceneObject* object)
+    {
+        float r, g, b, a = -1;
+        if (object && object->graphics)
+            object->graphics->getColor(r, g, b, a);
+        return a;
     }
 
     // Plays a tone: a hop onto its plate along the given stops (gaps between plates or plates).
@@ -87,12 +106,20 @@ void ChapterThreePlay::playByTheControls()
     // between them at 1890, 1970, 2050 and 2130.
     ASSERT_TRUE(walkTo(1850)) << state();
     EXPECT_EQ(timesFired("CH3TON1"), 1) << state();
+    frames(30);
+    screenshot("play3_plate");
+    SceneObject* plaque = plaqueBehind(1850);
+    ASSERT_NE(plaque, nullptr);
+    EXPECT_LT(alphaOf(plaque), 0.8f) << "the plaque behind the plate lights up under the player";
+    EXPECT_EQ(alphaOf(plaqueBehind(2170)), 1.0f) << "the others stay dark";
     ASSERT_NO_FATAL_FAILURE(play({2010}, 3));
     ASSERT_NO_FATAL_FAILURE(play({2170}, 5));
     ASSERT_NO_FATAL_FAILURE(play({2050, 1930}, 2));
     ASSERT_NO_FATAL_FAILURE(play({2090}, 4));
     EXPECT_EQ(levelState[0], 5);
     EXPECT_EQ(find("DROP")->physics->body->getNumConstraintRefs(), 0) << "DROP fell";
+    frames(60);
+    screenshot("play3_veil");
 
     // The second melody, 3 1 4 5 1 4 5 5, read behind the lifted veil; it opens the end gate.
     ASSERT_NO_FATAL_FAILURE(play({2010}, 3));

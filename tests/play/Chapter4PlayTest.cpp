@@ -1,12 +1,13 @@
-// Chapter 4 played with the controls alone, from the chapter list to chapter 5's intro: the first
-// tip, the crate under the step, a weight dragged onto the lift that sinks it to the lower hall, the
-// second tip, the three ingredients carried into the cauldron, which brews the grenade, the secret
-// nook crawled into under the west wall, the grenade taken from its cradle, carried back over the
-// cauldron and the lift and thrown at the stones, the climb over the thrown stones and up the ledges
-// into the lock room, the rhythm lock, the lamp carried down the drops and through the enemies'
-// hall into its socket, and the gate.
+// Chapter 4 played with the controls alone, from the chapter list to chapter 5's intro: the crate
+// jumped, the first tip at the step and the plank pushed off in mid-air up it, a weight dragged onto
+// the lift that sinks it to the lower hall, the second tip, the three ingredients carried into the
+// cauldron, which brews the grenade, the secret nook crawled into under the west wall, the grenade
+// taken from its cradle, carried back over the cauldron and the lift and thrown at the stones, the
+// climb over the thrown stones and up the ledges into the lock room, the rhythm lock, the lamp
+// carried down the drops and through the enemies' hall into its socket, and the gate.
 #include "PlayTest.h"
 
+#include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
 #include "levels/LevelToolkit.h"
@@ -14,6 +15,7 @@
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/TipMessageAdd.h"
 
 #include <GLFW/glfw3.h>
 #include <cmath>
@@ -261,24 +263,37 @@ void ChapterFourPlay::playByTheControls()
     EXPECT_EQ(fullHealth, 100);
     screenshot("play4_start");
 
-    // The first tip, over white.
-    walkTo(330);
+    // Over the crate to the foot of the step, where the first tip is carved beside the plank.
+    EXPECT_EQ(timesFired("CH4TH1"), 0) << "nothing to push off at the start";
+    ASSERT_TRUE(walkTo(330)) << state();
+    ASSERT_TRUE(jumpAtEdge(385, 560)) << state();
+    walkTo(640, 150);
+    // The page says how to go on.
+    ASSERT_TRUE(waitUntil([this] { return !tipShown().empty(); }, 200)) << state();
+    EXPECT_NE(tipShown().find(getText(kTipGoOnText)), std::string::npos) << tipShown();
+    frames(60);
+    screenshot("play4_tip_page");
     ASSERT_NO_FATAL_FAILURE(readTip());
     EXPECT_EQ(timesFired("CH4TH1"), 1);
 
-    // The crate pushed under the step makes it two jumps.
-    SceneObject* crate = bodyNear(450, 530);
-    ASSERT_NE(crate, nullptr);
-    ASSERT_TRUE(walkTo(where(crate).x() - 48, 600, 2)) << state();
-    ASSERT_TRUE(grab(crate)) << state();
-    ASSERT_TRUE(carryBodyTo(668, 10)) << state() << " crate " << at(crate);
+    // The plank in hand, a jump and, in mid-air, a second one off it: up the step.
+    SceneObject* plank = bodyNear(694, 540);
+    ASSERT_NE(plank, nullptr);
+    ASSERT_TRUE(walkTo(672, 300, 3)) << state();
+    ASSERT_TRUE(grab(plank)) << state();
+    press(kKeyUp);
+    frames(12);
+    release(kKeyUp);
+    frames(10);
+    press(kKeyUp);
+    press(kKeyRight);
+    frames(12);
+    release(kKeyUp);
     drop();
     frames(30);
-    screenshot("play4_crate");
-    ASSERT_TRUE(walkTo(where(crate).x() - 60, 300, 3)) << state();
-    ASSERT_TRUE(jumpAtEdge(where(crate).x() - 50, where(crate).x())) << state();
-    frames(25);
-    ASSERT_TRUE(jumpAtEdge(where(crate).x(), 760)) << state();
+    release(kKeyRight);
+    screenshot("play4_plank");
+    ASSERT_TRUE(walkTo(760, 300)) << state();
     EXPECT_GT(playerAt().y(), 640) << "on the upper ledge: " << state();
 
     // Over the three weights; the last one dragged onto the lift, which sinks under it.

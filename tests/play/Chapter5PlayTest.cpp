@@ -13,6 +13,7 @@
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/DialogAdd.h"
 
 #include <GLFW/glfw3.h>
 #include <cmath>
@@ -99,6 +100,13 @@ protected:
         frames(45);
     }
 
+    // Whether the player has said the object's line, which a touch of it brings once.
+    static bool said(SceneObject* object)
+    {
+        const auto* dialog = object ? static_cast<const DialogAdd*>(object->getAddition(DialogAdd::kType)) : nullptr;
+        return dialog && dialog->used;
+    }
+
     // The machine set right up to the funnel, from the hall's start: the tip, the plug, the
     // blockers, the piece and the crate; the player ends past the crate.
     void setMachineUpToFunnel()
@@ -119,6 +127,7 @@ protected:
         EXPECT_TRUE(plug->isTouching("PCRYS")) << where(plug).x() << ", " << where(plug).y();
         ASSERT_TRUE(jumpAtEdge(playerAt().x() + 1, -120)) << state();
         EXPECT_TRUE(plug->isTouching("PCRYS")) << "still in: " << where(plug).x() << ", " << where(plug).y();
+        EXPECT_TRUE(said(find("PCRYS"))) << "what the socket is for";
         screenshot("play5_plug");
 
         // The blockers: the first taken with a jump from beside the pump, the others from its top; each
@@ -142,6 +151,7 @@ protected:
             EXPECT_FALSE(pump->isTouching(name)) << name << " at " << where(blocker).x() << ", " << where(blocker).y();
         }
         ASSERT_TRUE(waitUntil([this] { return streams() == kPipeSpray; }, 60)) << "the pipe sprays: " << streams();
+        EXPECT_TRUE(said(pump)) << "what the pump's wedges are for";
         screenshot("play5_pump");
 
         // The piece, held overhead under the pipe, lifted against it by a hop and let go there: welded.

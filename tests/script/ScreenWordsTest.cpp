@@ -11,11 +11,13 @@
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "graphicsModule/LockedCamera.h"
+#include "graphicsModule/Text.h"
 #include "input/FrameBuilders.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
 #include "sceneManager/Player.h"
 #include "sceneManager/SceneFile.h"
+#include "sceneManager/So_Addons/TipMessageAdd.h"
 
 #include "../graphicsModule/TestGlWindow.h"
 
@@ -184,6 +186,53 @@ TEST_F(ScreenWordsTest, ATipUnderAWhiteSceneIsDarkLowAndSilent)
         EXPECT_EQ(input->tipFrame, nullptr) << clear;
         EXPECT_TRUE(played.empty()) << clear;
     }
+}
+
+// A tip over white is a page that waits for a key: its last row says how to go on, under every tip
+// and only there.
+TEST_F(ScreenWordsTest, ATipOverWhiteEndsWithTheGoOnLineOnARowOfItsOwn)
+{
+    struct Row
+    {
+        std::string words;
+        float y;
+    };
+    auto rows = [this] {
+        std::vector<Row> found;
+        for (InputObject* word : input->tipFrame->children)
+        {
+            const float y = word->graphics->getOrigin().getOrigin().y();
+            if (found.empty() || found.back().y != y)
+                found.push_back({"", y});
+            found.back().words += static_cast<Text*>(word->graphics)->text;
+        }
+        return found;
+    };
+    languageTexts.assign(kTipGoOnText, "a tip to read");
+    languageTexts[kTipGoOnText - 1] = "press to go on";
+    languageTexts[12 - 1] = "short";
+
+    for (const char* tip : {"TIP 77", "TIP 12"})
+    {
+        run((std::string("FADESCENETOWHITE ") + tip).c_str());
+        ASSERT_NE(input->tipFrame, nullptr) << tip;
+        const std::vector<Row> page = rows();
+        ASSERT_EQ(page.size(), 3u) << tip;
+        EXPECT_EQ(page[1].words, " ") << "an empty row between: " << tip;
+        EXPECT_EQ(page.back().words, "press to go on ") << tip;
+        EXPECT_LT(page.back().y, page.front().y) << "under the tip: " << tip;
+    }
+
+    run("FADENORMAL TIP 77");
+    ASSERT_NE(input->tipFrame, nullptr);
+    EXPECT_EQ(rows().size(), 1u) << "a tip at the top of the play does not wait";
+    EXPECT_EQ(rows().front().words, "a tip to read ");
+
+    // Without its line in the language file the page shows the tip alone.
+    languageTexts.resize(80);
+    run("FADESCENETOWHITE TIP 77");
+    ASSERT_NE(input->tipFrame, nullptr);
+    EXPECT_EQ(rows().size(), 1u);
 }
 
 TEST_F(ScreenWordsTest, TheAmbientLightReachesItsLevelInTwentySteps)

@@ -36,6 +36,12 @@ InputFrame* makePanelFrame(float x, float y, float width, float height)
 
 InputFrame* layoutFrame(const std::vector<InputObject*>& objects, float maxWidth, float offset)
 {
+    return layoutFrame(objects, maxWidth, offset, {});
+}
+
+InputFrame* layoutFrame(const std::vector<InputObject*>& objects, float maxWidth, float offset,
+                        const std::vector<size_t>& rowStarts)
+{
     if (objects.empty())
         return makePanelFrame(0.0f, -offset, 0.0f, 0.0f);
 
@@ -48,7 +54,8 @@ InputFrame* layoutFrame(const std::vector<InputObject*>& objects, float maxWidth
     for (size_t i = 1; i < objects.size(); ++i)
     {
         const float w = widthOf(objects[i]);
-        if (x + w <= maxWidth)
+        const bool opensRow = std::find(rowStarts.begin(), rowStarts.end(), i) != rowStarts.end();
+        if (!opensRow && x + w <= maxWidth)
         {
             placements.push_back({x, rowY});
             x += w;
@@ -91,8 +98,20 @@ std::vector<std::string> splitWords(const std::string& text)
 InputFrame* makeTextFrame(const std::string& text, float maxWidth, float offset, float letterSize, float r, float g,
                           float b)
 {
+    return makeTextFrame(std::vector<std::string>{text}, maxWidth, offset, letterSize, r, g, b);
+}
+
+InputFrame* makeTextFrame(const std::vector<std::string>& paragraphs, float maxWidth, float offset, float letterSize,
+                          float r, float g, float b)
+{
     std::vector<InputObject*> words;
-    for (const std::string& word : splitWords(text))
-        words.push_back(new InputObject(new Text(word + " ", 0.0f, 0.0f, letterSize, r, g, b)));
-    return layoutFrame(words, maxWidth, offset);
+    std::vector<size_t> rowStarts;
+    for (const std::string& paragraph : paragraphs)
+    {
+        if (!words.empty())
+            rowStarts.push_back(words.size());
+        for (const std::string& word : splitWords(paragraph))
+            words.push_back(new InputObject(new Text(word + " ", 0.0f, 0.0f, letterSize, r, g, b)));
+    }
+    return layoutFrame(words, maxWidth, offset, rowStarts);
 }

@@ -596,7 +596,8 @@ void InputModule::removeAllFrames()
         retire(frame);
 }
 
-void InputModule::showTip(const std::string& text, float dx, float dy, bool noBackground, bool blackText)
+void InputModule::showTip(const std::string& text, float dx, float dy, bool noBackground, bool blackText,
+                          const std::string& lastLine)
 {
     if (tipFrame)
         removeFrame(tipFrame);
@@ -605,7 +606,11 @@ void InputModule::showTip(const std::string& text, float dx, float dy, bool noBa
     if (text.empty() || text == " ")
         return;
     const float c = blackText ? 0.0f : 1.0f;
-    InputFrame* frame = makeTextFrame(text, kTipMaxWidth, 0.0f, kTipLetterSize, c, c, c);
+    std::vector<std::string> paragraphs{text};
+    // An empty row keeps the last line apart from the text above it.
+    if (!lastLine.empty() && lastLine != " ")
+        paragraphs.insert(paragraphs.end(), {"", lastLine});
+    InputFrame* frame = makeTextFrame(paragraphs, kTipMaxWidth, 0.0f, kTipLetterSize, c, c, c);
     float w = 0.0f;
     float h = 0.0f;
     if (frame->graphics)

@@ -34,9 +34,10 @@ public:
     // event has been handled; every reference into it is cleared at once either way.
     void removeFrame(InputFrame* frame);
     void removeAllFrames();
-    // Replaces the tip; an empty text or a single blank only clears it.
+    // Replaces the tip; an empty text or a single blank only clears it. A last line, when given,
+    // gets a row of its own under the text, an empty row between.
     void showTip(const std::string& text, float dx = 0.0f, float dy = 0.0f, bool noBackground = false,
-                 bool blackText = false);
+                 bool blackText = false, const std::string& lastLine = "");
 
     // Takes ownership; the object replaced is deleted.
     void setDefaultObject(InputObject* object);

@@ -13,8 +13,10 @@ constexpr int kBellVolume = 128;
 
 void showTip(const std::string& text, bool white)
 {
-    if (InputModule::exists())
-        InputModule::getInstance()->showTip(text, 0.0f, white ? kWhiteSceneDrop : 0.0f, white, white);
+    if (!InputModule::exists())
+        return;
+    const std::string goOn = white ? getText(kTipGoOnText) : std::string();
+    InputModule::getInstance()->showTip(text, 0.0f, white ? kWhiteSceneDrop : 0.0f, white, white, goOn);
 }
 } // namespace
 

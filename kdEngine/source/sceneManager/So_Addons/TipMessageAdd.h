@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The line under every tip shown over a white scene: the page waits for a key, and says which.
+constexpr unsigned kTipGoOnText = 402;
+
 // Shows language text n as the tip. "TIP -1" holds 4294967295, which names no text and so clears
 // the tip.
 class TipMessageAdd : public OneArgCall<uint32_t>
