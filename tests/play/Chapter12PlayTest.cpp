@@ -243,6 +243,7 @@ void ChapterTwelvePlay::playByTheControls()
 TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(12, playInTheRow<ChapterTwelvePlay>);

@@ -148,6 +148,7 @@ void ChapterEightPlay::playByTheControls()
 TEST_F(ChapterEightPlay, ChapterEightByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(8, playInTheRow<ChapterEightPlay>);
