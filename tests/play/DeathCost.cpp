@@ -9,16 +9,13 @@
 const std::map<int, std::string>& DeathCost::pendingChapters()
 {
     static const std::map<int, std::string> pending = {
-        {2, "not mended yet"},
         {3, "not mended yet"},
         {4, "not mended yet"},
-        {5, "not mended yet"},
         {6, "its walks and the saves after them are being laid out anew"},
         {7, "not mended yet"},
         {8, "not mended yet"},
         {9, "not mended yet"},
         {12, "not mended yet"},
-        {14, "not mended yet"},
     };
     return pending;
 }
