@@ -12,9 +12,9 @@ const std::map<int, std::string>& DeathCost::pendingChapters()
         {3, "not mended yet"},
         {4, "not mended yet"},
         {6, "its walks and the saves after them are being laid out anew"},
-        {7, "not mended yet"},
-        {8, "not mended yet"},
-        {9, "not mended yet"},
+        {7, "the lock room and the dark climb to the second switch take some 70 s with no lamp for a save"},
+        {8, "once the wave is won the chapter's own global scripts run to its end, so no save can come"},
+        {9, "the colour room holds the player some 100 s, and a save must wait for a place first reached late in it"},
         {12, "not mended yet"},
     };
     return pending;
