@@ -167,7 +167,7 @@ void ChapterTwelvePlay::playByTheControls()
     ASSERT_GT(playerAt().x(), 1050) << state();
     ASSERT_TRUE(jumpAtEdge(std::min(playerAt().x(), 1125.0f), 1300)) << state();
     walkTo(1300, 300);
-    ASSERT_TRUE(waitUntil([this] { return timesFired("SAVEGAME") == 1; }, 60)) << state();
+    ASSERT_TRUE(waitUntil([this] { return timesFired("SAVEGAME") == 2; }, 60)) << state();
     ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
     screenshot("play12_save");
 

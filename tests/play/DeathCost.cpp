@@ -15,7 +15,6 @@ const std::map<int, std::string>& DeathCost::pendingChapters()
         {7, "the lock room and the dark climb to the second switch take some 70 s with no lamp for a save"},
         {8, "once the wave is won the chapter's own global scripts run to its end, so no save can come"},
         {9, "the colour room holds the player some 100 s, and a save must wait for a place first reached late in it"},
-        {12, "not mended yet"},
     };
     return pending;
 }
@@ -42,7 +41,6 @@ void DeathCost::frame(int step, bool held, bool inGame)
     if (!inGame && wasInGame)
         events.push_back({Kind::Out, step});
     wasInGame = inGame;
-    lastStep = step;
 }
 
 void DeathCost::fired(const std::string& word, int step)

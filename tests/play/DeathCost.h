@@ -67,5 +67,4 @@ private:
     std::vector<Event> events;
     bool wasInGame = false;
     int heldSince = -1;
-    int lastStep = 0;
 };
