@@ -18,6 +18,8 @@
 namespace {
 // 5 s of standing still.
 constexpr int kStandFrames = 300;
+// A second in, when the picture of the load is taken.
+constexpr int kLookFrame = 60;
 // Continue's fade before the load.
 constexpr int kMostFramesToLoad = 600;
 // Centres this close are bodies touching.
@@ -32,6 +34,8 @@ void PlayTest::expectEverySaveHoldsStill()
     // Each is loaded on its own: the order only keeps the failures' order the same from run to run.
     std::sort(names.begin(), names.end());
     ASSERT_FALSE(names.empty()) << "the route made no save";
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    int shown = 0;
     for (const std::string& name : names)
     {
         SCOPED_TRACE(name);
@@ -51,9 +55,14 @@ void PlayTest::expectEverySaveHoldsStill()
         const btVector3 at = playerAt();
         const int healthAtLoad = health();
         float nearest = 1e9f;
+        ++shown;
         for (int i = 0; i < kStandFrames; ++i)
         {
-            frame();
+            // What a player sees a second after the load, once the fade is gone.
+            if (i == kLookFrame)
+                screenshot(test + "_load" + std::to_string(shown));
+            else
+                frame();
             ASSERT_NE(player(), nullptr) << "the player died " << i << " frames after the load at (" << at.x() << ", "
                                          << at.y() << ")";
             for (EvilPlayer* enemy : sceneEnemies())
