@@ -9,7 +9,6 @@
 const std::map<int, std::string>& DeathCost::pendingChapters()
 {
     static const std::map<int, std::string> pending = {
-        {3, "not mended yet"},
         {4, "from the lock's save to the end the lamp is carried, and a save on the way makes the hands let go of it"},
         {6, "its walks and the saves after them are being laid out anew"},
         {7, "the lock room and the dark climb to the second switch take some 70 s with no lamp for a save"},
