@@ -18,8 +18,8 @@
 namespace {
 // 5 s of standing still.
 constexpr int kStandFrames = 300;
-// A second in, when the picture of the load is taken.
-constexpr int kLookFrame = 60;
+// Three seconds in, once the white of the load has faded, the picture of the load is taken.
+constexpr int kLookFrame = 180;
 // Continue's fade before the load.
 constexpr int kMostFramesToLoad = 600;
 // Centres this close are bodies touching.
@@ -58,7 +58,7 @@ void PlayTest::expectEverySaveHoldsStill()
         ++shown;
         for (int i = 0; i < kStandFrames; ++i)
         {
-            // What a player sees a second after the load, once the fade is gone.
+            // What a player sees after the load.
             if (i == kLookFrame)
                 screenshot(test + "_load" + std::to_string(shown));
             else
