@@ -201,6 +201,7 @@ void ChapterTenPlay::playByTheControls()
 TEST_F(ChapterTenPlay, ChapterTenByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 // A player who walks into the lift's shaft while the lift is up is held there: its east wall

@@ -127,6 +127,7 @@ void ChapterElevenPlay::playByTheControls()
 TEST_F(ChapterElevenPlay, ChapterElevenByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(11, playInTheRow<ChapterElevenPlay>);

@@ -306,7 +306,7 @@ void ChapterTwelvePlay::toTheSaveBeforeTheArena()
     ASSERT_GT(playerAt().x(), 1050) << state();
     ASSERT_TRUE(jumpAtEdge(std::min(playerAt().x(), 1125.0f), 1300)) << state();
     walkTo(1300, 300);
-    ASSERT_TRUE(waitUntil([this] { return timesFired("SAVEGAME") == 1; }, 60)) << state();
+    ASSERT_TRUE(waitUntil([this] { return timesFired("SAVEGAME") == 2; }, 60)) << state();
     ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
     screenshot("play12_save");
 }
@@ -406,6 +406,7 @@ TEST_F(ChapterTwelvePlay, TheSaveInTheDoorwayIsNoTrap)
 TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(12, playInTheRow<ChapterTwelvePlay>);

@@ -450,6 +450,7 @@ void ChapterThirteenPlay::playByTheControls()
 TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(13, playInTheRow<ChapterThirteenPlay>);

@@ -106,6 +106,7 @@ void ChapterFourteenPlay::playByTheControls()
 TEST_F(ChapterFourteenPlay, ChapterFourteenByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(14, playInTheRow<ChapterFourteenPlay>);

@@ -114,6 +114,7 @@ void ChapterFifteenPlay::playByTheControls()
 TEST_F(ChapterFifteenPlay, WithEveryEarlierSecretTheWayOutEndsTheGameInBlack)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 TEST_F(ChapterFifteenPlay, WithOneSecretMissingTheFloorGivesWayIntoTheBadEnding)

@@ -71,6 +71,7 @@ void ChapterOnePlay::playByTheControls()
 TEST_F(ChapterOnePlay, ChapterOneByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(1, playInTheRow<ChapterOnePlay>);

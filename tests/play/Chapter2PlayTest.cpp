@@ -204,6 +204,7 @@ void ChapterTwoPlay::playByTheControls()
 TEST_F(ChapterTwoPlay, ChapterTwoByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 // Whoever misses the platform as it rises, or slides off it, is not shut in the pit: ledges up its

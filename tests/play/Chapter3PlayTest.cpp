@@ -291,6 +291,7 @@ void ChapterThreePlay::playByTheControls()
 TEST_F(ChapterThreePlay, ChapterThreeByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(3, playInTheRow<ChapterThreePlay>);

@@ -419,6 +419,7 @@ void ChapterFourPlay::playByTheControls()
 TEST_F(ChapterFourPlay, ChapterFourByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(4, playInTheRow<ChapterFourPlay>);

@@ -356,6 +356,7 @@ void ChapterFivePlay::playByTheControls()
 TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 // A clumsy player, up on the shelf after laying the funnel, walks on east into it and pushes it

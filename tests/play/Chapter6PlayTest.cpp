@@ -221,6 +221,7 @@ void ChapterSixPlay::playByTheControls()
 TEST_F(ChapterSixPlay, ChapterSixByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(6, playInTheRow<ChapterSixPlay>);

@@ -260,6 +260,7 @@ void ChapterSevenPlay::playByTheControls()
 TEST_F(ChapterSevenPlay, ChapterSevenByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(7, playInTheRow<ChapterSevenPlay>);

@@ -202,6 +202,7 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
 TEST_F(ChapterEightPlay, ChapterEightByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 // The way on never needs the secret: the shield's switch, the wave and THING as before.

@@ -420,6 +420,7 @@ void ChapterNinePlay::playByTheControls()
 TEST_F(ChapterNinePlay, ChapterNineByTheControls)
 {
     playByTheControls();
+    expectEverySaveHoldsStill();
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(9, playInTheRow<ChapterNinePlay>);

@@ -227,6 +227,7 @@ void PlayTest::watchWords()
         originals[word] = {found != callbackRegistry.end(), original};
         callbackRegistry[word] = [logs = logs, word, original](SceneObject* owner, So_Addition* element) {
             logs->fired.push_back(word);
+            logs->cost.fired(word, physicsModule ? physicsModule->stepCount : 0);
             if (original)
                 original(owner, element);
         };
@@ -301,6 +302,7 @@ void PlayTest::continueFrom(PlayTest& before)
 void PlayTest::beginRoute()
 {
     routeStart = {logs->fired.size(), logs->played.size(), framesRun, framesLocked};
+    logs->cost.begin();
 }
 
 bool PlayTest::newGame()
@@ -387,6 +389,7 @@ void PlayTest::expectJoinsTheNext(int chapter)
     ProgressBits secrets = ProgressBits::fromConfig("SECRETS");
     EXPECT_TRUE(secrets.test(chapter - 1)) << "chapter " << chapter << "'s secret kept: " << secrets.format();
     EXPECT_GT(expectEverySaveReloads(userPath + "save"), 0u) << "the chapter was saved on the way";
+    logs->cost.expectCheap(chapter);
 }
 
 void PlayTest::press(int key)
@@ -434,6 +437,7 @@ void PlayTest::frame()
     ++framesRun;
     if (movementLocked != 0)
         ++framesLocked;
+    logs->cost.frame(physics->stepCount, movementLocked != 0 && simulationEnabled, inGame);
     if (character())
         lowest = std::min(lowest, health());
 }

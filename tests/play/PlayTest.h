@@ -1,4 +1,5 @@
 #pragma once
+#include "DeathCost.h"
 #include "PlayWindow.h"
 
 #include "sceneManager/So_Addons/CallbackRegistry.h"
@@ -64,6 +65,9 @@ public:
     // progress that route starts from and this chapter's secret, and every save made reads back
     // byte for byte. The routes run side by side, and these joins make them one game.
     void expectJoinsTheNext(int chapter);
+    // After a route: each save it made, loaded as a death loads it, leaves the player standing
+    // still unharmed and untouched for 5 s.
+    void expectEverySaveHoldsStill();
 
     // --- what a person does
     void press(int key);
@@ -174,7 +178,8 @@ protected:
     std::vector<std::string> watchedWords = {
         "LOADLASTSAVE",  "SAVEGAME",      "CH1ER",     "CH1OBSCURO",       "CH1KO",  "CH1END",
         "CHAPTER2INTRO", "CH2MOVE1",      "CH2COLORS", "CH2SPAWNMONSTERS", "CH2END", "CHAPTER3INTRO",
-        "CH3END",        "CHAPTER4INTRO", "CH4END",    "CHAPTER5INTRO",    "CH5END", "CHAPTER6INTRO"};
+        "CH3END",        "CHAPTER4INTRO", "CH4END",    "CHAPTER5INTRO",    "CH5END", "CHAPTER6INTRO",
+        "ISAVEGAME"};
 
 private:
     // What the game did, shared by the fixtures that play it in turn: the watched words and the
@@ -183,6 +188,7 @@ private:
     {
         std::vector<std::string> fired;
         std::vector<std::string> played;
+        DeathCost cost;
     };
     struct Mark
     {
