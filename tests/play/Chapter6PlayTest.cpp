@@ -9,6 +9,7 @@
 // hand that holds and leaves a key for a while and presses it a few times a second at most.
 #include "PlayTest.h"
 
+#include "core/Files.h"
 #include "core/Language.h"
 #include "flow/GameInput.h"
 #include "graphicsModule/GraphicsModule.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <map>
 
 namespace {
@@ -452,6 +454,33 @@ void ChapterSixPlay::playByTheControls()
 TEST_F(ChapterSixPlay, ChapterSixByTheControls)
 {
     playByTheControls();
+    if (HasFatalFailure())
+        return;
+    // Each save the route made, continued from the menu, begins in light: the player stands there
+    // five seconds unbitten. The chapter's own save at its start comes first and is left out: it
+    // begins with the talk.
+    namespace fs = std::filesystem;
+    std::vector<fs::path> made;
+    for (const fs::directory_entry& entry : fs::directory_iterator(userPath + "save"))
+        made.push_back(entry.path());
+    std::sort(made.begin(), made.end(),
+              [](const fs::path& a, const fs::path& b) { return fs::last_write_time(a) < fs::last_write_time(b); });
+    ASSERT_GT(made.size(), saveSteps.size());
+    for (size_t i = 1; i <= saveSteps.size(); ++i)
+    {
+        const std::string name = made[i].filename().string();
+        SCOPED_TRACE("save " + std::to_string(i) + ": " + name);
+        const std::string config = readWholeFile(userPath + "config.txt");
+        const size_t line = config.find("ACTUAL_SAVE ");
+        ASSERT_NE(line, std::string::npos);
+        const size_t end = config.find("\r\n", line);
+        writeWholeFile(config.substr(0, line) + "ACTUAL_SAVE " + name + config.substr(end), userPath + "config.txt");
+        ASSERT_TRUE(restartGame());
+        ASSERT_TRUE(continueGame());
+        frames(5 * kSecond);
+        EXPECT_EQ(health(), 100) << trace();
+        EXPECT_GT(lightRead(), 0) << "a load in the dark: " << trace();
+    }
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(6, playInTheRow<ChapterSixPlay>);
