@@ -41,7 +41,7 @@ inline void playChapter6(WalkThroughTest& walk)
 
     // The hint, then the first walk; the hint is latched from then on.
     walk.touch(walk.named("DAM"));
-    EXPECT_EQ(walk.tipShown(), getText(184));
+    EXPECT_EQ(walk.tipShown(), getText(413));
     walk.touch(walk.holdingWord("CH6PUTMOVE"));
     ASSERT_TRUE(chapter6route::stepUntilGhostIs(walk, "GHOST1", 5));
     SceneObject* walker = chapter6route::ghostNamed("GHOST1");

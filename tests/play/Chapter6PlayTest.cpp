@@ -1,23 +1,56 @@
 // Chapter 6 played with the controls alone, from the chapter list to chapter 7's intro, always in
-// some light, since the lurker bites in total darkness: the talk, the secret room under the hall's
-// wall and out past its lamp before the ambush, the first walk in the ghost's glow (the hollow, the
-// steps, the loop's step and platform, the shaft and the road under its lamps), the glide to the
-// second road, the save, the second walk to the wall, the block and the wall under their lamp, the
-// ball that sets the roller going into the pit, over the ramp and from the roller across the pit,
-// and out under the last lamp as the other light fades.
+// some light, since the lurker bites in total darkness: the talk, the save past the barrier, the
+// secret room under the hall's wall and out past its lamp before the ambush, the first walk in the
+// ghost's glow (the hollow, the steps, up the loop's steps twice as the ghost rises, the shaft and
+// the road under its lamps), the glide to the second road, the save, the second walk to the wall,
+// the block and the wall under their lamp, the ball that sets the roller going into the pit, over
+// the ramp and from the roller across the pit, and out under the last lamp as the other light fades.
+// The walks are walked as a person walks them: on what the screen showed a moment ago, with a
+// hand that holds and leaves a key for a while and presses it a few times a second at most.
 #include "PlayTest.h"
 
+#include "core/Files.h"
+#include "core/Language.h"
 #include "flow/GameInput.h"
+#include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/LightReaderAdd.h"
-#include "levels/LevelActions.h"
+#include "physicsModule/PhysicsModule.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <map>
 
 namespace {
+// A person's pace: what they react to showed this many frames before; a key stays down, or up,
+// this many frames at the least, and is pressed this many times in a second at the most.
+constexpr int kReaction = 12;
+constexpr int kShortestHold = 5;
+constexpr int kMostPressesASecond = 6;
+constexpr int kSecond = 60;
+// The longest stretch of play a death may cost: the physics steps between two saves.
+constexpr int kMostStepsBetweenSaves = 3600;
+
+// Following the glow: the player sets off when it is this far ahead of them, and stops once they
+// are this far past it, as both were seen.
+constexpr float kSetOff = 40.0f;
+constexpr float kStopPast = 10.0f;
+
+// What the screen showed at a frame: the player and the ghost's glow.
+struct Seen
+{
+    int frame;
+    btVector3 player;
+    btVector3 glow;
+    bool ground;
+    // No flash over the picture: a save flashes it white while the world stands still.
+    bool clear;
+};
+
 class ChapterSixPlay : public PlayTest
 {
 protected:
@@ -32,15 +65,212 @@ protected:
             watchedWords.push_back(word);
     }
 
-    // The ghost under whichever state name it bears: the one carrying a walk's script.
-    SceneObject* ghost() const
+    // --- the eyes
+
+    // Once a frame in the walks: what the screen shows now, kept for the moment it is reacted to.
+    void look()
     {
-        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
-            if (carriesWord(object, "CH6WALK") || carriesWord(object, "CH6WALK2") ||
-                carriesWord(object, "CH6WALK2PREP"))
-                return object;
-        return find("GHOST");
+        seen.push_back({frameCount(), playerAt(), where(ghost), onGround(), graphics->isFadeClear()});
+        while (seen.size() > 2 * kSecond)
+            seen.pop_front();
+        noteSaves();
     }
+
+    // What showed kReaction frames ago (and `back` frames before that); none while the eyes have not
+    // looked that long.
+    const Seen* sight(int back = 0) const
+    {
+        const int frame = frameCount() - kReaction - back;
+        for (auto it = seen.rbegin(); it != seen.rend(); ++it)
+            if (it->frame == frame)
+                return &*it;
+        return nullptr;
+    }
+
+    // Whether the picture flashed within the second up to what is seen now: a save, which a person
+    // waits out before walking on.
+    bool flashed() const
+    {
+        for (int back = 0; back < 40; ++back)
+            if (const Seen* s = sight(back); s && !s->clear)
+                return true;
+        return false;
+    }
+
+    // How far the thing moved across in the `span` frames up to what is seen now.
+    float movedX(bool glow, int span) const
+    {
+        const Seen* now = sight();
+        const Seen* before = sight(span);
+        if (!now || !before)
+            return 0.0f;
+        return glow ? now->glow.x() - before->glow.x() : now->player.x() - before->player.x();
+    }
+
+    // --- the hand
+
+    struct Key
+    {
+        bool down = false;
+        int since = -kSecond;
+        std::deque<int> presses;
+    };
+
+    // The key pressed or let go when a hand can: after it was held, or left, kShortestHold frames,
+    // and never a seventh press within a second. Whether the key is now as asked.
+    bool setKey(int code, bool down)
+    {
+        Key& key = keys[code];
+        if (key.down == down)
+            return true;
+        const int now = frameCount();
+        if (now - key.since < kShortestHold)
+            return false;
+        while (!key.presses.empty() && now - key.presses.front() >= kSecond)
+            key.presses.pop_front();
+        if (down && key.presses.size() >= static_cast<size_t>(kMostPressesASecond))
+            return false;
+        if (down)
+        {
+            key.presses.push_back(now);
+            ++pressesMade[code];
+            press(code);
+        }
+        else
+        {
+            release(code);
+        }
+        key.down = down;
+        key.since = now;
+        return true;
+    }
+
+    // The walks take the keys from the helpers, which leave them up: as if just let go.
+    void takeKeys()
+    {
+        stopWalking();
+        release(kKeyUp);
+        for (int code : {kKeyLeft, kKeyRight, kKeyUp})
+        {
+            keys[code].down = false;
+            keys[code].since = frameCount();
+        }
+        seen.clear();
+    }
+
+    // Every key let go, each after its shortest hold, and left up a while for the helpers after.
+    void giveKeysBack()
+    {
+        for (int i = 0; i < 2 * kShortestHold; ++i)
+        {
+            for (int code : {kKeyLeft, kKeyRight, kKeyUp})
+                setKey(code, false);
+            step();
+        }
+        frames(kShortestHold);
+    }
+
+    void step()
+    {
+        look();
+        if (health() < shownHealth)
+            ADD_FAILURE() << "bitten: " << trace();
+        shownHealth = health();
+        frame();
+    }
+
+    // --- the walks
+
+    // Walks with the ghost's glow until `done` holds of what is seen: sets off toward it once it is
+    // kSetOff ahead (not toward one coming this way: it is waited for), stops once kStopPast beyond
+    // it, and jumps where a step stops the walk. `keepTo` gives the x to keep to instead of the
+    // glow's, for a stretch where the glow goes where the player does not. Whether `done` came.
+    bool follow(const std::function<bool(const Seen&)>& done, int most,
+                const std::function<float(float)>& keepTo = nullptr, float setOff = kSetOff)
+    {
+        takeKeys();
+        int walking = 0;
+        int blocked = 0;
+        int jumpHeld = 0;
+        bool reached = false;
+        for (int i = 0; i < most && player(); ++i)
+        {
+            const Seen* s = sight();
+            if (!s)
+            {
+                step();
+                continue;
+            }
+            if (done(*s))
+            {
+                reached = true;
+                break;
+            }
+            const float goal = keepTo ? keepTo(s->glow.x()) : s->glow.x();
+            const float dx = goal - s->player.x();
+            const float coming = movedX(true, 6);
+            const bool saving = flashed();
+            if (saving)
+                walking = 0;
+            else if (walking == 0 && std::fabs(dx) > setOff && !(coming * dx < -1.0f))
+                walking = dx > 0 ? 1 : -1;
+            else if (walking != 0 && walking * dx < -kStopPast)
+                walking = 0;
+            // The other way's key comes up before this way's goes down.
+            const int way = walking > 0 ? kKeyRight : kKeyLeft;
+            const int other = walking > 0 ? kKeyLeft : kKeyRight;
+            setKey(other, false);
+            if (walking == 0)
+                setKey(way, false);
+            else if (!keys[other].down)
+                setKey(way, true);
+            // A walk that stands still on the ground has met a step: a jump, held for its full height.
+            // (Seen once the walk has gone on a moment: a walk just begun has not picked up speed.)
+            const bool goingOn = walking != 0 && keys[way].down && frameCount() - keys[way].since > kReaction + 8;
+            blocked = !saving && goingOn && s->ground && std::fabs(movedX(false, 4)) < 1.0f ? blocked + 1 : 0;
+            if (jumpHeld == 0 && blocked >= 3 && setKey(kKeyUp, true))
+                jumpHeld = 1;
+            else if (jumpHeld > 0 && ++jumpHeld > 14 && setKey(kKeyUp, false))
+                jumpHeld = 0;
+            step();
+        }
+        giveKeysBack();
+        return reached;
+    }
+
+    // Waits, standing, until `done` holds of what is seen.
+    bool watch(const std::function<bool(const Seen&)>& done, int most)
+    {
+        takeKeys();
+        for (int i = 0; i < most && player(); ++i)
+        {
+            const Seen* s = sight();
+            if (s && done(*s))
+                return true;
+            step();
+        }
+        return false;
+    }
+
+    // The glow stood still for the half second up to what is seen.
+    bool glowAtRest() const { return sight(30) && std::fabs(movedX(true, 30)) < 0.1f; }
+
+    // Up the loop's two steps beside where the ghost rises, coming from the west, and onto the high
+    // walk once the glow is up there or goes on east; or back from the east, as the glow rises
+    // again, to the upper step, which its light reaches at its highest.
+    bool upTheLoop(bool fromTheEast)
+    {
+        if (fromTheEast)
+            return walkTo(1625, 300, 4) && hopTo(1592) && hopTo(1540) && playerAt().y() > 220;
+        if (!walkTo(1452, 300, 4) || !hopTo(1486) || !hopTo(1535) || playerAt().y() < 220)
+            return false;
+        // Up there, or already on its way east along the high walk.
+        if (!watch([](const Seen& s) { return s.glow.y() > 250 || s.glow.x() > 1610; }, 400))
+            return false;
+        return hopTo(1660, 1548) && playerAt().y() > 280;
+    }
+
+    // --- looks for the messages and the checks after
 
     // What the player's light reader reads, summed; 0 on the light map is where the lurker bites.
     int lightRead() const
@@ -50,76 +280,28 @@ protected:
         return reader ? reader->red + reader->green + reader->blue : -1;
     }
 
-    // Where the player and the ghost are, for a failure message.
     std::string trace() const
     {
         char line[200];
-        const btVector3 g = where(ghost());
-        const btVector3 r = where(find("TOCZ"));
-        std::snprintf(line, sizeof line, " ghost %s (%.0f, %.0f) dist %.0f light %d roller (%.0f, %.0f)",
-                      ghostName().c_str(), g.x(), g.y(), g.distance(playerAt()), lightRead(), r.x(), r.y());
+        const btVector3 g = where(ghost);
+        std::snprintf(line, sizeof line, " ghost (%.0f, %.0f) dist %.0f light %d", g.x(), g.y(), g.distance(playerAt()),
+                      lightRead());
         return state() + line;
     }
 
-    // Keeps the player under the ghost's glow: walks toward the ghost's x (or the x `hold` gives for
-    // its state), stopping within `near`, and jumps where a step stops the walk, until `done`.
-    bool follow(const std::function<bool()>& done, int most,
-                const std::function<float(const std::string&, float)>& hold = nullptr, float near = 20)
+    // The physics step of every save made, to hold their spacing to what a death may cost.
+    void noteSaves()
     {
-        float lastX = playerAt().x();
-        int stuck = 0;
-        int jumping = 0;
-        for (int i = 0; i < most; ++i)
-        {
-            if (done())
-            {
-                stopWalking();
-                release(kKeyUp);
-                return true;
-            }
-            const float gx = where(ghost()).x();
-            const float x = hold ? hold(ghostName(), gx) : gx;
-            const bool walking = walkToward(x - playerAt().x(), near);
-            stuck = walking && onGround() && std::fabs(playerAt().x() - lastX) < 1.0f ? stuck + 1 : 0;
-            if (stuck > 4 && !jumping)
-            {
-                press(kKeyUp);
-                jumping = 14;
-            }
-            if (jumping && --jumping == 0)
-                release(kKeyUp);
-            lastX = playerAt().x();
-            if (health() < shownHealth)
-                ADD_FAILURE() << "bitten: " << trace();
-            shownHealth = health();
-            frame();
-        }
-        stopWalking();
-        release(kKeyUp);
-        return done();
+        while (static_cast<int>(saveSteps.size()) < timesFired("SAVEGAME"))
+            saveSteps.push_back(physics->stepCount);
     }
 
-    // The loop's rise: onto the step beside the ghost's way up, then, once the ghost is high, up
-    // onto the platform's end below it.
-    bool upTheLoop()
-    {
-        if (!walkTo(1598, 300, 3) || !jumpUpThenAcross(1552) || playerAt().y() < 150)
-            return false;
-        walkTo(1552, 60, 3);
-        if (!waitUntil([&] { return where(ghost()).y() > 180; }, 300))
-            return false;
-        return jumpAtEdge(1572, 1632) && walkTo(1638, 60, 4) && playerAt().y() > 220;
-    }
-
-    bool ghostIs(const char* state) const { return ghostName() == state; }
-
+    SceneObject* ghost = nullptr;
+    std::deque<Seen> seen;
+    std::map<int, Key> keys;
+    std::map<int, int> pressesMade;
+    std::vector<int> saveSteps;
     int shownHealth = 100;
-
-    std::string ghostName() const
-    {
-        SceneObject* g = ghost();
-        return g && g->name() ? *g->name() : std::string("?");
-    }
 };
 
 void ChapterSixPlay::playByTheControls()
@@ -127,11 +309,27 @@ void ChapterSixPlay::playByTheControls()
     ASSERT_TRUE(chapterFromList(6));
     EXPECT_EQ(armour(), 0);
     EXPECT_EQ(health(), 100);
+    // The figure in the blue glow that talks: the ghost, followed by its glow from here on.
+    ghost = find("GHOST");
+    ASSERT_NE(ghost, nullptr);
     screenshot("play6_start");
 
     // The talk holds the player until the ghost has come down.
     ASSERT_TRUE(waitUntil([&] { return timesFired("CH6DOWN") == 1; }, 3000)) << trace();
     ASSERT_TRUE(waitUntil([&] { return movementLocked == 0; }, 100));
+    const int talk = lockedFrames();
+    EXPECT_GT(talk, 2000) << "the talk held the player";
+    // The chapter began with the talk, and its own save.
+    const int chapterStart = physics->stepCount - talk;
+
+    // East at once past where the barrier stood, to the save under the lamp beyond it: the ghost
+    // has come down by then.
+    ASSERT_TRUE(follow([](const Seen& s) { return s.player.x() > 150; }, 600, [](float) { return 160.0f; }, 4))
+        << trace();
+    EXPECT_EQ(timesFired("SAVEGAME"), 1) << trace();
+    EXPECT_LT(where(ghost).distance(btVector3(-123, 50, 0)), 0.5f) << "the ghost had come down before the save";
+    noteSaves();
+    screenshot("play6_save1");
 
     // The secret: west under the hall's wall into the dark room, and back out past the refuge lamp
     // before the ambush comes; it dies in the lamp's light if it follows.
@@ -139,65 +337,83 @@ void ChapterSixPlay::playByTheControls()
     EXPECT_EQ(timesFired("SECRET6"), 1) << trace();
     screenshot("play6_secret");
     ASSERT_TRUE(waitUntil([&] { return movementLocked == 0; }, 400)) << trace();
+    const int locked = lockedFrames();
+    EXPECT_LT(locked - talk, 600) << "the secret holds the player a few seconds at most";
     const int beforeAmbush = enemies();
     ASSERT_TRUE(walkTo(-250, 600)) << trace();
     ASSERT_TRUE(waitUntil([&] { return enemies() > beforeAmbush; }, 400)) << "the ambush";
 
-    // The hint, then the first walk, begun beside the ghost.
-    ASSERT_TRUE(walkTo(-60, 600)) << trace();
-    EXPECT_FALSE(tipShown().empty());
-    ASSERT_TRUE(walkTo(-10, 600)) << trace();
-    ASSERT_TRUE(waitUntil([&] { return ghostIs("GHOST1"); }, 10)) << trace();
-    EXPECT_EQ(timesFired("CH6PUTMOVE"), 1);
+    // Back east past the save to the hint, then into the walk's start, where the player waits in
+    // the lamp's light for the ghost to come by.
+    ASSERT_TRUE(walkTo(236, 700)) << trace();
+    EXPECT_EQ(tipShown(), getText(413));
+    ASSERT_TRUE(walkTo(300, 200)) << trace();
+    EXPECT_EQ(timesFired("CH6PUTMOVE"), 1) << trace();
+    EXPECT_EQ(timesFired("SAVEGAME"), 1) << "the save is made once";
+    EXPECT_EQ(lockedFrames(), locked) << "nothing held the player since";
     screenshot("play6_walk");
 
-    // Through the hollow and up its steps to the loop's floor, and up beside the ghost each time it
-    // rises there.
-    ASSERT_TRUE(follow([&] { return ghostIs("GHOST4") && where(ghost()).x() > 1560; }, 3000)) << trace();
-    ASSERT_TRUE(upTheLoop()) << trace();
-    // Along the platform, down off its end and back west on the floor under it.
-    ASSERT_TRUE(follow([&] { return ghostIs("GHOST8") && where(ghost()).x() < 1660; }, 3000)) << trace();
-    ASSERT_TRUE(upTheLoop()) << trace();
-    ASSERT_TRUE(follow([&] { return ghostIs("GHOST12"); }, 3000)) << trace();
+    // Through the hollow and up its steps, past the save at their top, to the loop's floor and the
+    // foot of the steps beside which the ghost rises, then up them and along the high walk, and
+    // down off its end when the glow comes down.
+    ASSERT_TRUE(follow([](const Seen& s) { return s.glow.x() > 1450 && s.player.x() > 1380; }, 3000)) << trace();
+    EXPECT_EQ(timesFired("SAVEGAME"), 2) << "the save past the hollow";
+    ASSERT_TRUE(upTheLoop(false)) << trace();
     screenshot("play6_loop");
-    ASSERT_TRUE(follow([&] { return ghostIs("GHOST13a"); }, 2000)) << trace();
-    // Down the shaft behind it, into the lamps' light on the road, and along the road.
-    ASSERT_TRUE(follow([&] { return ghostIs("GHOST18"); }, 3000)) << trace();
+    ASSERT_TRUE(follow([](const Seen& s) { return s.glow.x() > 1800 && s.glow.y() < 260; }, 1000)) << trace();
+    ASSERT_TRUE(follow([](const Seen& s) { return s.glow.y() < 120 && s.player.y() < 120; }, 1000,
+                       [](float x) { return std::max(x, 1890.0f); }))
+        << trace();
+    // Back west on the floor under the high walk, and up again when the glow rises once more.
+    ASSERT_TRUE(follow([](const Seen& s) { return s.glow.y() > 120 && s.glow.x() < 1620; }, 1000,
+                       [](float x) { return std::max(x, 1625.0f); }))
+        << trace();
+    ASSERT_TRUE(upTheLoop(true)) << trace();
+    // Down off the steps behind the glow as it goes east, on to the shaft and down it behind the
+    // glow, into the lamps' light on the road, and along the road past the save there.
+    ASSERT_TRUE(follow([](const Seen& s) { return s.player.x() > 4000; }, 3000)) << trace();
+    EXPECT_EQ(timesFired("SAVEGAME"), 3) << "the save on the road";
     screenshot("play6_road");
-    ASSERT_TRUE(follow([&] { return ghostIs("GHOST23"); }, 4000)) << trace();
+    // Along the road behind the glow, past the lamp that dies and the save under the lamp halfway
+    // along the dark, to where the glow rises off the road's end.
+    ASSERT_TRUE(follow([](const Seen& s) { return s.glow.x() > 5900; }, 4000)) << trace();
+    EXPECT_EQ(timesFired("SAVEGAME"), 4) << "the save on the dark road";
     EXPECT_EQ(lowestHealth(), 100) << "no bite on the first walk";
 
-    // The ghost glides on to the second road, and nothing lurks meanwhile: along the road, up the
-    // steps past the save to the place the ghost comes to, and on into the second walk's start once
-    // it waits there.
-    auto to = [](float x) { return [x](const std::string&, float) { return x; }; };
-    ASSERT_TRUE(follow([&] { return std::fabs(playerAt().x() - 6915) < 4 && onGround(); }, 2000, to(6915), 3))
+    // The glow rises off the road toward the second road, and nothing lurks meanwhile: up the steps
+    // ahead of it to the lamp over the save, and back to wait for the glow where it comes to rest.
+    ASSERT_TRUE(follow([](const Seen& s) { return s.player.x() > 6590 && s.player.y() > -600; }, 1500,
+                       [](float) { return 6600.0f; }, 4))
         << trace();
-    EXPECT_EQ(timesFired("SAVEGAME"), 1);
+    EXPECT_EQ(timesFired("SAVEGAME"), 5) << "the save past the first walk";
     screenshot("play6_save");
-    ASSERT_TRUE(
-        waitUntil([&] { return ghostIs("GHOST") && where(ghost()).distance(btVector3(6888, -500, 0)) < 1; }, 2500))
+    ASSERT_TRUE(follow([&](const Seen& s) { return s.glow.x() > 6880 && glowAtRest() && s.player.x() > 6860; }, 2500))
         << trace();
     ASSERT_TRUE(walkTo(6975, 100, 4)) << trace();
-    ASSERT_TRUE(waitUntil([&] { return ghostIs("GHOST1"); }, 5)) << trace();
     EXPECT_GT(timesFired("CH6PUTMOVE2"), 0);
 
-    // Behind the ghost to the wall, up the block and onto the wall, which lets the ghost go on.
-    ASSERT_TRUE(follow([&] { return ghostIs("GHOST100"); }, 2500)) << trace();
+    // Behind the glow to the wall, where it stops.
+    ASSERT_TRUE(follow([&](const Seen& s) { return s.glow.x() > 8600 && glowAtRest(); }, 2500)) << trace();
     screenshot("play6_wall");
-    ASSERT_TRUE(walkTo(8688, 300, 3)) << trace();
-    ASSERT_TRUE(jumpAtEdge(8690, 8740)) << trace();
-    ASSERT_TRUE(walkTo(8742, 100, 3)) << trace();
-    ASSERT_TRUE(jumpAtEdge(8760, 8870)) << trace();
+    // Up the block and onto the wall, where the save is, which lets the ghost go on; over the wheel
+    // on the way when it has been pushed up against the block.
+    const float block = where(find("STR")).x();
+    ASSERT_TRUE(jumpAtEdge(std::min(playerAt().x() + 2, block - 50), block)) << trace();
+    ASSERT_TRUE(walkTo(block + 2, 100, 3)) << trace();
+    ASSERT_TRUE(playerAt().y() > -480) << "on the block: " << trace();
+    ASSERT_TRUE(jumpAtEdge(block + 20, 8830)) << trace();
+    ASSERT_TRUE(watch([&](const Seen& s) { return s.clear && !flashed() && sight(60); }, 400)) << trace();
+    EXPECT_EQ(timesFired("SAVEGAME"), 6) << "the save on the wall";
     ASSERT_TRUE(walkTo(8900, 200, 4)) << trace();
     EXPECT_EQ(timesFired("CH6CONTI"), 1) << trace();
 
     // The ball, pushed ahead behind the ghost, sets the roller going; over the ramp and the pit it
-    // fills, and on to where the ghost rests.
+    // fills, and on past the save beyond it.
     SceneObject* roller = find("TOCZ");
     ASSERT_NE(roller, nullptr);
-    auto shortOfThePit = [](const std::string&, float gx) { return std::min(gx, 9880.0f); };
-    ASSERT_TRUE(follow([&] { return where(ghost()).x() > 9990; }, 3000, shortOfThePit)) << trace();
+    ASSERT_TRUE(follow([](const Seen& s) { return s.glow.x() > 9990 && s.player.x() > 9860; }, 3000,
+                       [](float x) { return std::min(x, 9880.0f); }))
+        << trace();
     EXPECT_GT(where(roller).x(), 9920) << "the roller lies in the pit";
     EXPECT_LT(where(roller).x(), 10120) << "the roller lies in the pit";
     ASSERT_TRUE(jumpAtEdge(9895, where(roller).x())) << trace();
@@ -206,7 +422,9 @@ void ChapterSixPlay::playByTheControls()
     ASSERT_TRUE(jumpAtEdge(where(roller).x() + 5, 10300)) << trace();
     ASSERT_TRUE(walkTo(10300, 200, 4)) << trace();
     EXPECT_GT(playerAt().y(), -400) << "over the pit: " << trace();
-    ASSERT_TRUE(follow([&] { return ghostIs("GHOST15"); }, 2000)) << trace();
+    ASSERT_TRUE(follow([&](const Seen& s) { return s.glow.x() > 11100 && glowAtRest() && !flashed(); }, 2500))
+        << trace();
+    EXPECT_EQ(timesFired("SAVEGAME"), 7) << "the save past the pit";
 
     // Out under the last lamp as the other light fades.
     ASSERT_TRUE(walkTo(11800, 600)) << trace();
@@ -215,6 +433,21 @@ void ChapterSixPlay::playByTheControls()
     EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER7INTRO") == 1; }, 600)) << trace();
     EXPECT_EQ(lowestHealth(), 100) << "no bite";
     EXPECT_EQ(deaths(), 0);
+    EXPECT_EQ(lockedFrames(), locked) << "nothing held the player in the walks";
+
+    // A death costs at most a minute of play: the saves, from the chapter's own at its start.
+    noteSaves();
+    int last = chapterStart;
+    for (int at : saveSteps)
+    {
+        EXPECT_LE(at - last, kMostStepsBetweenSaves) << "the save at step " << at - chapterStart;
+        last = at;
+    }
+    std::printf("saves at steps:");
+    for (int at : saveSteps)
+        std::printf(" %d", at - chapterStart);
+    std::printf("; presses in the walks: %d right, %d left, %d jumps\n", pressesMade[kKeyRight], pressesMade[kKeyLeft],
+                pressesMade[kKeyUp]);
     expectJoinsTheNext(6);
 }
 
