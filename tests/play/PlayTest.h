@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@ class SceneObject;
 // begun from the menu, then only keys, the pointer and the two buttons, and time passing one frame
 // of the game's own loop at a time (input, physics, a drawn picture). What a test may read changes
 // nothing; nothing here moves a body, changes a value or fires a word.
+//
+// A route is held to a person's pace (the window's PersonsPace) and decides from what a person
+// has: the looks below. A wait (waitUntil) of a held route that reads hidden state (a fired word,
+// the count of enemies, the place of a thing out of view or in the dark) fails. The checks after the
+// fact read anything, outside the waits.
 class PlayTest : public testing::Test
 {
 public:
@@ -60,6 +67,9 @@ public:
     void continueFrom(PlayTest& before);
     // The progress (MAGIC_NUMBER) of a player who has reached the chapter: every earlier one finished.
     static std::string progressReaching(int chapter);
+    // Whether the chapter's routes play at a person's pace and from a person's looks; the chapters
+    // whose routes are not yet held to them keep the old, unpaced window.
+    static bool heldToAPersonsPace(int chapter);
     // At a route's end, where the next chapter's route takes over: the config on disk holds the
     // progress that route starts from and this chapter's secret, and every save made reads back
     // byte for byte. The routes run side by side, and these joins make them one game.
@@ -74,9 +84,18 @@ public:
     void pointAtWorld(float x, float y);
     void pressButton(int button);
     void releaseButton(int button);
+    // The same, once the hand may: a key just let go is pressed again only after the gap a hand
+    // needs, a key just pressed let go only after the shortest hold (frames pass meanwhile).
+    void pressWhenAble(int key);
+    void releaseWhenAble(int key);
+    void pressButtonWhenAble(int button);
+    void releaseButtonWhenAble(int button);
+    // A press held `hold` frames and let go.
+    void tap(int key, int hold = PlayWindow::PersonsPace::kShortestHold + 1);
     void frame();
     void frames(int count);
-    // Frames until the condition holds, at most `most`; whether it came to hold.
+    // Frames until the condition holds, at most `most`; whether it came to hold. On a route held to
+    // a person's pace the condition may read only what a person sees and hears.
     bool waitUntil(const std::function<bool()>& done, int most);
 
     // --- helpers on top of those
@@ -122,18 +141,42 @@ public:
     // walk onto it. Whether the player stands there.
     bool hopTo(float x, float from = NAN);
 
-    // --- looks
+    // --- looks: what a person has
     SceneObject* player() const;
     Player* character() const;
+    // The object of the name: which thing on screen is meant (its place is a look of its own).
     SceneObject* find(const std::string& name) const;
-    static btVector3 where(const SceneObject* object);
-    static btVector3 speed(const SceneObject* object);
+    // Where the thing is drawn, while a person sees it: drawn, in the view, not under a veil or a
+    // fade; an enemy only while it stands in light or its eyes are lit. Nothing otherwise.
+    std::optional<btVector3> seen(const SceneObject* object) const;
+    // The x of the nearest enemy a person sees, or a far one when none is seen.
+    float nearestSeenEnemy() const;
     btVector3 playerAt() const;
     SceneObject* held() const;
     bool onGround() const;
+    int health() const;
+    int armour() const;
+    std::string tipShown() const;
+    std::string titleShown() const;
+    std::vector<std::string> speech() const;
+    // Whether the picture is clear of fades.
+    bool fadeClear() const;
+    bool hasPlayed(const std::string& sound) const;
+    int timesPlayed(const std::string& sound) const;
+    // The lowest health the player had at the end of any frame so far (a bite shows here even when
+    // something healed it later).
+    int lowestHealth() const { return lowest; }
+    int frameCount() const { return framesRun - routeStart.frames; }
+
+    // --- checks after the fact: anything, never a held route's decision (a wait that reads one
+    // fails). Those that count mean "in this chapter" also when the game runs on from the route
+    // before: fired words and frames from the route's start (New game or the chapter list).
+    // Where a thing is and how fast it moves, seen or not (in a held route's wait: only one seen).
+    static btVector3 where(const SceneObject* object);
+    static btVector3 speed(const SceneObject* object);
     // How many enemies the scene holds.
     int enemies() const;
-    // The nearest enemy's x, or a far one when none is left.
+    // The nearest enemy's x anywhere, or a far one when none is left.
     float nearestEnemy() const;
     // Whether an enemy runs across the floor: one that has seen the player and comes.
     bool anEnemyRunning() const;
@@ -141,29 +184,17 @@ public:
     static SceneObject* holding(const std::string& word);
     // The unnamed loose body nearest the point, within 40; none when there is none.
     static SceneObject* bodyNear(float x, float y);
-    int health() const;
-    int armour() const;
-    std::string tipShown() const;
-    std::string titleShown() const;
-    std::vector<std::string> speech() const;
-    bool hasPlayed(const std::string& sound) const;
-    int timesPlayed(const std::string& sound) const;
-    // The looks that count mean "in this chapter" also when the game runs on from the route before:
-    // fired words, played sounds and frames from the route's start (New game or the chapter list),
-    // the lowest health from when the controls are handed over.
     int timesFired(const std::string& word) const;
     int deaths() const { return timesFired("LOADLASTSAVE"); }
-    // The lowest health the player had at the end of any frame so far (a bite shows here even when
-    // something healed it later).
-    int lowestHealth() const { return lowest; }
-    int frameCount() const { return framesRun - routeStart.frames; }
     // Frames in which the game held the player still (movement locked): a talk that began and ended
     // while the player walked shows here too.
-    int lockedFrames() const { return framesLocked - routeStart.locked; }
+    int lockedFrames() const;
     // Writes build/screenshots/NAME.png of the next frame; its path.
     std::string screenshot(const std::string& name);
     // One line of where the player is, for a failure message.
     std::string state() const;
+    // A read of hidden state by the static looks: a failure when a held route's wait makes it.
+    void checkLook(const std::string& what) const { hiddenRead(what); }
 
     InputModule* input = nullptr;
     PhysicsModule* physics = nullptr;
@@ -193,11 +224,27 @@ private:
     };
 
     void beginRoute();
+    // The window's pace for a route of the chapter, set before the route asks for anything.
+    void paceFor(int chapter);
+    bool paced() const { return PlayWindow::instance().heldToAPersonsPace(); }
+    // The player's x when what a hand asks now reaches the game (as a person leads a moving
+    // thing); and that, and the short slide to a stop once a walking key is up. Now, unpaced.
+    float reactionAhead() const;
+    float aheadX() const;
+    // Steps the player slides on after a walking key is let go.
+    static constexpr int kStopFrames = 4;
+    // A held route's wait read what no person has: it fails, once for each such read.
+    void hiddenRead(const std::string& what) const;
+    // Whether a wait of a held route is being decided now.
+    bool deciding() const;
+    // As a person takes over from an intro: the player shown, nothing over it for a moment.
+    bool waitForTheChapterToShow(bool afterTitle);
     // The start-up on the config and folders in place: window, modules, words, start text, menu.
     bool startProgram();
     bool clickText(const InputFrame* frame, const std::string& text, bool prefix);
     bool controlsFree() const;
-    bool waitForControls();
+    // Through an intro (and its title, when `afterTitle`) until the chapter is the player's.
+    bool waitForControls(bool afterTitle = true);
     void watchWords();
 
     std::shared_ptr<Logs> logs = std::make_shared<Logs>();
@@ -209,6 +256,8 @@ private:
     int framesRun = 0;
     int framesLocked = 0;
     int lowest = 1 << 30;
+    int decidingDepth = 0;
+    mutable std::set<std::string> reported;
     bool started = false;
     // Taken over from the route before, which left the game at this chapter's intro.
     bool continued = false;
