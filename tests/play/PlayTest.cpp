@@ -53,7 +53,7 @@ constexpr int kMostFramesToMenu = 600;
 constexpr int kMostFramesToControls = 9000;
 // The routes of these chapters are not yet held to a person's pace and looks: their window takes
 // whatever they ask at once, as it did before the pace was kept.
-constexpr int kChaptersNotYetHeld[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+constexpr int kChaptersNotYetHeld[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 15};
 // How long the chapter shows with nothing over it before a person takes it for theirs.
 constexpr int kCalmFrames = 60;
 // A person who has read an intro's line presses space this often for the next.
@@ -64,6 +64,7 @@ constexpr int kLitEnoughToSee = 40;
 constexpr float kOpaqueEnoughToHide = 0.5f;
 // Veils lie in the band drawn over the world.
 constexpr float kVeilBand = 1.0f;
+constexpr float kLargestVeil = 1e6f;
 // The fixture whose held route is deciding a wait now, for the static looks.
 const PlayTest* decidingRoute = nullptr;
 
@@ -436,6 +437,11 @@ bool PlayTest::chapterFromList(int chapter)
     return true;
 }
 
+bool PlayTest::nextIntroShows(int most)
+{
+    return waitUntil([this] { return !fadeClear(); }, most) && waitUntil([this] { return !tipShown().empty(); }, most);
+}
+
 bool PlayTest::heldToAPersonsPace(int chapter)
 {
     return std::find(std::begin(kChaptersNotYetHeld), std::end(kChaptersNotYetHeld), chapter) ==
@@ -591,6 +597,10 @@ bool PlayTest::walkToward(float dx, float near)
     const int want = std::fabs(dx) <= near ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
     if (want != walkKey)
     {
+        if (want && want != lastWalkKey)
+            ++walkTurns;
+        if (want)
+            lastWalkKey = want;
         if (walkKey)
             releaseWhenAble(walkKey);
         if (want)
@@ -607,6 +617,12 @@ void PlayTest::stopWalking()
     walkKey = 0;
 }
 
+float PlayTest::nearEnough(float near) const
+{
+    // A hand that has turned back and forth over the mark settles for where a short tap leaves it.
+    return paced() && walkTurns >= kTurnsBeforeSettling ? std::max(near, kNearestAHandStops) : near;
+}
+
 float PlayTest::aheadX() const
 {
     if (!paced())
@@ -620,10 +636,12 @@ float PlayTest::aheadX() const
 
 bool PlayTest::walkTo(float x, int most, float near)
 {
+    walkTurns = 0;
+    lastWalkKey = 0;
     int still = 0;
     for (int i = 0; i < most && player(); ++i)
     {
-        if (!walkToward(x - aheadX(), near) && std::fabs(speed(player()).x()) < 20)
+        if (!walkToward(x - aheadX(), nearEnough(near)) && std::fabs(speed(player()).x()) < 20)
             return true;
         // A key pressed while the game still held the player does nothing: a person who sees the
         // player stand, and no talk going on, lets go and presses again.
@@ -637,7 +655,7 @@ bool PlayTest::walkTo(float x, int most, float near)
     }
     stopWalking();
     frame();
-    return player() && std::fabs(x - playerAt().x()) <= near * 2;
+    return player() && std::fabs(x - playerAt().x()) <= nearEnough(near) * 2;
 }
 
 void PlayTest::jump()
@@ -741,10 +759,12 @@ bool PlayTest::carryTo(float x, int most, float ahead)
     SceneObject* load = held();
     if (!load)
         return false;
+    walkTurns = 0;
+    lastWalkKey = 0;
     for (int i = 0; i < most && held() == load; ++i)
     {
         const float dx = x - aheadX();
-        const bool walking = walkToward(dx, 4.0f);
+        const bool walking = walkToward(dx, nearEnough(4.0f));
         pointAtWorld(playerAt().x() + (dx >= 0 ? ahead : -ahead), playerAt().y() + 90.0f);
         if (!walking && std::fabs(speed(player()).x()) < 10)
             return true;
@@ -752,7 +772,7 @@ bool PlayTest::carryTo(float x, int most, float ahead)
     }
     stopWalking();
     frame();
-    return held() == load && std::fabs(x - playerAt().x()) <= 8.0f;
+    return held() == load && std::fabs(x - playerAt().x()) <= 2 * nearEnough(4.0f);
 }
 
 bool PlayTest::carryBodyTo(float x, float lift, int most)
@@ -760,24 +780,26 @@ bool PlayTest::carryBodyTo(float x, float lift, int most)
     SceneObject* load = held();
     if (!load)
         return false;
+    walkTurns = 0;
+    lastWalkKey = 0;
     for (int i = 0; i < most && held() == load; ++i)
     {
         // The load in the hands is where the player holds it; it moves with the walk.
         const float loadX = where(load).x() + aheadX() - playerAt().x();
-        const bool walking = walkToward(x - loadX, 3.0f);
+        const bool walking = walkToward(x - loadX, nearEnough(3.0f));
         const float ahead = where(load).x() >= playerAt().x() ? 60.0f : -60.0f;
         pointAtWorld(playerAt().x() + ahead, playerAt().y() + lift);
         if (!walking && std::fabs(speed(player()).x()) < 10 && std::fabs(speed(load).length()) < 10 &&
-            std::fabs(x - where(load).x()) <= 3.0f)
+            std::fabs(x - where(load).x()) <= nearEnough(3.0f))
             return true;
         frame();
     }
     stopWalking();
     frame();
-    return held() == load && std::fabs(x - where(load).x()) <= 6.0f;
+    return held() == load && std::fabs(x - where(load).x()) <= 2 * nearEnough(3.0f);
 }
 
-bool PlayTest::lureIntoTheLight(float lamp, const std::function<bool()>& done, int most)
+bool PlayTest::lureIntoTheLight(float lamp, const std::function<bool()>& done, int most, float scout)
 {
     // An enemy sees the player within about 400 across; it loses what it cannot see, and a slow
     // one falls behind a player who runs back.
@@ -795,13 +817,28 @@ bool PlayTest::lureIntoTheLight(float lamp, const std::function<bool()>& done, i
         else if (away > kOutOfSight)
             luring = true;
         // Not luring, one at kNear or farther is still in sight: the player stands and lets it come.
-        const float goal = luring ? pack : !none && away >= kNear ? playerAt().x() : lamp;
+        float goal = luring ? pack : !none && away >= kNear ? playerAt().x() : lamp;
+        // A scout runs back to the lamp at the first eyes, and the pack it woke follows.
+        if (!std::isnan(scout))
+            goal = none ? scout : lamp;
         walkToward(goal - aheadX(), 6);
         frame();
     }
     stopWalking();
     frame();
     return over();
+}
+
+bool PlayTest::walkUntilSeen(const SceneObject* thing, float x, int most)
+{
+    for (int i = 0; i < most && player() && !seen(thing); ++i)
+    {
+        if (!walkToward(x - aheadX(), 6) && std::fabs(speed(player()).x()) < 20)
+            break;
+        frame();
+    }
+    stopWalking();
+    return seen(thing).has_value();
 }
 
 void PlayTest::drop()
@@ -958,6 +995,9 @@ std::optional<btVector3> PlayTest::seen(const SceneObject* object) const
             continue;
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         drawn->getBounds(minX, minY, maxX, maxY);
+        // What has no bounds of its own (the bursts' particles) is no veil.
+        if (maxX - minX > kLargestVeil || maxY - minY > kLargestVeil)
+            continue;
         if (at.x() >= minX && at.x() <= maxX && at.y() >= minY && at.y() <= maxY)
             return std::nullopt;
     }
@@ -970,6 +1010,14 @@ std::optional<btVector3> PlayTest::seen(const SceneObject* object) const
             return std::nullopt;
     }
     return at;
+}
+
+float PlayTest::seenX(const SceneObject* object) const
+{
+    const std::optional<btVector3> at = seen(object);
+    if (!at)
+        ADD_FAILURE() << labelOf(object) << " is out of sight: " << state();
+    return at ? at->x() : playerAt().x();
 }
 
 float PlayTest::nearestSeenEnemy() const

@@ -121,6 +121,8 @@ public:
     // Walks with the held body until the body itself is over x, the pointer `lift` over the
     // player's middle and a little ahead (high to carry over things, low to set it down).
     bool carryBodyTo(float x, float lift = 90.0f, int most = 900);
+    // Walks toward x until the thing comes into sight (whether it did), and stops.
+    bool walkUntilSeen(const SceneObject* thing, float x, int most = 900);
     // Lets the held body go.
     void drop();
     // Points at the world point and throws what the hands hold (right button).
@@ -131,7 +133,9 @@ public:
     // frame): when the nearest stands off out of its sight, a few steps toward it; once it is near,
     // back toward the lamp, and held where it still sees the player, so that it follows into the
     // light, where it dies. Whether `done` came within `most` frames.
-    bool lureIntoTheLight(float lamp, const std::function<bool()>& done, int most);
+    // With `scout`, while none is seen the player goes to look there, at the edge of the dark where
+    // a pack heard coming would see the player, and at the first one seen runs back to the lamp.
+    bool lureIntoTheLight(float lamp, const std::function<bool()>& done, int most, float scout = NAN);
     // A tip stops the world until a key: the player reads it, presses space and waits for the
     // world to go on.
     void readTip();
@@ -149,6 +153,8 @@ public:
     // Where the thing is drawn, while a person sees it: drawn, in the view, not under a veil or a
     // fade; an enemy only while it stands in light or its eyes are lit. Nothing otherwise.
     std::optional<btVector3> seen(const SceneObject* object) const;
+    // Where the thing is seen across; a failure, and the player's x, when it is not seen.
+    float seenX(const SceneObject* object) const;
     // The x of the nearest enemy a person sees, or a far one when none is seen.
     float nearestSeenEnemy() const;
     btVector3 playerAt() const;
@@ -201,6 +207,21 @@ public:
     GraphicsModule* graphics = nullptr;
 
 protected:
+    bool paced() const { return PlayWindow::instance().heldToAPersonsPace(); }
+    // The player's x when what a hand asks now reaches the game (as a person leads a moving
+    // thing); and that, and the short slide to a stop once a walking key is up. Now, unpaced.
+    float reactionAhead() const;
+    float aheadX() const;
+    // Steps the player slides on after a walking key is let go.
+    static constexpr int kStopFrames = 4;
+    // The shortest tap of a walking key moves the player this far: a hand that keeps turning back
+    // over its mark stops no nearer.
+    static constexpr float kNearestAHandStops = 8.0f;
+    static constexpr int kTurnsBeforeSettling = 4;
+    float nearEnough(float near) const;
+    // The chapter's end as a person sees it: the picture fades, then the next intro's first line.
+    bool nextIntroShows(int most = 4000);
+
     // Words whose firing is logged (the callable runs as before); set before a start.
     std::vector<std::string> watchedWords = {
         "LOADLASTSAVE",  "SAVEGAME",      "CH1ER",     "CH1OBSCURO",       "CH1KO",  "CH1END",
@@ -226,13 +247,6 @@ private:
     void beginRoute();
     // The window's pace for a route of the chapter, set before the route asks for anything.
     void paceFor(int chapter);
-    bool paced() const { return PlayWindow::instance().heldToAPersonsPace(); }
-    // The player's x when what a hand asks now reaches the game (as a person leads a moving
-    // thing); and that, and the short slide to a stop once a walking key is up. Now, unpaced.
-    float reactionAhead() const;
-    float aheadX() const;
-    // Steps the player slides on after a walking key is let go.
-    static constexpr int kStopFrames = 4;
     // A held route's wait read what no person has: it fails, once for each such read.
     void hiddenRead(const std::string& what) const;
     // Whether a wait of a held route is being decided now.
@@ -253,6 +267,9 @@ private:
     // Each watched word: whether it was registered, and its callable before the watch.
     std::map<std::string, std::pair<bool, ScriptCallback>> originals;
     int walkKey = 0;
+    // The walk under way (walkTo, carryTo): the key last held and how often it changed way.
+    int lastWalkKey = 0;
+    int walkTurns = 0;
     int framesRun = 0;
     int framesLocked = 0;
     int lowest = 1 << 30;
