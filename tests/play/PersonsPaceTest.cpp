@@ -5,6 +5,7 @@
 
 #include "core/Engine.h"
 #include "flow/MapStart.h"
+#include "graphicsModule/GraphicsModule.h"
 #include "support/SceneEnemies.h"
 #include "support/TestEnvironment.h"
 
@@ -192,7 +193,9 @@ TEST_F(PlayLooksTest, ALookGivesOnlyWhatAPersonSees)
     EXPECT_GT(nearestSeenEnemy(), 1e8f);
     EXPECT_LT(nearestEnemy(), 300.0f) << "the check after the fact reads it anyway";
     sleeper->eyesOn();
-    EXPECT_TRUE(seen(sleeper).has_value()) << "its eyes lit";
+    frames(2);
+    EXPECT_TRUE(seen(sleeper).has_value()) << "its eyes lit, their glow no veil";
+    EXPECT_TRUE(seen(near).has_value());
     EXPECT_FLOAT_EQ(nearestSeenEnemy(), where(sleeper).x());
 }
 
