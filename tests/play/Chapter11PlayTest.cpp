@@ -29,21 +29,22 @@ protected:
     bool carryJump(float edge, float x, int most = 300)
     {
         SceneObject* load = held();
-        press(kKeyRight);
+        pressWhenAble(kKeyRight);
         bool jumped = false;
         int i = 0;
-        for (; i < most && held() == load && playerAt().x() < x; ++i)
+        // Led by the reaction: the jump is pressed as early as it must be to come at the edge.
+        for (; i < most && held() == load && reactionAhead() < x; ++i)
         {
-            if (!jumped && playerAt().x() >= edge)
+            if (!jumped && reactionAhead() >= edge)
             {
-                press(kKeyUp);
+                pressWhenAble(kKeyUp);
                 jumped = true;
             }
             pointAtWorld(playerAt().x() + 20, playerAt().y() + 90);
             frame();
         }
-        release(kKeyRight);
-        release(kKeyUp);
+        releaseWhenAble(kKeyRight);
+        releaseWhenAble(kKeyUp);
         frame();
         return jumped && held() == load && i < most;
     }
@@ -59,8 +60,9 @@ void ChapterElevenPlay::playByTheControls()
     SceneObject* cart = find("WOZ");
     ASSERT_TRUE(wheel && cart);
 
-    // The remark, then the wheel.
-    ASSERT_TRUE(walkTo(where(wheel).x() - 30)) << state();
+    // The remark, then the wheel, once it comes into sight to the east.
+    ASSERT_TRUE(walkUntilSeen(wheel, 800)) << state();
+    ASSERT_TRUE(walkTo(seen(wheel)->x() - 30)) << state();
     EXPECT_EQ(timesFired("CH11TALKI"), 1);
     ASSERT_TRUE(grab(wheel)) << state();
 
@@ -78,18 +80,17 @@ void ChapterElevenPlay::playByTheControls()
         << state() << " wheel " << where(wheel).x() << "," << where(wheel).y();
     EXPECT_EQ(held(), nullptr) << "the socket takes the wheel from the hands";
     drop();
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH11WAGA") == 1; }, 120)) << state();
-
     // The cart falls into the pit with the player on it and lies across the spikes.
     frames(240);
+    EXPECT_EQ(timesFired("CH11WAGA"), 1) << state();
     std::printf("down %s cart %f %f\n", state().c_str(), where(cart).x(), where(cart).y());
     screenshot("play11_pit");
     // Over the fallen holder and off the cart's end, jumping all the way, under the wall.
-    press(kKeyRight);
-    press(kKeyUp);
+    pressWhenAble(kKeyRight);
+    pressWhenAble(kKeyUp);
     const bool over = waitUntil([this] { return playerAt().x() > 1360 && onGround(); }, 600);
-    release(kKeyRight);
-    release(kKeyUp);
+    releaseWhenAble(kKeyRight);
+    releaseWhenAble(kKeyUp);
     frame();
     ASSERT_TRUE(over) << state();
     std::printf("across %s\n", state().c_str());
@@ -100,7 +101,7 @@ void ChapterElevenPlay::playByTheControls()
     ASSERT_TRUE(walkTo(1560)) << state();
     frames(720);
     screenshot("play11_plate");
-    ASSERT_TRUE(waitUntil([&] { return where(trapdoor).y() < -40; }, 300)) << state();
+    ASSERT_TRUE(waitUntil([&] { return seen(trapdoor) && seen(trapdoor)->y() < -40; }, 300)) << state();
 
     // Down through it to the lower track.
     ASSERT_TRUE(walkTo(1830)) << state();
@@ -110,15 +111,17 @@ void ChapterElevenPlay::playByTheControls()
     // The secret chamber, through the low gap west of the track, over its mutterer to the far end.
     ASSERT_TRUE(walkTo(1450, 900)) << state();
     ASSERT_TRUE(jumpAtEdge(1445, 1350)) << state();
-    EXPECT_TRUE(waitUntil([this] { return timesFired("SECRET11") == 1; }, 60)) << state();
+    frames(60);
+    EXPECT_EQ(timesFired("SECRET11"), 1) << state();
 
     // Back over the mutterer and east along the track, over the power ball's stand, to the way out.
     ASSERT_TRUE(jumpAtEdge(1360, 1470)) << state();
     ASSERT_TRUE(walkTo(2200, 900)) << state();
     ASSERT_TRUE(jumpAtEdge(2230, 2400)) << state();
     walkTo(2720, 900);
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH11END") == 1; }, 60)) << state();
-    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER12INTRO") == 1; }, 1200)) << state();
+    EXPECT_TRUE(nextIntroShows(1200)) << state();
+    EXPECT_EQ(timesFired("CH11END"), 1) << state();
+    EXPECT_EQ(timesFired("CHAPTER12INTRO"), 1) << state();
     EXPECT_EQ(lowestHealth(), 100);
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(11);

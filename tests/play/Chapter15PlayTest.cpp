@@ -51,36 +51,53 @@ protected:
         for (const char* word : {"CH15TE1", "CH15TE5", "CH15TE3", "CH15TE4", "CH15BRAMA1I"})
             EXPECT_EQ(timesFired(word), 1) << word;
         EXPECT_LT(playerAt().y(), -150) << "down in the hall: " << state();
-        ASSERT_TRUE(waitUntil([this] { return timesFired("CH15CHECKSECRET") == 1; }, 120)) << state();
+        EXPECT_EQ(timesFired("CH15CHECKSECRET"), 1) << state();
         EXPECT_EQ(lowestHealth(), 100) << "the drop does not hurt";
     }
 
-    // The markers light one after another while the player stands frozen under them.
-    void sitOutTheCheck()
+    // Kicks heard so far: each marker of the check lights with one.
+    int kicks() const { return timesPlayed("kick1.wav") + timesPlayed("kick2.wav"); }
+
+    // The markers light one after another, each with its kick, while the player stands frozen
+    // under them; the verdict follows the last.
+    void sitOutTheCheck(int kicksBefore)
     {
-        ASSERT_TRUE(waitUntil([] { return movementLocked != 0; }, 120)) << state();
+        ASSERT_TRUE(waitUntil([&] { return kicks() > kicksBefore; }, 400)) << state();
+        EXPECT_NE(movementLocked, 0) << "frozen under the markers";
         screenshot("play15_check");
-        ASSERT_TRUE(
-            waitUntil([] { return movementLocked == 0 || !SceneManager::getInstance()->currentPlayer; }, 14 * 60 + 400))
-            << state();
+        ASSERT_TRUE(waitUntil([&] { return kicks() == kicksBefore + kSecretsChecked; }, 14 * 60 + 400)) << state();
+        frames(100);
     }
+
+    static constexpr int kSecretsChecked = 14;
 };
 
 void ChapterFifteenPlay::playByTheControls()
 {
     ASSERT_TRUE(start("011111111111111"));
     screenshot("play15_start");
+    const int kicksBefore = kicks();
     ASSERT_NO_FATAL_FAILURE(downIntoTheHall());
-    ASSERT_NO_FATAL_FAILURE(sitOutTheCheck());
+    ASSERT_NO_FATAL_FAILURE(sitOutTheCheck(kicksBefore));
     EXPECT_EQ(timesFired("SECRET15"), 1) << "the last secret is the verdict";
     screenshot("play15_verdict");
 
-    // The far gate rises; through it, the old man's words and the player's answer.
+    // The far gate rises: up to it, and through once its foot has gone up over the player's head.
     SceneObject* gate = find("BRAMA");
     ASSERT_NE(gate, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return where(gate).y() > 500; }, 600)) << "the gate opens";
+    ASSERT_TRUE(walkTo(3200, 900)) << state();
+    constexpr float kGateHalfHeight = 250;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<btVector3> at = seen(gate);
+            return !at || at->y() - kGateHalfHeight > playerAt().y() + 60;
+        },
+        600))
+        << "the gate opens";
     ASSERT_TRUE(walkTo(3560, 900)) << state();
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH15TE2") == 1; }, 60)) << state();
+    // The bell and the tip by the old man.
+    ASSERT_TRUE(waitUntil([this] { return tipShown().find(getText(171)) != std::string::npos; }, 120)) << state();
+    EXPECT_EQ(timesFired("CH15TE2"), 1) << state();
     bool oldManSpoke = false, answered = false;
     SceneObject* old = find("OLDCHAR");
     ASSERT_NE(old, nullptr);
@@ -103,7 +120,9 @@ void ChapterFifteenPlay::playByTheControls()
 
     // On to the way out, under the old man's ledge.
     walkTo(4500, 900);
-    ASSERT_TRUE(waitUntil([] { return !inGame; }, 600)) << state();
+    ASSERT_TRUE(waitUntil([this] { return !fadeClear(); }, 600)) << state();
+    frames(120);
+    EXPECT_FALSE(inGame) << state();
     EXPECT_EQ(timesFired("CH15END"), 1);
     frames(600);
     EXPECT_EQ(graphics->fullScreenFadeTarget[3], 1.0f) << "the ending is black for good";
@@ -120,22 +139,20 @@ TEST_F(ChapterFifteenPlay, WithEveryEarlierSecretTheWayOutEndsTheGameInBlack)
 TEST_F(ChapterFifteenPlay, WithOneSecretMissingTheFloorGivesWayIntoTheBadEnding)
 {
     ASSERT_TRUE(start("001111111111111"));
+    const int kicksBefore = kicks();
     ASSERT_NO_FATAL_FAILURE(downIntoTheHall());
-    ASSERT_NO_FATAL_FAILURE(sitOutTheCheck());
+    ASSERT_NO_FATAL_FAILURE(sitOutTheCheck(kicksBefore));
     EXPECT_EQ(timesFired("SECRET15"), 0);
-    ASSERT_TRUE(waitUntil([this] { return player() == nullptr; }, 900)) << "the pit kills: " << state();
-    ASSERT_TRUE(waitUntil([this] { return tipShown() == getText(332); }, 600));
+    EXPECT_TRUE(hasPlayed("clunk1.wav")) << "the trapdoor gives way";
+    ASSERT_TRUE(waitUntil([this] { return tipShown() == getText(332); }, 1500)) << state();
+    EXPECT_EQ(player(), nullptr) << "the pit kills";
     screenshot("play15_bad");
     // A key cuts each of the ending's waits short.
     frames(200);
-    press(kKeySpace);
-    frames(3);
-    release(kKeySpace);
+    tap(kKeySpace);
     ASSERT_TRUE(waitUntil([this] { return tipShown() == getText(333); }, 600));
     frames(200);
-    press(kKeySpace);
-    frames(3);
-    release(kKeySpace);
+    tap(kKeySpace);
     ASSERT_TRUE(
         waitUntil([] { return mainMenuFrame != nullptr && InputModule::getInstance()->hasFrame(mainMenuFrame); }, 900));
     EXPECT_EQ(timesFired("CH15END"), 0);

@@ -18,25 +18,27 @@ protected:
     // The chapter's main route, also played in the whole game's row.
     void playByTheControls();
 
-    // Keeps walking to the platform's middle until it is near the height.
+    // Keeps walking to the platform's middle, as it will be when a step reaches the game, until it
+    // is near the height and comes to rest.
     bool rideTo(SceneObject* platform, float y)
     {
+        const float lead =
+            paced() ? PlayWindow::PersonsPace::kReaction * static_cast<float>(PlayWindow::kFrameTime) : 0;
         for (int i = 0; i < 1200; ++i)
         {
-            if (playerAt().y() < where(platform).y())
-                return false;
-            if (std::fabs(where(platform).y() - y) < 1.0f)
+            const std::optional<btVector3> at = seen(platform);
+            if (!at || playerAt().y() < at->y())
+                break;
+            if (std::fabs(at->y() - y) < 1.0f)
+            {
+                stopWalking();
                 return true;
-            const float dx = where(platform).x() - playerAt().x();
-            const int key = dx > 8 ? kKeyRight : dx < -8 ? kKeyLeft : 0;
-            release(kKeyLeft);
-            release(kKeyRight);
-            if (key)
-                press(key);
+            }
+            const float dx = at->x() - playerAt().x() + (speed(platform).x() - speed(player()).x()) * lead;
+            walkToward(dx, 8);
             frame();
         }
-        release(kKeyLeft);
-        release(kKeyRight);
+        stopWalking();
         return false;
     }
 
@@ -44,7 +46,7 @@ protected:
     // blocked, until `there`. Whether the player got there and stands.
     template <typename There> bool climbToward(int key, int hold, There there)
     {
-        press(key);
+        pressWhenAble(key);
         for (int tries = 0; tries < 6 && !there(); ++tries)
         {
             // Walking until something stops the player.
@@ -59,13 +61,14 @@ protected:
             }
             if (there())
                 break;
-            press(kKeyUp);
+            pressWhenAble(kKeyUp);
             frames(hold);
-            release(kKeyUp);
-            waitUntil([&] { return there() || !onGround(); }, 10);
+            releaseWhenAble(kKeyUp);
+            const int reaction = paced() ? PlayWindow::PersonsPace::kReaction : 0;
+            waitUntil([&] { return there() || !onGround(); }, 10 + reaction);
             waitUntil([&] { return there() || onGround(); }, 120);
         }
-        release(key);
+        releaseWhenAble(key);
         waitUntil([this] { return onGround(); }, 120);
         frames(5);
         return there() && onGround();
@@ -90,7 +93,7 @@ protected:
         SceneObject* move = find("MOVE");
         ASSERT_NE(move, nullptr);
         ASSERT_TRUE(walkTo(2779)) << state();
-        waitUntil([&] { return where(move).y() < -1170; }, 900);
+        waitUntil([&] { return seen(move) && seen(move)->y() < -1170; }, 900);
         EXPECT_LT(playerAt().y(), -1100) << "rode it down: " << state();
         screenshot("play2_pit");
     }
@@ -102,13 +105,15 @@ protected:
         ASSERT_NE(red, nullptr);
         // Down off the platform by the step beside it, and beside the cube once landed.
         ASSERT_TRUE(walkTo(2860, 600, 3)) << state();
-        for (int i = 0; i < 3 && !(onGround() && std::fabs(playerAt().x() - (where(red).x() - 24)) < 3); ++i)
+        for (int i = 0; i < 3 && seen(red) && !(onGround() && std::fabs(playerAt().x() - (seen(red)->x() - 24)) < 3);
+             ++i)
         {
-            walkTo(where(red).x() - 24, 600, 2);
+            walkTo(seen(red)->x() - 24, 600, 2);
             waitUntil([this] { return onGround(); }, 60);
         }
         ASSERT_TRUE(grab(red)) << state();
-        const bool carried = carryTo(2925);
+        // Set down by sight on the middle of the red plate.
+        const bool carried = carryBodyTo(2960, 50);
         screenshot("play2_carry");
         ASSERT_TRUE(carried) << state() << " cube " << where(red).x() << "," << where(red).y();
         drop();
@@ -134,12 +139,13 @@ protected:
         SceneObject* yellow = find("YELLOWC");
         ASSERT_NE(yellow, nullptr);
         ASSERT_TRUE(walkTo(2613, 600, 2)) << state();
-        ASSERT_TRUE(walkTo(where(yellow).x() + 24, 600, 2)) << state();
+        ASSERT_TRUE(walkTo(seenX(yellow) + 24, 600, 2)) << state();
         ASSERT_TRUE(grab(yellow)) << state() << " cube " << where(yellow).x() << "," << where(yellow).y()
                                   << " contacts " << player()->physics->contacts.size();
-        ASSERT_TRUE(carryTo(2565)) << state();
+        ASSERT_TRUE(carryBodyTo(2540, 90)) << state();
         drop();
-        ASSERT_TRUE(waitUntil([this] { return hasPlayed("mystery.wav"); }, 60)) << "the right answer";
+        ASSERT_TRUE(waitUntil([this] { return hasPlayed("mystery.wav"); }, 60 + PlayWindow::PersonsPace::kReaction))
+            << "the right answer";
     }
 };
 
@@ -153,7 +159,8 @@ void ChapterTwoPlay::playByTheControls()
     // The secret: a standing jump onto the dark ledge over the start, landing short of the wall.
     ASSERT_TRUE(walkTo(-360)) << state();
     ASSERT_TRUE(jumpAtEdge(-440, -600)) << state();
-    EXPECT_TRUE(waitUntil([this] { return timesFired("SECRET2") == 1; }, 60)) << state();
+    frames(60);
+    EXPECT_EQ(timesFired("SECRET2"), 1) << state();
 
     ASSERT_NO_FATAL_FAILURE(intoThePit());
     ASSERT_NO_FATAL_FAILURE(answerTheColours());
@@ -165,12 +172,12 @@ void ChapterTwoPlay::playByTheControls()
     ASSERT_TRUE(jumpAtEdge(2640, 2675)) << state();
     ASSERT_TRUE(walkTo(2678, 200, 3)) << state();
     // Straight up from the stair's top, then across onto the platform near the top of the jump.
-    press(kKeyUp);
+    pressWhenAble(kKeyUp);
     frames(16);
-    press(kKeyRight);
-    waitUntil([&] { return playerAt().x() > where(move).x() - 20; }, 60);
-    release(kKeyRight);
-    release(kKeyUp);
+    pressWhenAble(kKeyRight);
+    waitUntil([&] { return seen(move) && reactionAhead() > seen(move)->x() - 20; }, 60);
+    releaseWhenAble(kKeyRight);
+    releaseWhenAble(kKeyUp);
     frames(20);
     EXPECT_LT(frameCount() - answered, 160) << "boarded while the platform is still within a jump";
     ASSERT_TRUE(rideTo(move, -809.5f)) << state() << " platform at " << where(move).x() << ", " << where(move).y();
@@ -179,22 +186,23 @@ void ChapterTwoPlay::playByTheControls()
 
     // A run along the platform and a jump over the gap into the tunnel, its tip, and the stair,
     // climbed with the jump held.
-    ASSERT_TRUE(walkTo(where(move).x() - 50)) << state();
-    ASSERT_TRUE(jumpAtEdge(where(move).x() + 55, 2920)) << state();
+    ASSERT_TRUE(walkTo(seenX(move) - 50)) << state();
+    ASSERT_TRUE(jumpAtEdge(seenX(move) + 55, 2920)) << state();
     EXPECT_GT(playerAt().y(), -800) << "in the tunnel: " << state();
     walkTo(3300);
     ASSERT_NO_FATAL_FAILURE(readTip());
-    press(kKeyRight);
-    press(kKeyUp);
+    pressWhenAble(kKeyRight);
+    pressWhenAble(kKeyUp);
     waitUntil([this] { return playerAt().x() > 4740; }, 1500);
-    release(kKeyUp);
-    release(kKeyRight);
+    releaseWhenAble(kKeyUp);
+    releaseWhenAble(kKeyRight);
     EXPECT_GT(playerAt().y(), 119) << "up the stair: " << state();
 
     // The second wave rises behind the player; the way out is ahead.
     walkTo(8960, 2500);
+    EXPECT_TRUE(nextIntroShows(1200)) << state();
     EXPECT_EQ(timesFired("CH2END"), 1) << state();
-    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER3INTRO") == 1; }, 600)) << state();
+    EXPECT_EQ(timesFired("CHAPTER3INTRO"), 1) << state();
     // The second wave runs a little faster than the player and may land a bite before the door.
     EXPECT_GT(lowestHealth(), fullHealth / 2);
     EXPECT_EQ(deaths(), 0);
@@ -216,7 +224,7 @@ TEST_F(ChapterTwoPlay, APlayerLeftInThePitClimbsToThePlatformAtTheTop)
     ASSERT_NO_FATAL_FAILURE(answerTheColours());
     SceneObject* move = find("MOVE");
 
-    ASSERT_TRUE(waitUntil([&] { return where(move).y() > -810; }, 1200)) << "the platform went up alone";
+    ASSERT_TRUE(waitUntil([&] { return !seen(move) || seen(move)->y() > -810; }, 1200)) << "the platform went up alone";
     EXPECT_LT(playerAt().y(), -1200) << "still on the pit's floor: " << state();
 
     // West ledges and east ledges by turns, each a jump above the last: straight up from the near
@@ -234,13 +242,13 @@ TEST_F(ChapterTwoPlay, APlayerLeftInThePitClimbsToThePlatformAtTheTop)
         ASSERT_GT(playerAt().y(), from + 60) << "onto ledge " << ledge << ": " << state();
     }
     screenshot("play2_ledges");
-    ASSERT_TRUE(jumpAtEdge(2550, where(move).x() - 40)) << state();
+    ASSERT_TRUE(jumpAtEdge(2550, seenX(move) - 40)) << state();
     frames(10);
     EXPECT_GT(playerAt().y(), -800) << "on the platform: " << state();
 
     // On into the tunnel as from the ride.
-    ASSERT_TRUE(walkTo(where(move).x() - 50)) << state();
-    ASSERT_TRUE(jumpAtEdge(where(move).x() + 55, 2920)) << state();
+    ASSERT_TRUE(walkTo(seenX(move) - 50)) << state();
+    ASSERT_TRUE(jumpAtEdge(seenX(move) + 55, 2920)) << state();
     EXPECT_GT(playerAt().y(), -800) << "in the tunnel: " << state();
     EXPECT_EQ(deaths(), 0);
 }
@@ -272,7 +280,7 @@ TEST_F(ChapterTwoPlay, FromTheRedSideAnyJumpLeadsBackOntoThePlatform)
     // The right answer sends the platform up while the player is off it.
     ASSERT_NO_FATAL_FAILURE(yellowOnItsPlate());
     SceneObject* move = find("MOVE");
-    ASSERT_TRUE(waitUntil([&] { return where(move).y() > -810; }, 1200)) << "the platform went up alone";
+    ASSERT_TRUE(waitUntil([&] { return !seen(move) || seen(move)->y() > -810; }, 1200)) << "the platform went up alone";
     const auto onTheRedSide = [this] { return playerAt().x() > 2885; };
     const auto onTheColumn = [this] { return playerAt().x() < 2695 && playerAt().y() > -1175; };
     for (const auto& way : ways)

@@ -40,8 +40,8 @@ protected:
     {
         if (!carryTo(-2070, 2400))
             return false;
-        press(kKeyLeft);
-        press(kKeyUp);
+        pressWhenAble(kKeyLeft);
+        pressWhenAble(kKeyUp);
         bool over = false;
         bool braking = false;
         for (int i = 0; i < 120 && !over; ++i)
@@ -49,15 +49,15 @@ protected:
             pointAtWorld(playerAt().x() - 50, playerAt().y() + 90);
             frame();
             // Over the wall the walking key goes: the player stops and the load comes down inside.
-            if (!braking && where(ingredient).x() < -2150)
+            if (!braking && where(ingredient).x() + (reactionAhead() - playerAt().x()) < -2150)
             {
-                release(kKeyLeft);
+                releaseWhenAble(kKeyLeft);
                 braking = true;
             }
             over = where(ingredient).x() < -2180;
         }
-        release(kKeyLeft);
-        release(kKeyUp);
+        releaseWhenAble(kKeyLeft);
+        releaseWhenAble(kKeyUp);
         drop();
         frames(90);
         return over && ingredient->isTouching("KOC");
@@ -78,16 +78,18 @@ protected:
         SceneObject* load = held();
         const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
         const float ahead = key == kKeyRight ? 50.0f : -50.0f;
-        press(key);
-        press(kKeyUp);
-        for (int i = 0; i < 200 && (key == kKeyRight ? playerAt().x() < x : playerAt().x() > x); ++i)
+        if (paced())
+            stopWalking();
+        pressWhenAble(key);
+        pressWhenAble(kKeyUp);
+        for (int i = 0; i < 200 && (key == kKeyRight ? reactionAhead() < x : reactionAhead() > x); ++i)
         {
             pointAtWorld(playerAt().x() + ahead, playerAt().y() + 90);
             frame();
         }
-        release(key);
-        release(kKeyUp);
-        for (int i = 0; i < 60 && !onGround(); ++i)
+        releaseWhenAble(key);
+        releaseWhenAble(kKeyUp);
+        for (int i = 0; i < 60 + (paced() ? PlayWindow::PersonsPace::kReaction : 0) && !onGround(); ++i)
         {
             pointAtWorld(playerAt().x() + ahead, playerAt().y() + 90);
             frame();
@@ -131,17 +133,28 @@ protected:
         }
         stopWalking();
         frames(10);
-        return std::fabs(x - playerAt().x()) < 12;
+        // Near enough for the climb that follows, which walks to each ledge's edge itself.
+        return std::fabs(x - playerAt().x()) < (paced() ? 24 : 12);
     }
 
     // Takes the grenade from its cradle, walking in beside it from the west; a hand that misses
     // lets go, steps back, waits for it to lie still and reaches again.
     bool takeFromCradle(SceneObject* grenade)
     {
+        // Out of the nook, crawling east under the wall with the key held down.
+        constexpr float kWestWall = -2800;
+        if (playerAt().x() < kWestWall)
+        {
+            pressWhenAble(kKeyRight);
+            waitUntil([this] { return playerAt().x() > kWestWall + 20; }, 400);
+            releaseWhenAble(kKeyRight);
+        }
+        if (!seen(grenade))
+            walkUntilSeen(grenade, -2400);
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             waitUntil([&] { return speed(grenade).length() < 1; }, 200);
-            if (walkTo(where(grenade).x() - 23, 600, 2) && grab(grenade))
+            if (seen(grenade) && walkTo(seen(grenade)->x() - 23, 600, 2) && grab(grenade))
                 return true;
             drop();
             walkTo(playerAt().x() - 30, 200, 3);
@@ -165,36 +178,53 @@ protected:
         // Walked into, each block slides along the floor and drops into its pit; the player walks
         // on over the filled pit to the next.
         const std::pair<const char*, const char*> blocks[] = {{"BLUEC", "BLUEB"}, {"GREENC", "GREENB"}};
-        for (const auto& [name, pad] : blocks)
+        for (const auto& [name, padName] : blocks)
         {
             SceneObject* block = find(name);
+            SceneObject* pad = find(padName);
+            // Seen lying still on the plate of its colour at the pit's bottom.
+            const auto seated = [&] {
+                const std::optional<btVector3> b = seen(block);
+                const std::optional<btVector3> p = seen(pad);
+                return b && p && std::fabs(b->x() - p->x()) < 8 && b->y() < p->y() + 20 && speed(block).length() < 1;
+            };
             // A block that stopped short (or came into the hands) is let go and walked into again.
-            for (int attempt = 0; attempt < 3 && !block->isTouching(pad); ++attempt)
+            for (int attempt = 0; attempt < 3 && !waitUntil(seated, 0); ++attempt)
             {
                 if (held())
                     drop();
-                walkTo(where(block).x() + 45, 600, 3);
-                waitUntil([&] { return block->isTouching(pad); }, 30);
+                if (!seen(block))
+                    break;
+                walkTo(seen(block)->x() + 45, 600, 3);
+                waitUntil(seated, 30);
             }
-            if (!waitUntil([&] { return block->isTouching(pad); }, 60))
+            if (!waitUntil(seated, 60))
             {
                 ADD_FAILURE() << name << " at " << at(block) << "; " << state();
                 return false;
             }
+            EXPECT_TRUE(block->isTouching(padName)) << name;
         }
         screenshot("play4_lock");
-        if (!waitUntil([&] { return timesFired("SAVEGAME") > saves; }, 900) ||
-            !waitUntil([] { return simulationEnabled; }, 600))
+        // On the beat the door is seen to move out of the way.
+        const btVector3 shut = where(door);
+        if (!waitUntil(
+                [&] {
+                    const std::optional<btVector3> now = seen(door);
+                    return !now || now->distance(shut) > 40;
+                },
+                900 + paced() * PlayWindow::PersonsPace::kReaction))
         {
             ADD_FAILURE() << "the lock stays shut: door at " << at(door) << "; " << state();
             return false;
         }
-        frames(30);
+        frames(120);
+        EXPECT_GT(timesFired("SAVEGAME"), saves) << "saved as the lock opens";
 
         // The lamp, carried low and ahead under the door to the shaft's edge, then overhead off it
         // onto the first ledge and into the shaft's clear middle, down to the corridor.
         const int nookEnemies = enemies();
-        if (!walkTo(where(lamp).x() - 24, 300, 3) || !grab(lamp) || !carryBodyTo(3205, 0))
+        if (!seen(lamp) || !walkTo(seen(lamp)->x() - 24, 300, 3) || !grab(lamp) || !carryBodyTo(3205, 0))
         {
             ADD_FAILURE() << "the lamp at " << at(lamp) << "; " << state();
             return false;
@@ -212,11 +242,12 @@ protected:
             ADD_FAILURE() << "along the corridor: " << state() << " lamp " << at(lamp);
             return false;
         }
-        if (!waitUntil([&] { return onGround() && playerAt().y() < -930; }, 200) || timesFired("CH4SPAWN") != 1)
+        if (!waitUntil([&] { return onGround() && playerAt().y() < -930; }, 200))
         {
             ADD_FAILURE() << "into the hall: " << state() << " lamp " << at(lamp);
             return false;
         }
+        EXPECT_EQ(timesFired("CH4SPAWN"), 1);
         screenshot("play4_hall_enemies");
         // East through the hall in the lamp's light, to its socket.
         if (!carryTo(1000, 4000) || !carryBodyTo(1060, 0))
@@ -227,26 +258,50 @@ protected:
         drop();
         frames(30);
         screenshot("play4_socket");
-        if (!waitUntil([&] { return where(gate).y() > -851; }, 1500))
+        if (!waitUntil([&] { return seen(gate) && seen(gate)->y() > -851; }, 1500))
         {
             ADD_FAILURE() << "the gate stays shut: lamp " << at(lamp) << " gate " << at(gate) << "; " << state();
             return false;
         }
-        // The second wave dies coming on into the lamp's light, where the player waits.
-        if (!waitUntil([&] { return enemies() <= nookEnemies; }, 2400))
+        // The second wave dies coming on into the lamp's light, where the player waits until the dark
+        // around has been quiet a while: no eyes, no enemy in the light, no cry.
+        constexpr int kQuiet = 300;
+        int lastSign = frameCount();
+        int lastCries = cries();
+        waitUntil(
+            [&] {
+                if (nearestSeenEnemy() < 1e8f || cries() != lastCries)
+                {
+                    lastSign = frameCount();
+                    lastCries = cries();
+                }
+                return frameCount() - lastSign > kQuiet;
+            },
+            2400);
+        if (enemies() > nookEnemies)
         {
             ADD_FAILURE() << enemies() - nookEnemies << " enemies left; " << state();
             return false;
         }
         screenshot("play4_gate");
         walkTo(1350, 900, 3);
-        if (!waitUntil([&] { return timesFired("CH4END") == 1; }, 300) ||
-            !waitUntil([&] { return timesFired("CHAPTER5INTRO") == 1; }, 600))
+        if (!nextIntroShows(900))
         {
             ADD_FAILURE() << "no end: " << state();
             return false;
         }
+        EXPECT_EQ(timesFired("CH4END"), 1);
+        EXPECT_EQ(timesFired("CHAPTER5INTRO"), 1);
         return true;
+    }
+
+    // Enemies' death cries heard so far.
+    int cries() const
+    {
+        int heard = 0;
+        for (int cry = 0; cry < 10; ++cry)
+            heard += timesPlayed("evildie" + std::to_string(cry) + ".wav");
+        return heard;
     }
 
     std::string at(const SceneObject* object) const
@@ -279,6 +334,7 @@ void ChapterFourPlay::playByTheControls()
     // The plank in hand, a jump and, in mid-air, a second one off it: up the step.
     SceneObject* plank = bodyNear(694, 540);
     ASSERT_NE(plank, nullptr);
+    ASSERT_TRUE(seen(plank)) << state();
     ASSERT_TRUE(walkTo(672, 300, 3)) << state();
     ASSERT_TRUE(grab(plank)) << state();
     press(kKeyUp);
@@ -300,17 +356,18 @@ void ChapterFourPlay::playByTheControls()
     SceneObject* lift = find("PLAT");
     SceneObject* weight = find("H3");
     ASSERT_TRUE(jumpAtEdge(770, 930)) << state();
-    ASSERT_TRUE(walkTo(where(weight).x() + 27, 300, 2)) << state();
+    ASSERT_TRUE(walkTo(seenX(weight) + 27, 300, 2)) << state();
     ASSERT_TRUE(grab(weight)) << state();
     ASSERT_TRUE(carryBodyTo(1090, 10)) << state() << " weight " << at(weight);
     drop();
     screenshot("play4_lift");
-    ASSERT_TRUE(waitUntil([&] { return where(lift).y() < -470; }, 900)) << "the lift sinks: " << at(lift);
+    ASSERT_TRUE(waitUntil([&] { return seen(lift) && seen(lift)->y() < -470; }, 900)) << "the lift sinks: " << at(lift);
     // It bounces once at the bottom; the player waits for it to rest, then jumps over the weight.
-    ASSERT_TRUE(waitUntil([&] { return where(lift).y() < -477 && std::fabs(speed(lift).y()) < 1; }, 600)) << at(lift);
+    ASSERT_TRUE(waitUntil([&] { return seen(lift) && seen(lift)->y() < -477 && std::fabs(speed(lift).y()) < 1; }, 600))
+        << at(lift);
     frames(20);
     EXPECT_LT(playerAt().y(), -440) << "rode down: " << state();
-    ASSERT_TRUE(jumpAtEdge(where(weight).x() + 40, where(weight).x() - 70)) << state();
+    ASSERT_TRUE(jumpAtEdge(seenX(weight) + 40, seenX(weight) - 70)) << state();
 
     screenshot("play4_down");
     // The second tip, in the lower hall.
@@ -322,7 +379,7 @@ void ChapterFourPlay::playByTheControls()
     // The green ingredient carried west to the cauldron and in; the walk pushes the other two along
     // the floor to the cauldron's wall, where they are picked up in turn.
     SceneObject* green = find("GRI");
-    ASSERT_TRUE(walkTo(where(green).x() + 27, 600, 2)) << state();
+    ASSERT_TRUE(walkTo(seenX(green) + 27, 600, 2)) << state();
     ASSERT_TRUE(grab(green)) << state();
     ASSERT_TRUE(intoCauldron(green)) << state() << " GRI " << at(green);
     screenshot("play4_cauldron");
@@ -330,11 +387,13 @@ void ChapterFourPlay::playByTheControls()
     // The nearer of the two first.
     SceneObject* purple = find("PUI");
     SceneObject* yellow = find("YEI");
-    SceneObject* second = where(purple).x() > where(yellow).x() ? purple : yellow;
+    const std::optional<btVector3> purpleAt = seen(purple);
+    const std::optional<btVector3> yellowAt = seen(yellow);
+    SceneObject* second = purpleAt && (!yellowAt || purpleAt->x() > yellowAt->x()) ? purple : yellow;
     SceneObject* third = second == purple ? yellow : purple;
     for (SceneObject* ingredient : {second, third})
     {
-        ASSERT_TRUE(walkTo(where(ingredient).x() + 27, 900, 2)) << state();
+        ASSERT_TRUE(walkTo(seenX(ingredient) + 27, 900, 2)) << state();
         ASSERT_TRUE(grab(ingredient)) << state();
         ASSERT_TRUE(intoCauldron(ingredient)) << state() << " at " << at(ingredient);
         if (ingredient == second)
@@ -342,7 +401,7 @@ void ChapterFourPlay::playByTheControls()
             ASSERT_TRUE(outOfCauldronEast()) << state();
         }
     }
-    ASSERT_TRUE(waitUntil([this] { return find("GRANADE") != nullptr; }, 30))
+    ASSERT_TRUE(waitUntil([this] { return find("GRANADE") && seen(find("GRANADE")); }, 30))
         << "GRI " << at(green) << " PUI " << at(purple) << " YEI " << at(yellow);
     screenshot("play4_brewed");
 
@@ -350,9 +409,16 @@ void ChapterFourPlay::playByTheControls()
     ASSERT_TRUE(jumpAtEdge(playerAt().x() - 1, -2330)) << state();
     ASSERT_TRUE(walkTo(-2540, 600, 3)) << state();
     ASSERT_TRUE(jumpAtEdge(-2545, -2700)) << state();
-    press(kKeyLeft);
-    waitUntil([this] { return timesFired("SECRET4") > 0; }, 400);
-    release(kKeyLeft);
+    // In as far as the nook goes: the crawl stops at its end.
+    pressWhenAble(kKeyLeft);
+    int still = 0;
+    waitUntil(
+        [&] {
+            still = std::fabs(speed(player()).x()) < 2 ? still + 1 : 0;
+            return still > PlayWindow::PersonsPace::kReaction + 10;
+        },
+        400);
+    releaseWhenAble(kKeyLeft);
     EXPECT_EQ(timesFired("SECRET4"), 1) << state();
     frames(30);
     screenshot("play4_nook");
@@ -380,12 +446,17 @@ void ChapterFourPlay::playByTheControls()
     // falls silent and the grenade is back in its cradle.
     SceneObject* stone = find("G1");
     throwAt(1500, -455);
-    ASSERT_TRUE(waitUntil([&] { return stone->physics->body->getNumConstraintRefs() == 0; }, 60))
+    ASSERT_TRUE(
+        waitUntil([&] { return seen(stone) && speed(stone).length() > 30; }, 60 + PlayWindow::PersonsPace::kReaction))
         << state() << " grenade " << at(grenade);
+    frames(60);
+    EXPECT_EQ(stone->physics->body->getNumConstraintRefs(), 0);
     EXPECT_EQ(find("G6")->physics->body->getNumConstraintRefs(), 0);
-    EXPECT_TRUE(waitUntil([&] { return where(grenade).x() < -2600; }, 60)) << at(grenade);
+    EXPECT_LT(where(grenade).x(), -2600) << at(grenade);
     // The stones roll west along the floor and push the player back onto the lift; they rest.
-    ASSERT_TRUE(waitUntil([&] { return speed(stone).length() < 1 && speed(find("G11")).length() < 1; }, 600))
+    SceneObject* last = find("G11");
+    ASSERT_TRUE(waitUntil(
+        [&] { return (!seen(stone) || speed(stone).length() < 1) && (!seen(last) || speed(last).length() < 1); }, 600))
         << at(stone);
     frames(30);
     screenshot("play4_thrown");

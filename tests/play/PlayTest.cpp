@@ -15,6 +15,8 @@
 #include "graphicsModule/Camera.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/GraphicsObject.h"
+#include "graphicsModule/InterfaceGraphicsObject.h"
+#include "graphicsModule/LightReaderAdd.h"
 #include "graphicsModule/Text.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
@@ -28,8 +30,8 @@
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addons/CallbackRegistry.h"
-#include "sound/SoundManager.h"
 #include "script/SaveTestSupport.h"
+#include "sound/SoundManager.h"
 #include "support/FreshGameFlags.h"
 #include "support/SceneEnemies.h"
 #include "support/TestEnvironment.h"
@@ -49,6 +51,22 @@ constexpr int kWindowHeight = 400;
 constexpr int kMostFramesToMenu = 600;
 // Chapter 1's intro and opening talk, or a chapter's intro and title.
 constexpr int kMostFramesToControls = 9000;
+// The routes of these chapters are not yet held to a person's pace and looks: their window takes
+// whatever they ask at once, as it did before the pace was kept.
+constexpr int kChaptersNotYetHeld[] = {2, 3, 5, 6, 7, 8, 9, 10, 12, 13};
+// How long the chapter shows with nothing over it before a person takes it for theirs.
+constexpr int kCalmFrames = 60;
+// A person who has read an intro's line presses space this often for the next.
+constexpr int kFramesToReadALine = 40;
+// Light whose mean channel is above this shows an enemy's dark body.
+constexpr int kLitEnoughToSee = 40;
+// What is drawn over the world at least this opaque hides what lies under it.
+constexpr float kOpaqueEnoughToHide = 0.5f;
+// Veils lie in the band drawn over the world.
+constexpr float kVeilBand = 1.0f;
+constexpr float kLargestVeil = 1e6f;
+// The fixture whose held route is deciding a wait now, for the static looks.
+const PlayTest* decidingRoute = nullptr;
 
 // The config text with the key's line set (replaced, or added at the end).
 std::string withLine(const std::string& config, const std::string& key, const std::string& value)
@@ -96,7 +114,8 @@ void virtualToWindow(float vx, float vy, int& px, int& py)
 
 void PlayTest::SetUp()
 {
-    PlayWindow::instance().releaseAll();
+    // Nothing to do: the window is made fresh as a program starts (startProgram), and a fixture
+    // that takes over a running game takes its window as it is.
 }
 
 void PlayTest::TearDown()
@@ -153,8 +172,9 @@ bool PlayTest::startProgram()
     Engine* engine = Engine::getInstance();
     engine->loadLanguageFile();
 
-    // The start-up's order, over the play window.
+    // The start-up's order, over the play window, with nothing held yet.
     PlayWindow& window = PlayWindow::instance();
+    window.releaseAll();
     if (!glfw().init())
     {
         ADD_FAILURE() << "no window system";
@@ -249,18 +269,29 @@ bool PlayTest::clickText(const InputFrame* frame, const std::string& text, bool 
         virtualToWindow((shown->left() + shown->right()) / 2, (shown->bottom() + shown->top()) / 2, px, py);
         pointAt(px, py);
         frames(3);
-        pressButton(GLFW_MOUSE_BUTTON_LEFT);
-        frames(2);
-        releaseButton(GLFW_MOUSE_BUTTON_LEFT);
-        frames(2);
+        if (!paced())
+        {
+            pressButton(GLFW_MOUSE_BUTTON_LEFT);
+            frames(2);
+            releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+            frames(2);
+            return true;
+        }
+        // A click a hand makes, and the time for it to land before the next look.
+        pressButtonWhenAble(GLFW_MOUSE_BUTTON_LEFT);
+        frames(PlayWindow::PersonsPace::kShortestHold + 1);
+        releaseButtonWhenAble(GLFW_MOUSE_BUTTON_LEFT);
+        frames(PlayWindow::PersonsPace::kReaction + 2);
         return true;
     }
     ADD_FAILURE() << "no button \"" << text << "\" on the menu";
     return false;
 }
 
-bool PlayTest::waitForControls()
+bool PlayTest::waitForControls(bool afterTitle)
 {
+    if (paced())
+        return waitForTheChapterToShow(afterTitle);
     // A player who has read an intro's text presses space for the next one; the texts that wait
     // for a key go by sooner, the others run their time.
     for (int i = 0; i < kMostFramesToControls; ++i)
@@ -275,6 +306,39 @@ bool PlayTest::waitForControls()
     }
     release(kKeySpace);
     return controlsFree();
+}
+
+bool PlayTest::waitForTheChapterToShow(bool afterTitle)
+{
+    // A player who has read an intro's line presses space for the next one; the lines that wait
+    // for a key go by sooner, the others run their time. Once the title has come and gone and the
+    // player stands in the picture with no line, talk or fade over it, the chapter is theirs.
+    bool titleSeen = !afterTitle;
+    int calm = 0;
+    int sinceTap = kFramesToReadALine;
+    for (int i = 0; i < kMostFramesToControls; ++i)
+    {
+        const bool line = !tipShown().empty();
+        const bool title = !titleShown().empty();
+        titleSeen = titleSeen || title;
+        if (line && sinceTap >= kFramesToReadALine)
+        {
+            pressWhenAble(kKeySpace);
+            sinceTap = 0;
+        }
+        if (sinceTap == PlayWindow::PersonsPace::kShortestHold + 1)
+            release(kKeySpace);
+        calm = titleSeen && !line && !title && player() && fadeClear() && speech().empty() ? calm + 1 : 0;
+        if (calm >= kCalmFrames && sinceTap > PlayWindow::PersonsPace::kShortestHold)
+        {
+            release(kKeySpace);
+            return true;
+        }
+        frame();
+        ++sinceTap;
+    }
+    release(kKeySpace);
+    return false;
 }
 
 bool PlayTest::controlsFree() const
@@ -307,6 +371,7 @@ void PlayTest::beginRoute()
 
 bool PlayTest::newGame()
 {
+    paceFor(1);
     if (!started && !startGame())
         return false;
     beginRoute();
@@ -328,7 +393,7 @@ bool PlayTest::continueGame()
     beginRoute();
     if (!clickText(mainMenuFrame, getText(21), false))
         return false;
-    if (!waitForControls())
+    if (!waitForControls(false))
     {
         ADD_FAILURE() << "Continue never handed over the controls";
         return false;
@@ -342,6 +407,7 @@ bool PlayTest::chapterFromList(int chapter)
     static const unsigned kTitles[] = {9, 76, 113, 103, 147, 151, 211, 239, 248, 249, 261, 262, 263, 264, 265};
     if (!started && !progress.count("MAGIC_NUMBER"))
         setProgress("MAGIC_NUMBER", progressReaching(chapter));
+    paceFor(chapter);
     if (continued)
     {
         const std::string intro = "CHAPTER" + std::to_string(chapter) + "INTRO";
@@ -371,6 +437,22 @@ bool PlayTest::chapterFromList(int chapter)
     // From the chapter's own player on: in the intro the one of the chapter before may still stand.
     lowest = 1 << 30;
     return true;
+}
+
+bool PlayTest::nextIntroShows(int most)
+{
+    return waitUntil([this] { return !fadeClear(); }, most) && waitUntil([this] { return !tipShown().empty(); }, most);
+}
+
+bool PlayTest::heldToAPersonsPace(int chapter)
+{
+    return std::find(std::begin(kChaptersNotYetHeld), std::end(kChaptersNotYetHeld), chapter) ==
+           std::end(kChaptersNotYetHeld);
+}
+
+void PlayTest::paceFor(int chapter)
+{
+    PlayWindow::instance().holdToAPersonsPace(heldToAPersonsPace(chapter));
 }
 
 std::string PlayTest::progressReaching(int chapter)
@@ -420,6 +502,37 @@ void PlayTest::pointAtWorld(float x, float y)
     pointAt(px, py);
 }
 
+void PlayTest::pressWhenAble(int key)
+{
+    frames(PlayWindow::instance().framesBeforeKey(key, true));
+    press(key);
+}
+
+void PlayTest::releaseWhenAble(int key)
+{
+    frames(PlayWindow::instance().framesBeforeKey(key, false));
+    release(key);
+}
+
+void PlayTest::pressButtonWhenAble(int button)
+{
+    frames(PlayWindow::instance().framesBeforeButton(button, true));
+    pressButton(button);
+}
+
+void PlayTest::releaseButtonWhenAble(int button)
+{
+    frames(PlayWindow::instance().framesBeforeButton(button, false));
+    releaseButton(button);
+}
+
+void PlayTest::tap(int key, int hold)
+{
+    pressWhenAble(key);
+    frames(hold);
+    releaseWhenAble(key);
+}
+
 void PlayTest::pressButton(int button)
 {
     PlayWindow::instance().buttonEvent(button, true);
@@ -450,13 +563,37 @@ void PlayTest::frames(int count)
 
 bool PlayTest::waitUntil(const std::function<bool()>& done, int most)
 {
+    // The condition is what the route waits for: on a held route the looks it reads are checked.
+    const auto decide = [&] {
+        const PlayTest* outer = decidingRoute;
+        decidingRoute = this;
+        ++decidingDepth;
+        const bool result = done();
+        --decidingDepth;
+        decidingRoute = outer;
+        return result;
+    };
     for (int i = 0; i < most; ++i)
     {
-        if (done())
+        if (decide())
             return true;
         frame();
     }
-    return done();
+    return decide();
+}
+
+bool PlayTest::deciding() const
+{
+    return decidingDepth > 0 && paced();
+}
+
+void PlayTest::hiddenRead(const std::string& what) const
+{
+    if (!deciding() || !reported.insert(what).second)
+        return;
+    ADD_FAILURE() << "the route waits on " << what
+                  << ", which a person neither sees nor hears: wait for what it shows or plays, or for a time ("
+                  << state() << ")";
 }
 
 bool PlayTest::walkToward(float dx, float near)
@@ -464,10 +601,14 @@ bool PlayTest::walkToward(float dx, float near)
     const int want = std::fabs(dx) <= near ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
     if (want != walkKey)
     {
-        if (walkKey)
-            release(walkKey);
+        if (want && want != lastWalkKey)
+            ++walkTurns;
         if (want)
-            press(want);
+            lastWalkKey = want;
+        if (walkKey)
+            releaseWhenAble(walkKey);
+        if (want)
+            pressWhenAble(want);
         walkKey = want;
     }
     return want != 0;
@@ -476,51 +617,95 @@ bool PlayTest::walkToward(float dx, float near)
 void PlayTest::stopWalking()
 {
     if (walkKey)
-        release(walkKey);
+        releaseWhenAble(walkKey);
     walkKey = 0;
+}
+
+float PlayTest::nearEnough(float near) const
+{
+    // A hand that has turned back and forth over the mark settles for where a short tap leaves it.
+    return paced() && walkTurns >= kTurnsBeforeSettling ? std::max(near, kNearestAHandStops) : near;
+}
+
+float PlayTest::aheadX() const
+{
+    if (!paced())
+        return playerAt().x();
+    // Where the walk takes the player by the time a hand's change reaches the game, and the few
+    // steps it slides to a stop after.
+    const float vx = speed(player()).x();
+    return playerAt().x() +
+           vx * (PlayWindow::PersonsPace::kReaction + kStopFrames) * static_cast<float>(PlayWindow::kFrameTime);
 }
 
 bool PlayTest::walkTo(float x, int most, float near)
 {
+    walkTurns = 0;
+    lastWalkKey = 0;
+    int still = 0;
     for (int i = 0; i < most && player(); ++i)
     {
-        if (!walkToward(x - playerAt().x(), near) && std::fabs(speed(player()).x()) < 20)
+        if (!walkToward(x - aheadX(), nearEnough(near)) && std::fabs(speed(player()).x()) < 20)
             return true;
+        // A key pressed while the game still held the player does nothing: a person who sees the
+        // player stand, and no talk going on, lets go and presses again.
+        still = paced() && std::fabs(speed(player()).x()) < 2 && speech().empty() ? still + 1 : 0;
+        if (still > PlayWindow::PersonsPace::kReaction + 20)
+        {
+            stopWalking();
+            still = 0;
+        }
         frame();
     }
     stopWalking();
     frame();
-    return player() && std::fabs(x - playerAt().x()) <= near * 2;
+    return player() && std::fabs(x - playerAt().x()) <= nearEnough(near) * 2;
 }
 
 void PlayTest::jump()
 {
-    press(kKeyUp);
+    pressWhenAble(kKeyUp);
     frames(12);
     release(kKeyUp);
+}
+
+float PlayTest::reactionAhead() const
+{
+    if (!paced())
+        return playerAt().x();
+    return playerAt().x() +
+           speed(player()).x() * PlayWindow::PersonsPace::kReaction * static_cast<float>(PlayWindow::kFrameTime);
 }
 
 bool PlayTest::jumpAtEdge(float edge, float x, int most)
 {
     const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
     const bool rightward = key == kKeyRight;
-    press(key);
+    if (paced())
+    {
+        // The key of a walk under way is the one this jump holds now.
+        if (walkKey != key)
+            stopWalking();
+        walkKey = 0;
+    }
+    pressWhenAble(key);
     bool jumped = false;
     int i = 0;
     for (; i < most && player(); ++i)
     {
-        const float px = playerAt().x();
+        // The jump is pressed as early as it must be to come at the edge.
+        const float px = reactionAhead();
         if (!jumped && (rightward ? px >= edge : px <= edge))
         {
-            press(kKeyUp);
+            pressWhenAble(kKeyUp);
             jumped = true;
         }
         if (jumped && (rightward ? px >= x : px <= x))
             break;
         frame();
     }
-    release(key);
-    release(kKeyUp);
+    releaseWhenAble(key);
+    releaseWhenAble(kKeyUp);
     frame();
     return jumped && i < most;
 }
@@ -528,12 +713,17 @@ bool PlayTest::jumpAtEdge(float edge, float x, int most)
 bool PlayTest::jumpUpThenAcross(float x, int most)
 {
     const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
-    press(kKeyUp);
+    pressWhenAble(kKeyUp);
     frames(16);
-    press(key);
-    const bool reached = waitUntil([&] { return key == kKeyRight ? playerAt().x() >= x : playerAt().x() <= x; }, most);
-    release(key);
-    release(kKeyUp);
+    pressWhenAble(key);
+    const bool reached = waitUntil(
+        [&] {
+            const float px = reactionAhead();
+            return key == kKeyRight ? px >= x : px <= x;
+        },
+        most + (paced() ? PlayWindow::PersonsPace::kReaction : 0));
+    releaseWhenAble(key);
+    releaseWhenAble(kKeyUp);
     frames(20);
     return reached;
 }
@@ -542,20 +732,28 @@ bool PlayTest::grab(SceneObject* object, int most)
 {
     if (!object)
         return false;
-    pointAtWorld(where(object).x(), where(object).y());
+    const std::optional<btVector3> at = paced() ? seen(object) : where(object);
+    if (!at)
+        return false;
+    pointAtWorld(at->x(), at->y());
     frame();
-    pressButton(GLFW_MOUSE_BUTTON_LEFT);
+    pressButtonWhenAble(GLFW_MOUSE_BUTTON_LEFT);
     // Leaning into the body, as a hand reaching for it would, until the hands close on it.
-    const int key = where(object).x() > playerAt().x() ? kKeyRight : kKeyLeft;
-    press(key);
+    const int key = at->x() > playerAt().x() ? kKeyRight : kKeyLeft;
+    if (paced())
+        stopWalking();
+    pressWhenAble(key);
     const bool got = waitUntil(
         [&] {
-            if (player() && object->physics)
-                pointAtWorld(where(object).x(), where(object).y() + 40);
+            const std::optional<btVector3> now = !player() || !object->physics ? std::nullopt
+                                                 : paced()                     ? seen(object)
+                                                                               : where(object);
+            if (now)
+                pointAtWorld(now->x(), now->y() + 40);
             return held() == object;
         },
-        most);
-    release(key);
+        most + (paced() ? PlayWindow::PersonsPace::kReaction : 0));
+    releaseWhenAble(key);
     frame();
     return got;
 }
@@ -565,10 +763,12 @@ bool PlayTest::carryTo(float x, int most, float ahead)
     SceneObject* load = held();
     if (!load)
         return false;
+    walkTurns = 0;
+    lastWalkKey = 0;
     for (int i = 0; i < most && held() == load; ++i)
     {
-        const float dx = x - playerAt().x();
-        const bool walking = walkToward(dx, 4.0f);
+        const float dx = x - aheadX();
+        const bool walking = walkToward(dx, nearEnough(4.0f));
         pointAtWorld(playerAt().x() + (dx >= 0 ? ahead : -ahead), playerAt().y() + 90.0f);
         if (!walking && std::fabs(speed(player()).x()) < 10)
             return true;
@@ -576,7 +776,7 @@ bool PlayTest::carryTo(float x, int most, float ahead)
     }
     stopWalking();
     frame();
-    return held() == load && std::fabs(x - playerAt().x()) <= 8.0f;
+    return held() == load && std::fabs(x - playerAt().x()) <= 2 * nearEnough(4.0f);
 }
 
 bool PlayTest::carryBodyTo(float x, float lift, int most)
@@ -584,31 +784,36 @@ bool PlayTest::carryBodyTo(float x, float lift, int most)
     SceneObject* load = held();
     if (!load)
         return false;
+    walkTurns = 0;
+    lastWalkKey = 0;
     for (int i = 0; i < most && held() == load; ++i)
     {
-        const bool walking = walkToward(x - where(load).x(), 3.0f);
+        // The load in the hands is where the player holds it; it moves with the walk.
+        const float loadX = where(load).x() + aheadX() - playerAt().x();
+        const bool walking = walkToward(x - loadX, nearEnough(3.0f));
         const float ahead = where(load).x() >= playerAt().x() ? 60.0f : -60.0f;
         pointAtWorld(playerAt().x() + ahead, playerAt().y() + lift);
         if (!walking && std::fabs(speed(player()).x()) < 10 && std::fabs(speed(load).length()) < 10 &&
-            std::fabs(x - where(load).x()) <= 3.0f)
+            std::fabs(x - where(load).x()) <= nearEnough(3.0f))
             return true;
         frame();
     }
     stopWalking();
     frame();
-    return held() == load && std::fabs(x - where(load).x()) <= 6.0f;
+    return held() == load && std::fabs(x - where(load).x()) <= 2 * nearEnough(3.0f);
 }
 
-bool PlayTest::lureIntoTheLight(float lamp, const std::function<bool()>& done, int most)
+bool PlayTest::lureIntoTheLight(float lamp, const std::function<bool()>& done, int most, float scout)
 {
     // An enemy sees the player within about 400 across; it loses what it cannot see, and a slow
     // one falls behind a player who runs back.
     constexpr float kOutOfSight = 360.0f;
     constexpr float kNear = 280.0f;
     bool luring = false;
-    for (int i = 0; i < most && player() && !done(); ++i)
+    const auto over = [&] { return waitUntil(done, 0); };
+    for (int i = 0; i < most && player() && !over(); ++i)
     {
-        const float pack = nearestEnemy();
+        const float pack = paced() ? nearestSeenEnemy() : nearestEnemy();
         const float away = std::fabs(pack - playerAt().x());
         const bool none = pack > 1e8f;
         if (none || away < kNear)
@@ -616,29 +821,44 @@ bool PlayTest::lureIntoTheLight(float lamp, const std::function<bool()>& done, i
         else if (away > kOutOfSight)
             luring = true;
         // Not luring, one at kNear or farther is still in sight: the player stands and lets it come.
-        const float goal = luring ? pack : !none && away >= kNear ? playerAt().x() : lamp;
-        walkToward(goal - playerAt().x(), 6);
+        float goal = luring ? pack : !none && away >= kNear ? playerAt().x() : lamp;
+        // A scout runs back to the lamp at the first eyes, and the pack it woke follows.
+        if (!std::isnan(scout))
+            goal = none ? scout : lamp;
+        walkToward(goal - aheadX(), 6);
         frame();
     }
     stopWalking();
     frame();
-    return done();
+    return over();
+}
+
+bool PlayTest::walkUntilSeen(const SceneObject* thing, float x, int most)
+{
+    for (int i = 0; i < most && player() && !seen(thing); ++i)
+    {
+        if (!walkToward(x - aheadX(), 6) && std::fabs(speed(player()).x()) < 20)
+            break;
+        frame();
+    }
+    stopWalking();
+    return seen(thing).has_value();
 }
 
 void PlayTest::drop()
 {
-    releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+    releaseButtonWhenAble(GLFW_MOUSE_BUTTON_LEFT);
     frame();
 }
 
 void PlayTest::throwAt(float x, float y)
 {
     aimFrames(x, y, 20);
-    pressButton(GLFW_MOUSE_BUTTON_RIGHT);
-    aimFrames(x, y, 2);
+    pressButtonWhenAble(GLFW_MOUSE_BUTTON_RIGHT);
+    aimFrames(x, y, paced() ? PlayWindow::PersonsPace::kShortestHold + 1 : 2);
     releaseButton(GLFW_MOUSE_BUTTON_RIGHT);
     frame();
-    releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+    releaseButtonWhenAble(GLFW_MOUSE_BUTTON_LEFT);
     frame();
 }
 
@@ -655,38 +875,54 @@ void PlayTest::readTip()
 {
     ASSERT_TRUE(waitUntil([this] { return !tipShown().empty(); }, 400)) << state();
     frames(60);
-    press(kKeySpace);
-    frames(3);
-    release(kKeySpace);
-    ASSERT_TRUE(waitUntil([] { return simulationEnabled && movementLocked == 0; }, 600)) << state();
+    if (!paced())
+    {
+        press(kKeySpace);
+        frames(3);
+        release(kKeySpace);
+        ASSERT_TRUE(waitUntil([] { return simulationEnabled && movementLocked == 0; }, 600)) << state();
+        return;
+    }
+    // Read, a key, and the world goes on once the tip has gone and the picture is clear again.
+    tap(kKeySpace);
+    ASSERT_TRUE(waitUntil([this] { return tipShown().empty(); }, 600)) << state();
+    waitUntil([this] { return fadeClear(); }, 300);
 }
 
 bool PlayTest::hopTo(float x, float from)
 {
     const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
-    press(key);
+    if (paced())
+        stopWalking();
+    pressWhenAble(key);
     if (!std::isnan(from))
-        waitUntil([&] { return key == kKeyRight ? playerAt().x() >= from : playerAt().x() <= from; }, 200);
-    press(kKeyUp);
+        waitUntil(
+            [&] {
+                const float px = reactionAhead();
+                return key == kKeyRight ? px >= from : px <= from;
+            },
+            200);
+    pressWhenAble(kKeyUp);
     bool letGo = false;
     int i = 0;
-    for (; i < 200 && player(); ++i)
+    const int reaction = paced() ? PlayWindow::PersonsPace::kReaction : 0;
+    for (; i < 200 + reaction && player(); ++i)
     {
-        if (!letGo && std::fabs(playerAt().x() - x) < 14)
+        if (!letGo && std::fabs(reactionAhead() - x) < 14)
         {
-            release(key);
+            releaseWhenAble(key);
             letGo = true;
         }
         if (i == 12)
             release(kKeyUp);
-        if (i > 15 && onGround())
+        if (i > 15 + reaction && onGround())
             break;
         frame();
     }
-    release(key);
-    release(kKeyUp);
+    releaseWhenAble(key);
+    releaseWhenAble(kKeyUp);
     frames(4);
-    return i < 200 && player() && walkTo(x, 120, 4);
+    return i < 200 + reaction && player() && walkTo(x, 120, 4);
 }
 
 SceneObject* PlayTest::player() const
@@ -704,19 +940,116 @@ SceneObject* PlayTest::find(const std::string& name) const
     return SceneManager::exists() ? SceneManager::getInstance()->getObject(name) : nullptr;
 }
 
-btVector3 PlayTest::where(const SceneObject* object)
+namespace {
+btVector3 placeOf(const SceneObject* object)
 {
     return object && object->physics ? object->physics->body->getWorldTransform().getOrigin() : btVector3(0, 0, 0);
 }
 
+std::string labelOf(const SceneObject* object)
+{
+    const std::string* name = object ? object->name() : nullptr;
+    return name ? *name : std::string("an unnamed thing");
+}
+
+float alphaOf(GraphicsObject* drawn)
+{
+    float r = 0, g = 0, b = 0, a = 0;
+    if (drawn)
+        drawn->getColor(r, g, b, a);
+    return a;
+}
+
+// A read of a thing's place or speed in a held route's wait: only of one a person sees.
+void lookedAt(const SceneObject* object, const char* what)
+{
+    if (decidingRoute && PlayWindow::instance().heldToAPersonsPace() && object && object != decidingRoute->player() &&
+        !decidingRoute->seen(object))
+        decidingRoute->checkLook(std::string(what) + " of " + labelOf(object) + ", out of sight");
+}
+} // namespace
+
+btVector3 PlayTest::where(const SceneObject* object)
+{
+    lookedAt(object, "the place");
+    return placeOf(object);
+}
+
 btVector3 PlayTest::speed(const SceneObject* object)
 {
+    lookedAt(object, "the speed");
     return object && object->physics ? object->physics->body->getLinearVelocity() : btVector3(0, 0, 0);
+}
+
+std::optional<btVector3> PlayTest::seen(const SceneObject* object) const
+{
+    if (!object || !object->physics || !object->graphics || !graphics || alphaOf(object->graphics) < 0.1f)
+        return std::nullopt;
+    if (alphaOf(graphics->fullScreenOverlay.get()) >= kOpaqueEnoughToHide ||
+        alphaOf(graphics->sceneOverlay.get()) >= kOpaqueEnoughToHide)
+        return std::nullopt;
+    const btVector3 at = placeOf(object);
+    if (at.x() < graphics->visibleLeft || at.x() > graphics->visibleRight || at.y() < graphics->visibleBottom ||
+        at.y() > graphics->visibleTop)
+        return std::nullopt;
+    const float depth = object->graphics->getDepth();
+    for (GraphicsObject* drawn : graphics->worldObjects)
+    {
+        if (drawn == object->graphics || drawn->getDepth() <= kVeilBand || drawn->getDepth() <= depth ||
+            alphaOf(drawn) < kOpaqueEnoughToHide)
+            continue;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        drawn->getBounds(minX, minY, maxX, maxY);
+        // What has no bounds of its own (the bursts' particles) is no veil.
+        if (maxX - minX > kLargestVeil || maxY - minY > kLargestVeil)
+            continue;
+        if (at.x() >= minX && at.x() <= maxX && at.y() >= minY && at.y() <= maxY)
+            return std::nullopt;
+    }
+    if (object->kind == SceneObject::kKindEvilPlayer)
+    {
+        const auto* enemy = static_cast<const EvilPlayer*>(object);
+        const auto* reader = dynamic_cast<LightReaderAdd*>(enemy->getAddition(LightReaderAdd::kType));
+        const bool lit = reader && (reader->red + reader->green + reader->blue) / 3 > kLitEnoughToSee;
+        if (!lit && !enemy->eyesLit())
+            return std::nullopt;
+    }
+    return at;
+}
+
+float PlayTest::seenX(const SceneObject* object) const
+{
+    const std::optional<btVector3> at = seen(object);
+    if (!at)
+        ADD_FAILURE() << labelOf(object) << " is out of sight: " << state();
+    return at ? at->x() : playerAt().x();
+}
+
+float PlayTest::nearestSeenEnemy() const
+{
+    float best = 1e9f;
+    for (EvilPlayer* enemy : sceneEnemies())
+        if (const std::optional<btVector3> at = seen(enemy))
+            if (std::fabs(at->x() - playerAt().x()) < std::fabs(best - playerAt().x()))
+                best = at->x();
+    return best;
+}
+
+bool PlayTest::fadeClear() const
+{
+    return graphics && alphaOf(graphics->fullScreenOverlay.get()) < 0.05f &&
+           alphaOf(graphics->sceneOverlay.get()) < 0.05f;
+}
+
+int PlayTest::lockedFrames() const
+{
+    hiddenRead("the frames the movement was locked");
+    return framesLocked - routeStart.locked;
 }
 
 btVector3 PlayTest::playerAt() const
 {
-    return where(player());
+    return placeOf(player());
 }
 
 SceneObject* PlayTest::held() const
@@ -728,28 +1061,33 @@ SceneObject* PlayTest::held() const
 
 int PlayTest::enemies() const
 {
+    hiddenRead("the count of enemies");
     return static_cast<int>(sceneEnemies().size());
 }
 
 bool PlayTest::anEnemyRunning() const
 {
+    hiddenRead("enemies anywhere");
     for (EvilPlayer* enemy : sceneEnemies())
-        if (std::fabs(speed(enemy).x()) > 30)
+        if (std::fabs(enemy->physics ? enemy->physics->body->getLinearVelocity().x() : 0.0f) > 30)
             return true;
     return false;
 }
 
 float PlayTest::nearestEnemy() const
 {
+    hiddenRead("the nearest enemy anywhere");
     float best = 1e9f;
     for (EvilPlayer* enemy : sceneEnemies())
-        if (std::fabs(where(enemy).x() - playerAt().x()) < std::fabs(best - playerAt().x()))
-            best = where(enemy).x();
+        if (std::fabs(placeOf(enemy).x() - playerAt().x()) < std::fabs(best - playerAt().x()))
+            best = placeOf(enemy).x();
     return best;
 }
 
 SceneObject* PlayTest::holding(const std::string& word)
 {
+    if (decidingRoute)
+        decidingRoute->checkLook("the script word " + word);
     for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
         if (carriesWord(object, word))
             return object;
@@ -764,7 +1102,7 @@ SceneObject* PlayTest::bodyNear(float x, float y)
     {
         if (!object->physics || object->physics->isStatic() || object->kind != SceneObject::kKindPlain)
             continue;
-        const float d = where(object).distance(btVector3(x, y, 0));
+        const float d = placeOf(object).distance(btVector3(x, y, 0));
         if (d < bestDistance)
         {
             best = object;
@@ -840,6 +1178,7 @@ int PlayTest::timesPlayed(const std::string& sound) const
 
 int PlayTest::timesFired(const std::string& word) const
 {
+    hiddenRead("the fired word " + word);
     const auto from = logs->fired.begin() + static_cast<std::ptrdiff_t>(routeStart.fired);
     return static_cast<int>(std::count(from, logs->fired.end(), word));
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,11 @@ class SceneObject;
 // begun from the menu, then only keys, the pointer and the two buttons, and time passing one frame
 // of the game's own loop at a time (input, physics, a drawn picture). What a test may read changes
 // nothing; nothing here moves a body, changes a value or fires a word.
+//
+// A route is held to a person's pace (the window's PersonsPace) and decides from what a person
+// has: the looks below. A wait (waitUntil) of a held route that reads hidden state (a fired word,
+// the count of enemies, the place of a thing out of view or in the dark) fails. The checks after the
+// fact read anything, outside the waits.
 class PlayTest : public testing::Test
 {
 public:
@@ -61,6 +68,9 @@ public:
     void continueFrom(PlayTest& before);
     // The progress (MAGIC_NUMBER) of a player who has reached the chapter: every earlier one finished.
     static std::string progressReaching(int chapter);
+    // Whether the chapter's routes play at a person's pace and from a person's looks; the chapters
+    // whose routes are not yet held to them keep the old, unpaced window.
+    static bool heldToAPersonsPace(int chapter);
     // At a route's end, where the next chapter's route takes over: the config on disk holds the
     // progress that route starts from and this chapter's secret, and every save made reads back
     // byte for byte. The routes run side by side, and these joins make them one game.
@@ -78,9 +88,18 @@ public:
     void pointAtWorld(float x, float y);
     void pressButton(int button);
     void releaseButton(int button);
+    // The same, once the hand may: a key just let go is pressed again only after the gap a hand
+    // needs, a key just pressed let go only after the shortest hold (frames pass meanwhile).
+    void pressWhenAble(int key);
+    void releaseWhenAble(int key);
+    void pressButtonWhenAble(int button);
+    void releaseButtonWhenAble(int button);
+    // A press held `hold` frames and let go.
+    void tap(int key, int hold = PlayWindow::PersonsPace::kShortestHold + 1);
     void frame();
     void frames(int count);
-    // Frames until the condition holds, at most `most`; whether it came to hold.
+    // Frames until the condition holds, at most `most`; whether it came to hold. On a route held to
+    // a person's pace the condition may read only what a person sees and hears.
     bool waitUntil(const std::function<bool()>& done, int most);
 
     // --- helpers on top of those
@@ -106,6 +125,8 @@ public:
     // Walks with the held body until the body itself is over x, the pointer `lift` over the
     // player's middle and a little ahead (high to carry over things, low to set it down).
     bool carryBodyTo(float x, float lift = 90.0f, int most = 900);
+    // Walks toward x until the thing comes into sight (whether it did), and stops.
+    bool walkUntilSeen(const SceneObject* thing, float x, int most = 900);
     // Lets the held body go.
     void drop();
     // Points at the world point and throws what the hands hold (right button).
@@ -116,7 +137,9 @@ public:
     // frame): when the nearest stands off out of its sight, a few steps toward it; once it is near,
     // back toward the lamp, and held where it still sees the player, so that it follows into the
     // light, where it dies. Whether `done` came within `most` frames.
-    bool lureIntoTheLight(float lamp, const std::function<bool()>& done, int most);
+    // With `scout`, while none is seen the player goes to look there, at the edge of the dark where
+    // a pack heard coming would see the player, and at the first one seen runs back to the lamp.
+    bool lureIntoTheLight(float lamp, const std::function<bool()>& done, int most, float scout = NAN);
     // A tip stops the world until a key: the player reads it, presses space and waits for the
     // world to go on.
     void readTip();
@@ -126,18 +149,44 @@ public:
     // walk onto it. Whether the player stands there.
     bool hopTo(float x, float from = NAN);
 
-    // --- looks
+    // --- looks: what a person has
     SceneObject* player() const;
     Player* character() const;
+    // The object of the name: which thing on screen is meant (its place is a look of its own).
     SceneObject* find(const std::string& name) const;
-    static btVector3 where(const SceneObject* object);
-    static btVector3 speed(const SceneObject* object);
+    // Where the thing is drawn, while a person sees it: drawn, in the view, not under a veil or a
+    // fade; an enemy only while it stands in light or its eyes are lit. Nothing otherwise.
+    std::optional<btVector3> seen(const SceneObject* object) const;
+    // Where the thing is seen across; a failure, and the player's x, when it is not seen.
+    float seenX(const SceneObject* object) const;
+    // The x of the nearest enemy a person sees, or a far one when none is seen.
+    float nearestSeenEnemy() const;
     btVector3 playerAt() const;
     SceneObject* held() const;
     bool onGround() const;
+    int health() const;
+    int armour() const;
+    std::string tipShown() const;
+    std::string titleShown() const;
+    std::vector<std::string> speech() const;
+    // Whether the picture is clear of fades.
+    bool fadeClear() const;
+    bool hasPlayed(const std::string& sound) const;
+    int timesPlayed(const std::string& sound) const;
+    // The lowest health the player had at the end of any frame so far (a bite shows here even when
+    // something healed it later).
+    int lowestHealth() const { return lowest; }
+    int frameCount() const { return framesRun - routeStart.frames; }
+
+    // --- checks after the fact: anything, never a held route's decision (a wait that reads one
+    // fails). Those that count mean "in this chapter" also when the game runs on from the route
+    // before: fired words and frames from the route's start (New game or the chapter list).
+    // Where a thing is and how fast it moves, seen or not (in a held route's wait: only one seen).
+    static btVector3 where(const SceneObject* object);
+    static btVector3 speed(const SceneObject* object);
     // How many enemies the scene holds.
     int enemies() const;
-    // The nearest enemy's x, or a far one when none is left.
+    // The nearest enemy's x anywhere, or a far one when none is left.
     float nearestEnemy() const;
     // Whether an enemy runs across the floor: one that has seen the player and comes.
     bool anEnemyRunning() const;
@@ -145,35 +194,38 @@ public:
     static SceneObject* holding(const std::string& word);
     // The unnamed loose body nearest the point, within 40; none when there is none.
     static SceneObject* bodyNear(float x, float y);
-    int health() const;
-    int armour() const;
-    std::string tipShown() const;
-    std::string titleShown() const;
-    std::vector<std::string> speech() const;
-    bool hasPlayed(const std::string& sound) const;
-    int timesPlayed(const std::string& sound) const;
-    // The looks that count mean "in this chapter" also when the game runs on from the route before:
-    // fired words, played sounds and frames from the route's start (New game or the chapter list),
-    // the lowest health from when the controls are handed over.
     int timesFired(const std::string& word) const;
     int deaths() const { return timesFired("LOADLASTSAVE"); }
-    // The lowest health the player had at the end of any frame so far (a bite shows here even when
-    // something healed it later).
-    int lowestHealth() const { return lowest; }
-    int frameCount() const { return framesRun - routeStart.frames; }
     // Frames in which the game held the player still (movement locked): a talk that began and ended
     // while the player walked shows here too.
-    int lockedFrames() const { return framesLocked - routeStart.locked; }
+    int lockedFrames() const;
     // Writes build/screenshots/NAME.png of the next frame; its path.
     std::string screenshot(const std::string& name);
     // One line of where the player is, for a failure message.
     std::string state() const;
+    // A read of hidden state by the static looks: a failure when a held route's wait makes it.
+    void checkLook(const std::string& what) const { hiddenRead(what); }
 
     InputModule* input = nullptr;
     PhysicsModule* physics = nullptr;
     GraphicsModule* graphics = nullptr;
 
 protected:
+    bool paced() const { return PlayWindow::instance().heldToAPersonsPace(); }
+    // The player's x when what a hand asks now reaches the game (as a person leads a moving
+    // thing); and that, and the short slide to a stop once a walking key is up. Now, unpaced.
+    float reactionAhead() const;
+    float aheadX() const;
+    // Steps the player slides on after a walking key is let go.
+    static constexpr int kStopFrames = 4;
+    // The shortest tap of a walking key moves the player this far: a hand that keeps turning back
+    // over its mark stops no nearer.
+    static constexpr float kNearestAHandStops = 8.0f;
+    static constexpr int kTurnsBeforeSettling = 4;
+    float nearEnough(float near) const;
+    // The chapter's end as a person sees it: the picture fades, then the next intro's first line.
+    bool nextIntroShows(int most = 4000);
+
     // Words whose firing is logged (the callable runs as before); set before a start.
     std::vector<std::string> watchedWords = {
         "LOADLASTSAVE",  "SAVEGAME",      "CH1ER",     "CH1OBSCURO",       "CH1KO",  "CH1END",
@@ -199,11 +251,20 @@ private:
     };
 
     void beginRoute();
+    // The window's pace for a route of the chapter, set before the route asks for anything.
+    void paceFor(int chapter);
+    // A held route's wait read what no person has: it fails, once for each such read.
+    void hiddenRead(const std::string& what) const;
+    // Whether a wait of a held route is being decided now.
+    bool deciding() const;
+    // As a person takes over from an intro: the player shown, nothing over it for a moment.
+    bool waitForTheChapterToShow(bool afterTitle);
     // The start-up on the config and folders in place: window, modules, words, start text, menu.
     bool startProgram();
     bool clickText(const InputFrame* frame, const std::string& text, bool prefix);
     bool controlsFree() const;
-    bool waitForControls();
+    // Through an intro (and its title, when `afterTitle`) until the chapter is the player's.
+    bool waitForControls(bool afterTitle = true);
     void watchWords();
 
     std::shared_ptr<Logs> logs = std::make_shared<Logs>();
@@ -212,9 +273,14 @@ private:
     // Each watched word: whether it was registered, and its callable before the watch.
     std::map<std::string, std::pair<bool, ScriptCallback>> originals;
     int walkKey = 0;
+    // The walk under way (walkTo, carryTo): the key last held and how often it changed way.
+    int lastWalkKey = 0;
+    int walkTurns = 0;
     int framesRun = 0;
     int framesLocked = 0;
     int lowest = 1 << 30;
+    int decidingDepth = 0;
+    mutable std::set<std::string> reported;
     bool started = false;
     // Taken over from the route before, which left the game at this chapter's intro.
     bool continued = false;

@@ -1,0 +1,241 @@
+// The harness holds a route to a person's hand, reaction and eyes: a hand that is too quick fails
+// the route, naming the key and the frame; what a route asks reaches the game a reaction later; a
+// look gives nothing of what a person cannot see, and a wait on hidden state fails.
+#include "PlayTest.h"
+
+#include "core/Engine.h"
+#include "flow/MapStart.h"
+#include "graphicsModule/GraphicsModule.h"
+#include "support/SceneEnemies.h"
+#include "support/TestEnvironment.h"
+
+#include <GLFW/glfw3.h>
+#include <gtest/gtest-spi.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+using Pace = PlayWindow::PersonsPace;
+
+// One ask of a hand: at a frame counted from the first, a key (or the left button) down or up.
+struct Ask
+{
+    int frame;
+    bool press;
+};
+
+struct Hand
+{
+    const char* what;
+    bool button;
+    std::vector<Ask> asks;
+    // What the failure says, with the frame of the ask at `failingAsk`; none when the hand is a
+    // person's.
+    const char* failure;
+    int failingAsk;
+};
+
+// Presses every `period` frames, each held `hold`, `count` times.
+std::vector<Ask> tapping(int count, int hold, int period)
+{
+    std::vector<Ask> asks;
+    for (int i = 0; i < count; ++i)
+    {
+        asks.push_back({i * period, true});
+        asks.push_back({i * period + hold, false});
+    }
+    return asks;
+}
+
+const Hand kHands[] = {
+    {"a hold of the shortest length", false, {{0, true}, {Pace::kShortestHold, false}}, nullptr, 0},
+    {"a hold one frame short", false, {{0, true}, {Pace::kShortestHold - 1, false}}, "key D let go at frame", 1},
+    {"a gap one frame short",
+     false,
+     {{0, true}, {5, false}, {5 + Pace::kShortestGap - 1, true}},
+     "key D pressed again at frame",
+     2},
+    {"a button held one frame", true, {{0, true}, {1, false}}, "the left button let go at frame", 1},
+    {"six presses a second, a little slower than the shortest hold and gap", false, tapping(8, 5, 11), nullptr, 0},
+    {"seven presses within a second at the shortest hold and gap", false, tapping(7, 5, 10), "key D pressed at frame",
+     12},
+    {"seven clicks within a second", true, tapping(7, 5, 10), "the left button pressed at frame", 12},
+};
+
+class PersonsPaceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window.releaseAll();
+        window.holdToAPersonsPace(true);
+    }
+    void TearDown() override
+    {
+        window.releaseAll();
+        window.setKeyCallback(nullptr);
+        window.setMousePosCallback(nullptr);
+    }
+
+    // Asks for the hand's moves at their frames; the frame of each ask.
+    std::vector<int> play(const Hand& hand)
+    {
+        std::vector<int> at;
+        const int start = window.frames();
+        for (const Ask& ask : hand.asks)
+        {
+            while (window.frames() < start + ask.frame)
+                window.advanceClock();
+            at.push_back(window.frames());
+            if (hand.button)
+                window.buttonEvent(GLFW_MOUSE_BUTTON_LEFT, ask.press);
+            else
+                window.keyEvent('D', ask.press);
+        }
+        return at;
+    }
+
+    PlayWindow& window = PlayWindow::instance();
+};
+
+TEST_F(PersonsPaceTest, AHandQuickerThanAPersonsFailsNamingTheKeyAndTheFrame)
+{
+    for (const Hand& hand : kHands)
+    {
+        SCOPED_TRACE(hand.what);
+        window.releaseAll();
+        testing::TestPartResultArray failures;
+        std::vector<int> at;
+        {
+            testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            at = play(hand);
+        }
+        if (!hand.failure)
+        {
+            EXPECT_EQ(failures.size(), 0) << (failures.size() ? failures.GetTestPartResult(0).message() : "");
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1);
+        const std::string message = failures.GetTestPartResult(0).message();
+        EXPECT_NE(message.find(hand.failure + std::string(" ") + std::to_string(at[hand.failingAsk])),
+                  std::string::npos)
+            << message;
+    }
+}
+
+TEST_F(PersonsPaceTest, WhatTheRouteAsksReachesTheGameAReactionLater)
+{
+    static std::vector<int> keysAt;
+    static std::vector<int> movesAt;
+    keysAt.clear();
+    movesAt.clear();
+    window.setKeyCallback([](int, int) { keysAt.push_back(PlayWindow::instance().frames()); });
+    window.setMousePosCallback([](int, int) { movesAt.push_back(PlayWindow::instance().frames()); });
+    const struct
+    {
+        bool paced;
+        int after;
+    } cases[] = {{true, Pace::kReaction}, {false, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.paced ? "paced" : "not paced");
+        window.releaseAll();
+        window.holdToAPersonsPace(c.paced);
+        keysAt.clear();
+        movesAt.clear();
+        const int asked = window.frames();
+        window.keyEvent('D', true);
+        window.pointerEvent(10, 20);
+        for (int i = 0; i < Pace::kReaction + 5; ++i)
+        {
+            window.advanceClock();
+            window.pollEvents();
+        }
+        EXPECT_EQ(keysAt, std::vector<int>{asked + c.after});
+        EXPECT_EQ(movesAt, std::vector<int>{asked + c.after});
+        EXPECT_TRUE(window.keyHeld(RealGlfwLayer::translateKey('D')));
+        EXPECT_EQ(window.pointerX(), 10);
+    }
+}
+
+// The looks on a small map: a crate beside the player, one far off, one under a veil, an enemy in
+// the dark.
+class PlayLooksTest : public PlayTest
+{
+protected:
+    bool startInTheLooksMap()
+    {
+        PlayWindow::instance().holdToAPersonsPace(true);
+        if (!startGame() || !startInMap(TestEnvironment::gameFolder() + "maps/fixtures/looks.kdm"))
+            return false;
+        frames(60);
+        return player() != nullptr;
+    }
+};
+
+TEST_F(PlayLooksTest, ALookGivesOnlyWhatAPersonSees)
+{
+    ASSERT_TRUE(startInTheLooksMap());
+    SceneObject* near = find("NEARCRATE");
+    SceneObject* far = find("FARCRATE");
+    SceneObject* veiled = find("VEILEDCRATE");
+    ASSERT_TRUE(near && far && veiled);
+    ASSERT_EQ(sceneEnemies().size(), 1u);
+    EvilPlayer* sleeper = sceneEnemies().front();
+
+    ASSERT_TRUE(seen(near).has_value()) << "the crate beside the player";
+    EXPECT_EQ(*seen(near), where(near));
+    EXPECT_FALSE(seen(far).has_value()) << "out of the view";
+    EXPECT_FALSE(seen(veiled).has_value()) << "under the veil";
+    EXPECT_FALSE(seen(sleeper).has_value()) << "an enemy in the dark, its eyes out";
+    EXPECT_GT(nearestSeenEnemy(), 1e8f);
+    EXPECT_LT(nearestEnemy(), 300.0f) << "the check after the fact reads it anyway";
+    sleeper->eyesOn();
+    frames(2);
+    EXPECT_TRUE(seen(sleeper).has_value()) << "its eyes lit, their glow no veil";
+    EXPECT_TRUE(seen(near).has_value());
+    EXPECT_FLOAT_EQ(nearestSeenEnemy(), where(sleeper).x());
+}
+
+TEST_F(PlayLooksTest, AHeldRouteThatWaitsOnHiddenStateFails)
+{
+    ASSERT_TRUE(startInTheLooksMap());
+    SceneObject* near = find("NEARCRATE");
+    SceneObject* far = find("FARCRATE");
+    ASSERT_TRUE(near && far);
+    const struct
+    {
+        const char* what;
+        std::function<bool()> wait;
+        const char* failure;
+    } waits[] = {
+        {"the place of a crate in view", [&] { return where(near).x() > 0; }, nullptr},
+        {"the place of a crate out of view", [&] { return where(far).x() > 0; }, "the place of FARCRATE"},
+        {"a fired word", [&] { return timesFired("SAVEGAME") > 0; }, "the fired word SAVEGAME"},
+        {"the count of enemies", [&] { return enemies() == 0; }, "the count of enemies"},
+    };
+    for (const auto& w : waits)
+    {
+        SCOPED_TRACE(w.what);
+        testing::TestPartResultArray failures;
+        {
+            testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            waitUntil(w.wait, 3);
+            // Read after the fact, outside a wait, anything goes.
+            where(far);
+            timesFired("SAVEGAME");
+        }
+        if (!w.failure)
+        {
+            EXPECT_EQ(failures.size(), 0);
+            continue;
+        }
+        ASSERT_EQ(failures.size(), 1) << "one failure for the wait, however many frames it read";
+        EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find(w.failure), std::string::npos)
+            << failures.GetTestPartResult(0).message();
+    }
+}
+} // namespace
