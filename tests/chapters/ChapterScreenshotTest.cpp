@@ -2,6 +2,8 @@
 #include "chapters/PictureMeasure.h"
 
 #include "flow/ChapterSequence.h"
+#include "graphicsModule/LightAdd.h"
+#include "graphicsModule/LightReaderAdd.h"
 #include "physicsModule/btFixedWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
@@ -16,6 +18,8 @@
 // puzzle at hand and the colours it asks to tell apart; not blown out, not black.
 namespace {
 constexpr int kPlayerContrast = 40;
+// In total darkness the figure is black against the wall's dim tone.
+constexpr int kPlayerContrastInTheDark = 25;
 constexpr int kEdgeContrast = 20;
 constexpr int kObjectContrast = 20;
 constexpr double kHueApart = 30;
@@ -29,6 +33,20 @@ constexpr double kSurfaceReach = 300;
 // A surface's top more than a jump above the feet is a ceiling or a far ledge, not the next step.
 constexpr float kJumpReach = 110;
 constexpr float kStandHeight = 15.5f;
+// The wall around the player: where it reads no light, within this of the wall's dark tone; where it
+// reads this much more than the ambient alone gives, at least that much above the ambient-lit wall.
+constexpr int kDarkToneSlack = 8;
+constexpr int kReadingRise = 30;
+constexpr int kWallRise = 15;
+constexpr int kStrongReadingRise = 128;
+constexpr int kStrongWallRise = 40;
+// A steady lamp whose light at half its size reads this much lifts the wall under it by kLampRise.
+constexpr double kLampReading = 30;
+constexpr int kLampRise = 30;
+// The light texture's falloff at half the lamp's size.
+constexpr double kFalloffAtHalfSize = 0.467;
+// The patch of wall under a lamp: this share of its size around its centre.
+constexpr double kLampPatch = 0.2;
 // The camera eases a tenth of the way each frame: this many frames bring it within a few units.
 constexpr int kSettleFrames = 60;
 
@@ -293,6 +311,10 @@ protected:
     {
         const std::string where = "chapter " + std::to_string(chapter) + " at the " + place.name;
         SCOPED_TRACE(where);
+        // The wall's tones without the lights: where the light map holds nothing (its dark tone) and
+        // lit by the ambient colour alone. The frame measured after them sets the readers again.
+        darkShot = frameWithoutLights(true);
+        ambientShot = frameWithoutLights(false);
         graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
         graphics->update();
         graphics->beforeSwap = nullptr;
@@ -312,7 +334,10 @@ protected:
             EXPECT_GE(figures.mean, kDarkestMean) << where << ": mean luma " << figures.mean;
             EXPECT_LE(figures.mean, kBrightestMean) << where << ": mean luma " << figures.mean;
         }
+        const PictureMeasure dark(darkShot, *graphics), ambient(ambientShot, *graphics);
         checkPlayer(picture, where, figures);
+        checkWallAroundPlayer(picture, dark, ambient, where);
+        checkLamps(picture, dark, where);
         checkSurfaces(picture, where, figures);
         for (const char* object : place.objects)
             checkObject(picture, where, object);
@@ -336,13 +361,113 @@ protected:
         const PictureMeasure::Rect figure = playerRect(picture);
         const double unit = picture.pixelsPerUnit();
         const double inside = PictureMeasure::median(picture.lumas(figure));
-        const double around = PictureMeasure::median(picture.ring(
+        const double around = PictureMeasure::mean(picture.ring(
             figure, static_cast<int>(16 * unit), static_cast<int>(8 * unit),
             [&](int x, int y) { return !picture.inSolid(x, y, player()); }));
         ASSERT_GE(inside, 0) << where << ": the player is off the screen";
-        figures.player = around < 0 ? 999 : std::fabs(inside - around);
-        EXPECT_GE(figures.player, kPlayerContrast)
+        ASSERT_GE(around, 0) << where << ": nothing of the ring around the player is seen";
+        figures.player = std::fabs(inside - around);
+        const int wanted = playerReading() == 0 ? kPlayerContrastInTheDark : kPlayerContrast;
+        EXPECT_GE(figures.player, wanted)
             << where << ": the player's figure " << inside << " against the ring around it " << around;
+    }
+
+    // A frame drawn with no light in the light map but the ambient colour (or none), captured.
+    Screenshot frameWithoutLights(bool noAmbient)
+    {
+        std::vector<LightSource*> lights;
+        lights.swap(graphics->lights);
+        float ambient[3];
+        std::copy(graphics->ambient, graphics->ambient + 3, ambient);
+        if (noAmbient)
+            std::fill(graphics->ambient, graphics->ambient + 3, 0.0f);
+        Screenshot captured;
+        graphics->beforeSwap = [&captured] { captured = Screenshot::capture(); };
+        graphics->update();
+        graphics->beforeSwap = nullptr;
+        std::copy(ambient, ambient + 3, graphics->ambient);
+        graphics->lights.swap(lights);
+        return captured;
+    }
+
+    // The mean of the player's light reader's three bytes, as its fear takes it.
+    double playerReading() const
+    {
+        auto* reader = static_cast<LightReaderAdd*>(player()->getAddition(LightReaderAdd::kType));
+        if (!reader)
+            return -1;
+        return (reader->red + reader->green + reader->blue) / 3.0;
+    }
+
+    double ambientReading() const
+    {
+        double sum = 0;
+        for (int i = 0; i < 3; ++i)
+            sum += static_cast<int>(graphics->ambient[i] * 255);
+        return sum / 3;
+    }
+
+    // What a person reads of the light where the player stands: the wall around it is dark where
+    // the reading is none and visibly lit where the reading rises above the ambient's.
+    void checkWallAroundPlayer(const PictureMeasure& picture, const PictureMeasure& dark, const PictureMeasure& ambient,
+                               const std::string& where)
+    {
+        const double reading = playerReading();
+        ASSERT_GE(reading, 0) << where << ": the player has no light reader";
+        const PictureMeasure::Rect figure = playerRect(picture);
+        const double unit = picture.pixelsPerUnit();
+        auto wall = [&](const PictureMeasure& frame) {
+            return PictureMeasure::mean(frame.ring(figure, static_cast<int>(16 * unit), static_cast<int>(24 * unit),
+                                                   [&](int x, int y) {
+                                                       return !picture.inSolid(x, y) && !picture.inVeil(x, y);
+                                                   }));
+        };
+        const double lit = wall(picture), black = wall(dark), ambientLit = wall(ambient);
+        ASSERT_GE(lit, 0) << where << ": no wall is seen around the player";
+        if (reading == 0)
+            EXPECT_LE(std::fabs(lit - black), kDarkToneSlack)
+                << where << ": the player reads no light, yet the wall around it is " << lit << " against its dark tone "
+                << black;
+        const double rise = reading - ambientReading();
+        const int wanted = rise >= kStrongReadingRise ? kStrongWallRise : (rise >= kReadingRise ? kWallRise : 0);
+        if (wanted > 0)
+            EXPECT_GE(lit - ambientLit, wanted) << where << ": the player reads " << rise
+                                             << " above the ambient, the wall around it is " << lit
+                                             << " against " << ambientLit << " in the ambient light alone";
+    }
+
+    // Every steady lamp in view bright enough to count lifts the wall under it above its dark tone.
+    void checkLamps(const PictureMeasure& picture, const PictureMeasure& dark, const std::string& where)
+    {
+        for (LightSource* source : graphics->lights)
+        {
+            auto* lamp = dynamic_cast<LightAdd*>(source);
+            if (!lamp || lamp->on != 1 || lamp->properties.flicker >= 2)
+                continue;
+            float r, g, b, a;
+            lamp->getColor(r, g, b, a);
+            if ((r + g + b) / 3 * kFalloffAtHalfSize * 255 < kLampReading)
+                continue;
+            float x0, y0, x1, y1;
+            lamp->getBounds(x0, y0, x1, y1);
+            double cx, cy;
+            picture.toScreen((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
+            const double radius = kLampPatch * lamp->properties.size * picture.pixelsPerUnit();
+            const PictureMeasure::Rect box{static_cast<int>(cx - radius), static_cast<int>(cy - radius),
+                                           static_cast<int>(cx + radius), static_cast<int>(cy + radius)};
+            auto patch = [&](const PictureMeasure& frame) {
+                return frame.lumas(box, [&](int x, int y) {
+                    return std::hypot(x - cx, y - cy) <= radius && !picture.inSolid(x, y) && !picture.inVeil(x, y);
+                });
+            };
+            const std::vector<int> lit = patch(picture);
+            // A lamp behind the rock or off the screen lights no wall a person sees.
+            if (lit.size() < 50)
+                continue;
+            const double rise = PictureMeasure::mean(lit) - PictureMeasure::mean(patch(dark));
+            EXPECT_GE(rise, kLampRise) << where << ": the wall under the lamp at (" << (x0 + x1) / 2 << ", "
+                                       << (y0 + y1) / 2 << ") is only " << rise << " above its dark tone";
+        }
     }
 
     void checkSurfaces(const PictureMeasure& picture, const std::string& where, Figures& figures)
@@ -352,20 +477,25 @@ protected:
         double px, py;
         picture.toScreen(at.x(), at.y(), px, py);
         const float feet = at.y() - 15;
+        // A moving floor the player stands on (a trapdoor, a lift, a cart) is a surface too.
+        const SceneObject* ground = character()->groundObject;
+        const SceneObject* measuring = nullptr;
         auto excluded = [&](int x, int y) {
             if (figure.contains(x, y))
                 return true;
             // Other characters and movable bodies stand in front of the surface's edge.
             for (const PictureMeasure::Solid& solid : picture.solids)
-                if (solid.screen.contains(x, y) &&
+                if (solid.object != measuring && solid.screen.contains(x, y) &&
                     (solid.object->asPlayer() || !solid.object->physics->isStatic()))
                     return true;
             return false;
         };
+        int measured = 0;
         for (const PictureMeasure::Solid& surface : picture.solids)
         {
-            if (!surface.object->physics->isStatic() || surface.object->asPlayer())
+            if ((!surface.object->physics->isStatic() && surface.object != ground) || surface.object->asPlayer())
                 continue;
+            measuring = surface.object;
             if (surface.worldMax.y() > feet + kJumpReach)
                 continue;
             const PictureMeasure::Rect& r = surface.screen;
@@ -376,6 +506,7 @@ protected:
             const PictureMeasure::Edge edge = picture.topEdge(surface, excluded);
             if (edge.columns < 3)
                 continue;
+            ++measured;
             const double contrast = std::fabs(edge.inside - edge.above);
             figures.edge = std::min(figures.edge, contrast);
             const btVector3 centre = (surface.worldMin + surface.worldMax) * 0.5f;
@@ -384,23 +515,22 @@ protected:
                 << where << ": the top of the surface " << (label ? *label + " " : std::string()) << "at (" << centre.x() << ", " << surface.worldMax.y() << ") reads "
                 << edge.inside << " under " << edge.above << " above it";
         }
+        EXPECT_GE(measured, 1) << where << ": no surface near the player was measured";
     }
 
     void checkObject(const PictureMeasure& picture, const std::string& where, const char* name)
     {
         SceneObject* object = named(name);
-        if (!object || !object->physics)
-            return;
+        ASSERT_NE(object, nullptr) << where << ": no object " << name;
         const PictureMeasure::Rect full = picture.screenRectOf(object);
         const int margin = std::max(1, std::min(full.x1 - full.x0, full.y1 - full.y0) / 5);
         const PictureMeasure::Rect inner = full.grown(-margin);
         const double inside = PictureMeasure::median(picture.lumas(inner.empty() ? full : inner));
         const int width = std::max(4, static_cast<int>(6 * picture.pixelsPerUnit()));
-        const double around = PictureMeasure::median(
+        const double around = PictureMeasure::mean(
             picture.ring(full, 2, width, [&](int x, int y) { return !picture.inSolid(x, y, object); }));
-        EXPECT_GE(inside, 0) << where << ": " << name << " is off the screen";
-        if (inside < 0 || around < 0)
-            return;
+        ASSERT_GE(inside, 0) << where << ": " << name << " is off the screen";
+        ASSERT_GE(around, 0) << where << ": nothing around " << name << " is seen";
         EXPECT_GE(std::fabs(inside - around), kObjectContrast)
             << where << ": " << name << " reads " << inside << " against " << around << " around it";
     }
@@ -409,8 +539,7 @@ protected:
     {
         SceneObject* first = named(a);
         SceneObject* second = named(b);
-        if (!first || !second)
-            return;
+        ASSERT_TRUE(first && second) << where << ": no " << (first ? b : a) << " to tell apart";
         auto colourOf = [&](SceneObject* object) {
             const PictureMeasure::Rect full = picture.screenRectOf(object);
             const int margin = std::max(1, std::min(full.x1 - full.x0, full.y1 - full.y0) / 5);
@@ -425,7 +554,7 @@ protected:
     }
 
     float startX = 0, startY = 0;
-    Screenshot shot;
+    Screenshot shot, darkShot, ambientShot;
 };
 
 TEST_P(ChapterScreenshotTest, EveryPlaceShowsThePlayerTheWayAndThePuzzle)
