@@ -61,7 +61,36 @@ public:
                 h = 60 * ((r - g) / (high - low) + 4);
             return h < 0 ? h + 360 : h;
         }
+        // 0 for a grey, 1 for a pure colour.
+        double saturation() const
+        {
+            const double high = std::max({r, g, b});
+            return high <= 0 ? 0 : (high - std::min({r, g, b})) / high;
+        }
     };
+
+    // The mean colour of the pixels of a region that `keep` accepts (all when it is empty).
+    Colour meanColourWhere(const Rect& region, const std::function<bool(int, int)>& keep) const
+    {
+        Colour sum;
+        long count = 0;
+        for (int y = std::max(0, region.y0); y < std::min(shot.height, region.y1); ++y)
+            for (int x = std::max(0, region.x0); x < std::min(shot.width, region.x1); ++x)
+                if (!keep || keep(x, y))
+                {
+                    sum.r += shot.at(x, y, 0);
+                    sum.g += shot.at(x, y, 1);
+                    sum.b += shot.at(x, y, 2);
+                    ++count;
+                }
+        if (count)
+        {
+            sum.r /= count;
+            sum.g /= count;
+            sum.b /= count;
+        }
+        return sum;
+    }
 
     PictureMeasure(const Screenshot& picture, GraphicsModule& graphics) : shot(picture)
     {
