@@ -2,12 +2,16 @@
 #include "chapters/PictureMeasure.h"
 
 #include "flow/ChapterSequence.h"
+#include "graphicsModule/LightAdd.h"
+#include "graphicsModule/LightReaderAdd.h"
+#include "sceneManager/So_Addons/DamageAdd.h"
 #include "physicsModule/btFixedWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 // Every chapter seen as a person plays it, at the shipped brightness: at its start and at places
@@ -16,6 +20,8 @@
 // puzzle at hand and the colours it asks to tell apart; not blown out, not black.
 namespace {
 constexpr int kPlayerContrast = 40;
+// In total darkness the figure is black against the wall's dim tone.
+constexpr int kPlayerContrastInTheDark = 25;
 constexpr int kEdgeContrast = 20;
 constexpr int kObjectContrast = 20;
 constexpr double kHueApart = 30;
@@ -29,6 +35,34 @@ constexpr double kSurfaceReach = 300;
 // A surface's top more than a jump above the feet is a ceiling or a far ledge, not the next step.
 constexpr float kJumpReach = 110;
 constexpr float kStandHeight = 15.5f;
+// The wall around the player: where it reads no light, within this of the wall's dark tone; where it
+// reads this much more than the ambient alone gives, at least that much above the ambient-lit wall.
+constexpr int kDarkToneSlack = 8;
+constexpr int kReadingRise = 30;
+constexpr int kWallRise = 15;
+constexpr int kStrongReadingRise = 128;
+constexpr int kStrongWallRise = 40;
+// A steady lamp whose light at half its size reads this much lifts the wall under it by kLampRise.
+constexpr double kLampReading = 30;
+constexpr int kLampRise = 30;
+// The light texture's falloff at half the lamp's size.
+constexpr double kFalloffAtHalfSize = 0.467;
+// A wall lit by the ambient colour alone is this much above the dark tone where it takes light, and
+// light is asked of it where this share of it does (not where it is cut away for a puzzle).
+constexpr int kAmbientLift = 2;
+// The ring of wall around the player's figure that the light measures take, in world units.
+constexpr double kWallRingGap = 6;
+constexpr double kWallRingWidth = 16;
+constexpr double kLitWallShare = 0.4;
+// The patch of wall under a lamp: this share of its size around its centre.
+constexpr double kLampPatch = 0.2;
+// What hurts stands out from what lies around it: by luma, or by a hue of some saturation.
+constexpr int kHurtLumaApart = 30;
+constexpr double kHurtHueApart = 30;
+constexpr double kHurtSaturation = 0.3;
+// The chapters whose far wall takes the lamps' light and the bodies' shadows, where whatever hurts is
+// made to stand out; the others still keep their wall behind the light map, in one tone.
+const std::set<int> kWallTakesLight = {1, 4, 5, 6, 7, 11, 12};
 // The camera eases a tenth of the way each frame: this many frames bring it within a few units.
 constexpr int kSettleFrames = 60;
 
@@ -82,7 +116,9 @@ const std::vector<ChapterPictures>& chapterTable()
          {{"start", "", 0, 0, {}, {}},
           {"gate", "WGATE", -80, 40, {"WGATE"}, {}},
           {"switches", "SW1", -40, 40, {"SW1"}, {}},
-          {"tones", "FORPAR", 0, -60, {}, {}},
+          {"tones", "FORPAR", 0, -60, {},
+           {{"TONE1", "TONE2"}, {"TONE1", "TONE3"}, {"TONE1", "TONE4"}, {"TONE1", "TONE5"}, {"TONE2", "TONE3"},
+            {"TONE2", "TONE4"}, {"TONE2", "TONE5"}, {"TONE3", "TONE4"}, {"TONE3", "TONE5"}, {"TONE4", "TONE5"}}},
           {"weights", "WCI1", -60, 40, {"WCI1"}, {}},
           {"lift", "WINDA", 0, 60, {"WINDA"}, {}},
           {"end", "@CH3END", -220, 40, {}, {}}}},
@@ -103,6 +139,7 @@ const std::vector<ChapterPictures>& chapterTable()
           {"pipe", "RURA", -60, 40, {}, {}},
           {"funnel", "LEJ1", -60, 40, {"LEJ1"}, {}},
           {"gas", "GAS1", -60, 40, {}, {}},
+          {"tank", "=", 4200, -300, {}, {}},
           {"end", "@CH5END", -220, 40, {}, {}}}},
         {6,
          registerChapter6Callbacks,
@@ -116,7 +153,9 @@ const std::vector<ChapterPictures>& chapterTable()
         {7,
          registerChapter7Callbacks,
          {{"start", "", 0, 0, {}, {}},
-          {"sweets", "SWEET1", -60, 40, {"SWEET1"}, {}},
+          {"sweets", "SWEET1", -60, 40, {"SWEET1"},
+           {{"SWEET1", "SWEET2"}, {"SWEET1", "SWEET3"}, {"SWEET1", "SWEET4"}, {"SWEET2", "SWEET3"},
+            {"SWEET2", "SWEET4"}, {"SWEET3", "SWEET4"}}},
           {"owl", "ZSOWA", -80, 40, {}, {}},
           {"bridge", "ZAMK", -150, 40, {"ZAMK"}, {}},
           {"slides", "SLID1", -80, 40, {"SLID1"}, {}},
@@ -135,8 +174,10 @@ const std::vector<ChapterPictures>& chapterTable()
          registerChapter9Callbacks,
          {{"start", "", 0, 0, {}, {}},
           {"shaft", "=", 1500, -60, {}, {}},
+          {"under water", "=", 1500, -600, {}, {}},
           {"spout", "TRYSK", -60, 40, {}, {}},
-          {"cells", "C1", -60, 40, {"C1", "R1", "G1", "B1"}, {{"R1", "G1"}, {"G1", "B1"}, {"R1", "B1"}}},
+          {"cells", "C1", -60, 40, {"C1", "R1", "G1", "B1"},
+           {{"R1", "G1"}, {"G1", "B1"}, {"R1", "B1"}, {"C1", "C3"}, {"C3", "C4"}, {"C1", "C4"}}},
           {"door", "DOOR", -80, 40, {"DOOR"}, {}},
           {"bars", "REDBALL", -60, 40, {"REDBALL", "GREENBALL", "YELLOWBALL"},
            {{"REDBALL", "GREENBALL"}, {"REDBALL", "YELLOWBALL"}, {"GREENBALL", "YELLOWBALL"}}},
@@ -293,6 +334,10 @@ protected:
     {
         const std::string where = "chapter " + std::to_string(chapter) + " at the " + place.name;
         SCOPED_TRACE(where);
+        // The wall's tones without the lights: where the light map holds nothing (its dark tone) and
+        // lit by the ambient colour alone. The frame measured after them sets the readers again.
+        darkShot = frameWithoutLights(true);
+        ambientShot = frameWithoutLights(false);
         graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
         graphics->update();
         graphics->beforeSwap = nullptr;
@@ -312,7 +357,15 @@ protected:
             EXPECT_GE(figures.mean, kDarkestMean) << where << ": mean luma " << figures.mean;
             EXPECT_LE(figures.mean, kBrightestMean) << where << ": mean luma " << figures.mean;
         }
-        checkPlayer(picture, where, figures);
+        const PictureMeasure dark(darkShot, *graphics), ambient(ambientShot, *graphics);
+        const bool litWall = kWallTakesLight.count(chapter) > 0;
+        checkPlayer(picture, where, figures, litWall);
+        if (litWall)
+        {
+            checkWallAroundPlayer(picture, dark, ambient, where);
+            checkLamps(picture, dark, ambient, where);
+            checkWhatHurts(picture, where);
+        }
         checkSurfaces(picture, where, figures);
         for (const char* object : place.objects)
             checkObject(picture, where, object);
@@ -331,18 +384,145 @@ protected:
                 static_cast<int>(sy + 8 * unit)};
     }
 
-    void checkPlayer(const PictureMeasure& picture, const std::string& where, Figures& figures)
+    // A lit wall is patterned (bricks over the unlit wall): the figure is seen against its mean tone.
+    // A wall of one tone is taken by its median, so a lamp or an edge in the ring does not count.
+    void checkPlayer(const PictureMeasure& picture, const std::string& where, Figures& figures, bool litWall)
     {
         const PictureMeasure::Rect figure = playerRect(picture);
         const double unit = picture.pixelsPerUnit();
         const double inside = PictureMeasure::median(picture.lumas(figure));
-        const double around = PictureMeasure::median(picture.ring(
-            figure, static_cast<int>(16 * unit), static_cast<int>(8 * unit),
-            [&](int x, int y) { return !picture.inSolid(x, y, player()); }));
+        const std::vector<int> ring = picture.ring(figure, static_cast<int>(16 * unit), static_cast<int>(8 * unit),
+                                                   [&](int x, int y) { return !picture.inSolid(x, y, player()); });
+        const double around = litWall ? PictureMeasure::mean(ring) : PictureMeasure::median(ring);
         ASSERT_GE(inside, 0) << where << ": the player is off the screen";
-        figures.player = around < 0 ? 999 : std::fabs(inside - around);
-        EXPECT_GE(figures.player, kPlayerContrast)
+        ASSERT_GE(around, 0) << where << ": nothing of the ring around the player is seen";
+        figures.player = std::fabs(inside - around);
+        const int wanted = playerReading() == 0 ? kPlayerContrastInTheDark : kPlayerContrast;
+        EXPECT_GE(figures.player, wanted)
             << where << ": the player's figure " << inside << " against the ring around it " << around;
+    }
+
+    // A frame drawn with no light in the light map but the ambient colour (or none), captured.
+    Screenshot frameWithoutLights(bool noAmbient)
+    {
+        std::vector<LightSource*> lights;
+        lights.swap(graphics->lights);
+        float ambient[3];
+        std::copy(graphics->ambient, graphics->ambient + 3, ambient);
+        if (noAmbient)
+            std::fill(graphics->ambient, graphics->ambient + 3, 0.0f);
+        Screenshot captured;
+        graphics->beforeSwap = [&captured] { captured = Screenshot::capture(); };
+        graphics->update();
+        graphics->beforeSwap = nullptr;
+        std::copy(ambient, ambient + 3, graphics->ambient);
+        graphics->lights.swap(lights);
+        return captured;
+    }
+
+    // The share of a region's pixels that the ambient light lifts: the wall's face in the lit band.
+    static double litShare(const PictureMeasure& dark, const PictureMeasure& ambient, const PictureMeasure::Rect& region,
+                           const std::function<bool(int, int)>& keep)
+    {
+        long all = 0, lit = 0;
+        for (int y = region.y0; y < region.y1; ++y)
+            for (int x = region.x0; x < region.x1; ++x)
+                if (dark.onScreen(x, y) && keep(x, y))
+                {
+                    ++all;
+                    lit += ambient.luma(x, y) - dark.luma(x, y) >= kAmbientLift ? 1 : 0;
+                }
+        return all ? static_cast<double>(lit) / all : 0;
+    }
+
+    // The mean of the player's light reader's three bytes, as its fear takes it.
+    double playerReading() const
+    {
+        auto* reader = static_cast<LightReaderAdd*>(player()->getAddition(LightReaderAdd::kType));
+        if (!reader)
+            return -1;
+        return (reader->red + reader->green + reader->blue) / 3.0;
+    }
+
+    double ambientReading() const
+    {
+        double sum = 0;
+        for (int i = 0; i < 3; ++i)
+            sum += static_cast<int>(graphics->ambient[i] * 255);
+        return sum / 3;
+    }
+
+    // What a person reads of the light where the player stands: the wall around it is dark where
+    // the reading is none and visibly lit where the reading rises above the ambient's.
+    void checkWallAroundPlayer(const PictureMeasure& picture, const PictureMeasure& dark, const PictureMeasure& ambient,
+                               const std::string& where)
+    {
+        const double reading = playerReading();
+        ASSERT_GE(reading, 0) << where << ": the player has no light reader";
+        const PictureMeasure::Rect figure = playerRect(picture);
+        const double unit = picture.pixelsPerUnit();
+        // Close around the figure, where the light is nearly what the reader takes.
+        const int gap = static_cast<int>(kWallRingGap * unit), width = static_cast<int>(kWallRingWidth * unit);
+        auto wall = [&](const PictureMeasure& frame) {
+            return PictureMeasure::mean(frame.ring(figure, gap, width, [&](int x, int y) { return !picture.inSolid(x, y); }));
+        };
+        const double lit = wall(picture), black = wall(dark), ambientLit = wall(ambient);
+        ASSERT_GE(lit, 0) << where << ": no wall is seen around the player";
+        // Where the lit wall is cut away (behind a colour puzzle, water) the far wall keeps its own
+        // colour: there is no light on it to see.
+        const PictureMeasure::Rect hole = figure.grown(gap);
+        if (litShare(dark, ambient, hole.grown(width), [&](int x, int y) {
+                return !hole.contains(x, y) && !picture.inSolid(x, y);
+            }) < kLitWallShare)
+            return;
+        if (reading == 0)
+            EXPECT_LE(std::fabs(lit - black), kDarkToneSlack)
+                << where << ": the player reads no light, yet the wall around it is " << lit << " against its dark tone "
+                << black;
+        const double rise = reading - ambientReading();
+        const int wanted = rise >= kStrongReadingRise ? kStrongWallRise : (rise >= kReadingRise ? kWallRise : 0);
+        if (wanted > 0)
+            EXPECT_GE(lit - ambientLit, wanted) << where << ": the player reads " << rise
+                                             << " above the ambient, the wall around it is " << lit
+                                             << " against " << ambientLit << " in the ambient light alone";
+    }
+
+    // Every steady lamp in view bright enough to count lifts the wall under it above its dark tone.
+    void checkLamps(const PictureMeasure& picture, const PictureMeasure& dark, const PictureMeasure& ambient,
+                    const std::string& where)
+    {
+        for (LightSource* source : graphics->lights)
+        {
+            auto* lamp = dynamic_cast<LightAdd*>(source);
+            if (!lamp || lamp->on != 1 || lamp->properties.flicker >= 2)
+                continue;
+            float r, g, b, a;
+            lamp->getColor(r, g, b, a);
+            if ((r + g + b) / 3 * kFalloffAtHalfSize * 255 < kLampReading)
+                continue;
+            float x0, y0, x1, y1;
+            lamp->getBounds(x0, y0, x1, y1);
+            double cx, cy;
+            picture.toScreen((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
+            const double radius = kLampPatch * lamp->properties.size * picture.pixelsPerUnit();
+            const PictureMeasure::Rect box{static_cast<int>(cx - radius), static_cast<int>(cy - radius),
+                                           static_cast<int>(cx + radius), static_cast<int>(cy + radius)};
+            auto patch = [&](const PictureMeasure& frame) {
+                return frame.lumas(box, [&](int x, int y) {
+                    return std::hypot(x - cx, y - cy) <= radius && !picture.inSolid(x, y) && !picture.inVeil(x, y);
+                });
+            };
+            const std::vector<int> lit = patch(picture);
+            // A lamp behind the rock or off the screen lights no wall a person sees.
+            if (lit.size() < 50 || litShare(dark, ambient, box, [&](int x, int y) {
+                                       return std::hypot(x - cx, y - cy) <= radius && !picture.inSolid(x, y) &&
+                                              !picture.inVeil(x, y);
+                                   }) < kLitWallShare)
+                continue;
+            const double rise = PictureMeasure::mean(lit) - PictureMeasure::mean(patch(dark));
+            EXPECT_GE(rise, kLampRise) << where << ": the wall under the lamp at (" << (x0 + x1) / 2 << ", "
+                                       << (y0 + y1) / 2 << ") is only " << rise << " above its dark tone";
+        }
     }
 
     void checkSurfaces(const PictureMeasure& picture, const std::string& where, Figures& figures)
@@ -352,20 +532,25 @@ protected:
         double px, py;
         picture.toScreen(at.x(), at.y(), px, py);
         const float feet = at.y() - 15;
+        // A moving floor the player stands on (a trapdoor, a lift, a cart) is a surface too.
+        const SceneObject* ground = character()->groundObject;
+        const SceneObject* measuring = nullptr;
         auto excluded = [&](int x, int y) {
             if (figure.contains(x, y))
                 return true;
             // Other characters and movable bodies stand in front of the surface's edge.
             for (const PictureMeasure::Solid& solid : picture.solids)
-                if (solid.screen.contains(x, y) &&
+                if (solid.object != measuring && solid.screen.contains(x, y) &&
                     (solid.object->asPlayer() || !solid.object->physics->isStatic()))
                     return true;
             return false;
         };
+        int measured = 0;
         for (const PictureMeasure::Solid& surface : picture.solids)
         {
-            if (!surface.object->physics->isStatic() || surface.object->asPlayer())
+            if ((!surface.object->physics->isStatic() && surface.object != ground) || surface.object->asPlayer())
                 continue;
+            measuring = surface.object;
             if (surface.worldMax.y() > feet + kJumpReach)
                 continue;
             const PictureMeasure::Rect& r = surface.screen;
@@ -376,6 +561,7 @@ protected:
             const PictureMeasure::Edge edge = picture.topEdge(surface, excluded);
             if (edge.columns < 3)
                 continue;
+            ++measured;
             const double contrast = std::fabs(edge.inside - edge.above);
             figures.edge = std::min(figures.edge, contrast);
             const btVector3 centre = (surface.worldMin + surface.worldMax) * 0.5f;
@@ -384,23 +570,65 @@ protected:
                 << where << ": the top of the surface " << (label ? *label + " " : std::string()) << "at (" << centre.x() << ", " << surface.worldMax.y() << ") reads "
                 << edge.inside << " under " << edge.above << " above it";
         }
+        // Under water every surface is seen through the water, which is no surface's edge.
+        if (player()->waterCounter == 0)
+            EXPECT_GE(measured, 1) << where << ": no surface near the player was measured";
+    }
+
+    // Every enemy and every body that deals damage wholly in the picture, against the ring around it.
+    void checkWhatHurts(const PictureMeasure& picture, const std::string& where)
+    {
+        const PictureMeasure::Rect frame{0, 0, shot.width, shot.height};
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        {
+            const bool enemy = object->kind == SceneObject::kKindEvilPlayer;
+            if (!object->physics || !object->graphics || (!enemy && !object->getAddition(DamageAdd::kType)))
+                continue;
+            float r = 0, g = 0, b = 0, a = 1;
+            object->graphics->getColor(r, g, b, a);
+            if (!enemy && a < 0.05f)
+                continue;
+            const PictureMeasure::Rect full = picture.screenRectOf(object);
+            const int width = std::max(4, static_cast<int>(6 * picture.pixelsPerUnit()));
+            // Behind a veil it is hidden on purpose until the player walks in.
+            if (picture.inVeil((full.x0 + full.x1) / 2, (full.y0 + full.y1) / 2))
+                continue;
+            if (full.empty() || full.x0 < width || full.y0 < width || full.x1 > frame.x1 - width ||
+                full.y1 > frame.y1 - width)
+                continue;
+            const int margin = std::max(1, std::min(full.x1 - full.x0, full.y1 - full.y0) / 5);
+            const PictureMeasure::Rect inner = full.grown(-margin).empty() ? full : full.grown(-margin);
+            const PictureMeasure::Colour figure = picture.meanColourWhere(inner, nullptr);
+            const PictureMeasure::Rect hole = full.grown(2);
+            const PictureMeasure::Colour around = picture.meanColourWhere(
+                full.grown(2 + width), [&](int x, int y) { return !hole.contains(x, y); });
+            const double luma = std::fabs(figure.luma() - around.luma());
+            const double hue = PictureMeasure::hueDistance(figure.hue(), around.hue());
+            const std::string* label = object->name();
+            EXPECT_TRUE(luma >= kHurtLumaApart || (hue >= kHurtHueApart && figure.saturation() >= kHurtSaturation))
+                << where << ": " << (enemy ? "the enemy " : "what hurts ") << (label ? *label + " " : std::string())
+                << "at (" << positionOf(object).x() << ", " << positionOf(object).y() << ") is " << luma
+                << " levels and " << hue << " degrees from what is around it (saturation " << figure.saturation()
+                << ")";
+        }
     }
 
     void checkObject(const PictureMeasure& picture, const std::string& where, const char* name)
     {
         SceneObject* object = named(name);
-        if (!object || !object->physics)
-            return;
+        ASSERT_NE(object, nullptr) << where << ": no object " << name;
         const PictureMeasure::Rect full = picture.screenRectOf(object);
         const int margin = std::max(1, std::min(full.x1 - full.x0, full.y1 - full.y0) / 5);
         const PictureMeasure::Rect inner = full.grown(-margin);
         const double inside = PictureMeasure::median(picture.lumas(inner.empty() ? full : inner));
         const int width = std::max(4, static_cast<int>(6 * picture.pixelsPerUnit()));
-        const double around = PictureMeasure::median(
+        double around = PictureMeasure::mean(
             picture.ring(full, 2, width, [&](int x, int y) { return !picture.inSolid(x, y, object); }));
-        EXPECT_GE(inside, 0) << where << ": " << name << " is off the screen";
-        if (inside < 0 || around < 0)
-            return;
+        // Set into the rock all round, it is seen against the rock.
+        if (around < 0)
+            around = PictureMeasure::mean(picture.ring(full, 2, width));
+        ASSERT_GE(inside, 0) << where << ": " << name << " is off the screen";
+        ASSERT_GE(around, 0) << where << ": nothing around " << name << " is seen";
         EXPECT_GE(std::fabs(inside - around), kObjectContrast)
             << where << ": " << name << " reads " << inside << " against " << around << " around it";
     }
@@ -409,8 +637,7 @@ protected:
     {
         SceneObject* first = named(a);
         SceneObject* second = named(b);
-        if (!first || !second)
-            return;
+        ASSERT_TRUE(first && second) << where << ": no " << (first ? b : a) << " to tell apart";
         auto colourOf = [&](SceneObject* object) {
             const PictureMeasure::Rect full = picture.screenRectOf(object);
             const int margin = std::max(1, std::min(full.x1 - full.x0, full.y1 - full.y0) / 5);
@@ -425,7 +652,7 @@ protected:
     }
 
     float startX = 0, startY = 0;
-    Screenshot shot;
+    Screenshot shot, darkShot, ambientShot;
 };
 
 TEST_P(ChapterScreenshotTest, EveryPlaceShowsThePlayerTheWayAndThePuzzle)

@@ -61,7 +61,36 @@ public:
                 h = 60 * ((r - g) / (high - low) + 4);
             return h < 0 ? h + 360 : h;
         }
+        // 0 for a grey, 1 for a pure colour.
+        double saturation() const
+        {
+            const double high = std::max({r, g, b});
+            return high <= 0 ? 0 : (high - std::min({r, g, b})) / high;
+        }
     };
+
+    // The mean colour of the pixels of a region that `keep` accepts (all when it is empty).
+    Colour meanColourWhere(const Rect& region, const std::function<bool(int, int)>& keep) const
+    {
+        Colour sum;
+        long count = 0;
+        for (int y = std::max(0, region.y0); y < std::min(shot.height, region.y1); ++y)
+            for (int x = std::max(0, region.x0); x < std::min(shot.width, region.x1); ++x)
+                if (!keep || keep(x, y))
+                {
+                    sum.r += shot.at(x, y, 0);
+                    sum.g += shot.at(x, y, 1);
+                    sum.b += shot.at(x, y, 2);
+                    ++count;
+                }
+        if (count)
+        {
+            sum.r /= count;
+            sum.g /= count;
+            sum.b /= count;
+        }
+        return sum;
+    }
 
     PictureMeasure(const Screenshot& picture, GraphicsModule& graphics) : shot(picture)
     {
@@ -94,9 +123,19 @@ public:
                 static_cast<int>(std::ceil(std::max(ax, bx))), static_cast<int>(std::ceil(std::max(ay, by)))};
     }
 
+    // A body's box, or for an object without one the box of its drawing.
     static void boundsOf(const SceneObject* object, btVector3& min, btVector3& max)
     {
-        object->physics->body->getAabb(min, max);
+        if (object->physics && object->physics->body)
+        {
+            object->physics->body->getAabb(min, max);
+            return;
+        }
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (object->graphics)
+            object->graphics->getBounds(x0, y0, x1, y1);
+        min = btVector3(x0, y0, 0);
+        max = btVector3(x1, y1, 0);
     }
 
     Rect screenRectOf(const SceneObject* object) const
@@ -139,6 +178,18 @@ public:
         auto middle = values.begin() + values.size() / 2;
         std::nth_element(values.begin(), middle, values.end());
         return *middle;
+    }
+
+    // The mean of the values, -1 when there are none. Walls are patterned (a lit face with pores over
+    // an unlit wall): a person sees their mean tone, which a median would miss.
+    static double mean(const std::vector<int>& values)
+    {
+        if (values.empty())
+            return -1;
+        double sum = 0;
+        for (int v : values)
+            sum += v;
+        return sum / values.size();
     }
 
     Colour meanColour(const Rect& region) const
@@ -201,8 +252,8 @@ public:
         return false;
     }
 
-    // A surface's top edge: the median luma of a band just inside its top and of a band just above
-    // it, over the columns where the space above is open (no other solid, nothing excluded).
+    // A surface's top edge: the median luma of a band just inside its top and the mean of a band just
+    // above it, over the columns where the space above is open (no other solid, nothing excluded).
     struct Edge
     {
         double inside = -1, above = -1;
@@ -234,7 +285,7 @@ public:
                 above.push_back(luma(x, y));
         }
         edge.inside = median(inside);
-        edge.above = median(above);
+        edge.above = mean(above);
         return edge;
     }
 

@@ -191,6 +191,48 @@ TEST_F(LightScreenshotTest, AShadowedLightTurnsBoxesIntoSilhouettesAndGoesOutWhe
         expectPixel(x, 150, kAmbient, "with the light off");
 }
 
+// In the dark, a shadowed lamp above a box: wound counter-clockwise the box is lit on its top and casts
+// its shadow below it; wound as a rectangle is made (clockwise) it stands in its own shadow.
+TEST_F(LightScreenshotTest, ABodyWoundCounterClockwiseIsLitOnTheSideFacingTheLamp)
+{
+    for (bool wound : {true, false})
+    {
+        SCOPED_TRACE(wound ? "counter-clockwise" : "clockwise");
+        SceneManager::destroy();
+        setAmbient(0);
+        addFloor();
+        addLamp(0, 150, lampOf(500, 1, 1, 1, 0, true));
+        SceneObject* box = addBox(0, 0, 20, 0);
+        auto* drawing = static_cast<GraphicsObjecte*>(box->graphics);
+        if (wound)
+            windCounterClockwise(drawing->polygon);
+        steps(2);
+        frame();
+        if (wound)
+            EXPECT_GT(at(0, 15).r, 150) << "the box's top under the lamp";
+        else
+            EXPECT_LT(at(0, 15).r, 10) << "a clockwise box covers itself with its shadow";
+        EXPECT_LT(at(0, -60).r, 10) << "the floor behind the box";
+        EXPECT_GT(at(-150, -60).r, 100) << "the floor beside the shadow";
+    }
+}
+
+TEST(PolygonWinding, ClockwiseOutlinesTurnAndKeepTheirFirstVertex)
+{
+    PolygonData box = makeRectPolygon(2, 1, -1, 0, 1, kTextureTileWorld, 1, 0, 0, 1);
+    box.colors[4] = 0.5f; // the second vertex's red marks where it goes
+    windCounterClockwise(box);
+    EXPECT_EQ(box.positions, (std::vector<float>{-2, -1, 2, -1, 2, 1, -2, 1}));
+    EXPECT_EQ(box.colors[12], 0.5f) << "the colours follow their vertices";
+    const PolygonData turned = box;
+    windCounterClockwise(box);
+    EXPECT_EQ(box.positions, turned.positions) << "a counter-clockwise outline stays";
+    PolygonData circle = makeCirclePolygon(30, -1, 0, 1, kTextureTileWorld, 1, 1, 1, 1);
+    windCounterClockwise(circle);
+    EXPECT_EQ(circle.positions[0], 0);
+    EXPECT_LT(circle.positions[2], 0) << "the second point lies left of the top";
+}
+
 TEST_F(LightScreenshotTest, OddFlickerAddsTheGlowOverTheLitBand)
 {
     addFloor();

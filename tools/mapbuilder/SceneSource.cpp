@@ -25,6 +25,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -109,6 +110,7 @@ const std::map<std::string, SceneSource::AddCommand> SceneSource::kAddCommands =
     {"destruction", &SceneSource::addDestruction},
     {"grid", &SceneSource::addGrid},
     {"ridge", &SceneSource::addRidge},
+    {"wall", &SceneSource::addWall},
     {"hinge", &SceneSource::addHinge},
     {"spring", &SceneSource::addSpring},
     {"player", &SceneSource::addPlayer},
@@ -275,6 +277,11 @@ void SceneSource::addPool(const std::vector<std::string>& words)
 
 void SceneSource::place(SceneObject* object, const std::string& label)
 {
+    // Every outline we build runs counter-clockwise, so a lamp lights the side of a body that faces it and
+    // the body's shadow falls behind it.
+    if (object->graphics &&
+        (object->graphics->type == kGraphicsTransform || object->graphics->type == kGraphicsPhysics))
+        windCounterClockwise(static_cast<GraphicsObjecte*>(object->graphics)->polygon);
     if (!label.empty())
     {
         if (labels.count(label))
@@ -382,6 +389,64 @@ void SceneSource::addRidge(const std::vector<std::string>& words)
     }
 }
 
+// A body-less wall over a world rectangle with rectangles cut out of it, laid as boxes in vertical
+// strips: what lies further back shows through the cuts (the colours of a puzzle, water).
+void SceneSource::addWall(const std::vector<std::string>& words)
+{
+    struct Span
+    {
+        float left, bottom, right, top;
+    };
+    auto span = [&](size_t at) {
+        Span s{number(words, at), number(words, at + 1), number(words, at + 2), number(words, at + 3)};
+        if (s.right <= s.left || s.top <= s.bottom)
+            throw std::runtime_error("a wall's rectangles need their left below their right and bottom below top");
+        return s;
+    };
+    const Span whole = span(1);
+    std::vector<Span> cuts;
+    size_t at = 5;
+    while (at < words.size())
+    {
+        if (words[at] != "cut")
+            throw std::runtime_error("a wall takes only cut L B R T after its rectangle");
+        cuts.push_back(span(at + 1));
+        at += 5;
+    }
+    std::vector<float> xs{whole.left, whole.right};
+    for (const Span& c : cuts)
+        for (float x : {c.left, c.right})
+            if (x > whole.left && x < whole.right)
+                xs.push_back(x);
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    const ObjectDesc desc(false, 0.5f, 0, 0, style.textureMode, style.parallax, style.textureId, style.depth,
+                          style.colour[0], style.colour[1], style.colour[2], style.colour[3]);
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+    {
+        const float x0 = xs[i], x1 = xs[i + 1];
+        std::vector<std::pair<float, float>> holes;
+        for (const Span& c : cuts)
+            if (c.left < x1 && c.right > x0)
+                holes.emplace_back(c.bottom, c.top);
+        std::sort(holes.begin(), holes.end());
+        float y = whole.bottom;
+        auto lay = [&](float y0, float y1) {
+            if (y1 - y0 <= 0)
+                return;
+            ObjectParts parts = makeBoxObject(desc, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2);
+            parts.graphics->setCastsShadow(0);
+            place(new SceneObject(parts.physics, parts.graphics, parts.kind), "");
+        };
+        for (const auto& [b, t] : holes)
+        {
+            lay(y, std::min(b, whole.top));
+            y = std::max(y, t);
+        }
+        lay(y, whole.top);
+    }
+}
+
 PolygonData SceneSource::styledPolygon(const std::vector<float>& points) const
 {
     PolygonData data;
@@ -444,7 +509,7 @@ void SceneSource::addGrid(const std::vector<std::string>& words)
         float cy = y + dy * static_cast<float>(i / columns);
         ObjectParts parts =
             round ? makeCircleObject(desc, cx, cy, halfWidth) : makeBoxObject(desc, cx, cy, halfWidth, halfHeight);
-        scene.objects.push_back(new SceneObject(parts.physics, parts.graphics, parts.kind));
+        place(new SceneObject(parts.physics, parts.graphics, parts.kind), "");
     }
 }
 

@@ -73,6 +73,7 @@ private:
     void addPolygon(const std::vector<std::string>& words);
     void addForcefield(const std::vector<std::string>& words);
     void addDestruction(const std::vector<std::string>& words);
+    void addWall(const std::vector<std::string>& words);
     void addGrid(const std::vector<std::string>& words);
     void addRidge(const std::vector<std::string>& words);
     void addPlayer(const std::vector<std::string>& words);

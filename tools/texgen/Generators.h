@@ -44,6 +44,7 @@ Texture makeRust();
 Texture makeDirt();
 Texture makeWall();
 Texture makeBackWall();
+Texture makeLitWall();
 Texture makePanel();
 Texture makeWater();
 Texture makeBackdrop();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 constexpr int kSurfaceSize = 256;
@@ -221,6 +222,40 @@ Texture makeBackWall()
         float shade = tone * (0.72f + 0.28f * inBlock);
         return Colour{shade, shade, shade * 1.02f, 1};
     });
+}
+
+// The far wall's face in the lit band: pale bricks in running bond with deep joints of no alpha,
+// which the alpha test drops. Under a lamp the bricks take the light; in the dark the unlit wall
+// further back shows through the joints and keeps the wall a dim tone. The joints are five texels
+// wide, so that the filtered alpha stays at zero across most of them.
+Texture makeLitWall()
+{
+    Noise noise(112);
+    constexpr int kCourse = 16;
+    constexpr int kBrick = 32;
+    constexpr int kJoint = 5;
+    Canvas c(kSurfaceSize, kSurfaceSize, {0, 0, 0, 1});
+    for (int y = 0; y < kSurfaceSize; ++y)
+        for (int x = 0; x < kSurfaceSize; ++x)
+        {
+            const int row = y / kCourse;
+            const int along = (x + (row % 2) * kBrick / 2) % kBrick;
+            const int up = y % kCourse;
+            const float u = (x + 0.5f) / kSurfaceSize, v = (y + 0.5f) / kSurfaceSize;
+            if (up < kJoint || along < kJoint)
+            {
+                c.at(x, y) = {0.5f, 0.5f, 0.5f, 0};
+                continue;
+            }
+            const int brick = (x + (row % 2) * kBrick / 2) / kBrick;
+            float grain = noise.fbm(u, v, 16, 4, 0.5f, 3);
+            float tone = 0.95f + 0.05f * noise.random(brick, row, 2) + 0.06f * (grain - 0.5f);
+            // The brick's edges next to the joints are a little darker, so each brick reads under a lamp.
+            const int fromEdge = std::min({up - kJoint, kCourse - 1 - up, along - kJoint, kBrick - 1 - along});
+            float shade = std::min(1.0f, tone * (fromEdge == 0 ? 0.85f : 1.0f));
+            c.at(x, y) = {shade, shade, shade, 1};
+        }
+    return {c, 4};
 }
 
 // Pale painted metal for the pieces a puzzle asks to tell apart by colour: the map's colour shows

@@ -33,6 +33,7 @@ constexpr const char* kTextureNames[] = {
     "dirt.tga",
     "wall.tga",
     "backwall.tga",
+    "litwall.tga",
     "panel.tga",
     "water.tga",
     "backdrop.tga",

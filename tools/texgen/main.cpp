@@ -43,6 +43,7 @@ const Maker kMakers[] = {
     {"dirt.tga", makeDirt},
     {"wall.tga", makeWall},
     {"backwall.tga", makeBackWall},
+    {"litwall.tga", makeLitWall},
     {"panel.tga", makePanel},
     {"water.tga", makeWater},
     {"backdrop.tga", makeBackdrop},

@@ -1,5 +1,6 @@
 #include "graphicsModule/PolygonData.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -56,4 +57,27 @@ PolygonData makeCirclePolygon(float radius, int textureId, float depth, float pa
         }
     }
     return coloured(std::move(positions), textureId, depth, parallax, textureMode, r, g, b, a);
+}
+
+void windCounterClockwise(PolygonData& data)
+{
+    const int count = data.vertexCount();
+    double twiceArea = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        const int next = (k + 1) % count;
+        twiceArea += double(data.positions[2 * k]) * data.positions[2 * next + 1] -
+                     double(data.positions[2 * next]) * data.positions[2 * k + 1];
+    }
+    if (twiceArea >= 0)
+        return;
+    auto reverseFromSecond = [count](std::vector<float>& values, size_t stride) {
+        if (values.size() < stride * count)
+            return;
+        for (int a = 1, b = count - 1; a < b; ++a, --b)
+            std::swap_ranges(values.begin() + a * stride, values.begin() + (a + 1) * stride, values.begin() + b * stride);
+    };
+    reverseFromSecond(data.positions, 2);
+    reverseFromSecond(data.texcoords, 2);
+    reverseFromSecond(data.colors, 4);
 }

@@ -36,3 +36,8 @@ PolygonData makeRectPolygon(float halfWidth, float halfHeight, int textureId, fl
 // below 1/e, where the segment step would not be positive, give a triangle.
 PolygonData makeCirclePolygon(float radius, int textureId, float depth, float parallax, int textureMode, float r,
                               float g, float b, float a);
+
+// Turns a clockwise outline counter-clockwise, keeping its first vertex first (an outline already
+// counter-clockwise, or with no area, stays as it is). The shadow strip takes the edges that face away
+// from a light as the ones behind the body: a clockwise body would be drawn inside its own shadow.
+void windCounterClockwise(PolygonData& data);
