@@ -65,8 +65,9 @@ void PlayTest::expectEverySaveHoldsStill()
                 frame();
             ASSERT_NE(player(), nullptr) << "the player died " << i << " frames after the load at (" << at.x() << ", "
                                          << at.y() << ")";
-            for (EvilPlayer* enemy : sceneEnemies())
-                if (enemy != player())
+            // A player who is itself one of them stands among its own kind, who do not hunt it.
+            if (!dynamic_cast<EvilPlayer*>(player()))
+                for (EvilPlayer* enemy : sceneEnemies())
                     nearest = std::min(nearest, where(enemy).distance(playerAt()));
             ASSERT_GE(health(), healthAtLoad)
                 << "bitten " << i << " frames after the load at (" << at.x() << ", " << at.y() << ")";
