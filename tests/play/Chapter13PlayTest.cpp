@@ -426,16 +426,20 @@ void ChapterThirteenPlay::playByTheControls()
     screenshot("play13_worn");
     EXPECT_EQ(lowestHealth(), 100) << "unhurt before the boss";
 
-    // The ghost flies off; over the floor, now cold, and the lip, on to the arena's trigger.
+    // The ghost flies off; over the floor, now cold, and the lip into the arena, and on east toward
+    // its first lamp until the boss comes: its arrival holds the player still while it speaks, and
+    // then the fight is on.
     SceneObject* hound = find("GHOST");
     ASSERT_TRUE(waitUntil(
         [&] { return !hound || !SceneManager::getInstance()->hasObject(hound) || !inView(where(hound)); }, 3000))
         << state();
-    ASSERT_TRUE(jumpAtEdge(4760, 5150)) << state();
+    ASSERT_TRUE(jumpAtEdge(4760, 4990)) << state();
+    pressWhenAble(kKeyRight);
+    const bool bossSeen = waitUntil([this] { return find("GHOST") && inView(where(find("GHOST"))); }, 400);
+    releaseWhenAble(kKeyRight);
+    ASSERT_TRUE(bossSeen) << state();
     EXPECT_EQ(timesFired("CH13BOSS"), 1) << state();
     std::printf("boss %s\n", state().c_str());
-    // The boss holds the player still while it comes and speaks, and then the fight is on.
-    ASSERT_TRUE(waitUntil([this] { return find("GHOST") && inView(where(find("GHOST"))); }, 300)) << state();
     ASSERT_TRUE(walkOnceFree(1500)) << state();
     EXPECT_EQ(timesFired("CH13BATTLEI"), 1) << state();
     ASSERT_TRUE(fightBoss(5620)) << state();
