@@ -54,7 +54,11 @@ protected:
                 releaseWhenAble(kKeyLeft);
                 braking = true;
             }
-            over = where(ingredient).x() < -2180;
+            // Let go once it is seen well inside the east wall (its inner face at x -2140), over the
+            // brewing floor: the jump ends only a few steps past the wall, and a few more frames there
+            // only bounce the player on the spot.
+            const std::optional<btVector3> load = seen(ingredient);
+            over = load && load->x() < -2170;
         }
         releaseWhenAble(kKeyLeft);
         releaseWhenAble(kKeyUp);
