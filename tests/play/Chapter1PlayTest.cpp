@@ -66,10 +66,10 @@ void ChapterOnePlay::playByTheControls()
 
     // Back east, over the two crates rather than pushing them against the fallen block, and onto it.
     ASSERT_TRUE(walkTo(1150)) << state();
-    ASSERT_TRUE(jumpAtEdge(1190, 1400)) << state();
-    // Just over the crates, the first boxes, the tip says how the hands take hold.
-    EXPECT_EQ(tipShown(), getText(18)) << state();
+    // Before the crates, the first boxes, the tip says how the hands take hold.
+    EXPECT_TRUE(waitUntil([&] { return tipShown() == getText(18); }, 60)) << state();
     screenshot("play1_grab_tip");
+    ASSERT_TRUE(jumpAtEdge(1190, 1400)) << state();
     ASSERT_TRUE(walkTo(1700)) << state();
     ASSERT_TRUE(jumpAtEdge(1720, 1900)) << state();
 
