@@ -8,7 +8,6 @@
 #include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
-#include "graphicsModule/Camera.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/Text.h"
 #include "levels/LevelToolkit.h"
@@ -90,53 +89,6 @@ protected:
     static constexpr int kItIsOver = 319;
     static constexpr int kHowTheBossIsBeaten = 409;
     static constexpr int kWhatThePiecesAreFor = 408;
-
-    // Holds the walking key toward x, none within `near`; the key changes at most every few frames,
-    // as a person's hand does. Call once a frame; `halt` lets go.
-    void steerToward(float x, float near)
-    {
-        ++sinceSteered;
-        const float dx = x - playerAt().x();
-        const int want = std::fabs(dx) < near ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
-        if (want == steering || sinceSteered < kShortestHold)
-            return;
-        if (steering)
-            release(steering);
-        if (want)
-            press(want);
-        steering = want;
-        sinceSteered = 0;
-    }
-
-    void halt()
-    {
-        if (steering)
-            release(steering);
-        steering = 0;
-        frames(kShortestHold);
-    }
-
-    static constexpr int kShortestHold = 6;
-    int steering = 0;
-    int sinceSteered = 0;
-
-    // Whether the line over the player's head now is language text n.
-    bool thinking(int n) const
-    {
-        const Player* who = character();
-        return who && who->speechText && who->speechText->text == getText(n);
-    }
-
-    // Whether the point is drawn in the window now.
-    bool inView(const btVector3& at) const
-    {
-        Camera* camera = graphics ? graphics->camera : nullptr;
-        if (!camera)
-            return false;
-        const double z = camera->getZoom();
-        return std::fabs((at.x() - camera->getX()) * z) < kVirtualWidth / 2 &&
-               std::fabs((at.y() - camera->getY()) * z) < kVirtualHeight / 2;
-    }
 
     // The enemy in the window nearest the player, or none.
     EvilPlayer* enemyInView() const

@@ -981,6 +981,45 @@ btVector3 PlayTest::speed(const SceneObject* object)
     return object && object->physics ? object->physics->body->getLinearVelocity() : btVector3(0, 0, 0);
 }
 
+void PlayTest::steerToward(float x, float near)
+{
+    ++sinceSteered;
+    const float dx = x - playerAt().x();
+    const int want = std::fabs(dx) < near ? 0 : dx > 0 ? kKeyRight : kKeyLeft;
+    if (want == steering || sinceSteered < kShortestSteer)
+        return;
+    if (steering)
+        release(steering);
+    if (want)
+        press(want);
+    steering = want;
+    sinceSteered = 0;
+}
+
+void PlayTest::halt()
+{
+    if (steering)
+        release(steering);
+    steering = 0;
+    frames(kShortestSteer);
+}
+
+bool PlayTest::thinking(int text) const
+{
+    const Player* who = character();
+    return who && who->speechText && who->speechText->text == getText(text);
+}
+
+bool PlayTest::inView(const btVector3& at) const
+{
+    Camera* camera = graphics ? graphics->camera : nullptr;
+    if (!camera)
+        return false;
+    const double z = camera->getZoom();
+    return std::fabs((at.x() - camera->getX()) * z) < kVirtualWidth / 2 &&
+           std::fabs((at.y() - camera->getY()) * z) < kVirtualHeight / 2;
+}
+
 std::optional<btVector3> PlayTest::seen(const SceneObject* object) const
 {
     if (!object || !object->physics || !object->graphics || !graphics || alphaOf(object->graphics) < 0.1f)

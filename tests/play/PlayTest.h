@@ -149,6 +149,11 @@ public:
     // walk onto it. Whether the player stands there.
     bool hopTo(float x, float from = NAN);
 
+    // Holds the walking key toward x, none within `near`; the key changes at most every few frames,
+    // as a person's hand does. Call once a frame; `halt` lets go.
+    void steerToward(float x, float near);
+    void halt();
+
     // --- looks: what a person has
     SceneObject* player() const;
     Player* character() const;
@@ -169,6 +174,10 @@ public:
     std::string tipShown() const;
     std::string titleShown() const;
     std::vector<std::string> speech() const;
+    // Whether the line over the player's head now is language text n.
+    bool thinking(int text) const;
+    // Whether the point is drawn in the window now.
+    bool inView(const btVector3& at) const;
     // Whether the picture is clear of fades.
     bool fadeClear() const;
     bool hasPlayed(const std::string& sound) const;
@@ -211,6 +220,9 @@ public:
     GraphicsModule* graphics = nullptr;
 
 protected:
+    static constexpr int kShortestSteer = 6;
+    int steering = 0;
+    int sinceSteered = 0;
     bool paced() const { return PlayWindow::instance().heldToAPersonsPace(); }
     // The player's x when what a hand asks now reaches the game (as a person leads a moving
     // thing); and that, and the short slide to a stop once a walking key is up. Now, unpaced.
