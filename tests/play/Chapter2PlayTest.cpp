@@ -142,10 +142,12 @@ protected:
         ASSERT_TRUE(walkTo(seenX(yellow) + 24, 600, 2)) << state();
         ASSERT_TRUE(grab(yellow)) << state() << " cube " << where(yellow).x() << "," << where(yellow).y()
                                   << " contacts " << player()->physics->contacts.size();
-        ASSERT_TRUE(carryBodyTo(2540, 90)) << state();
+        // Set down by sight on the middle of the plate; the right answer may come sooner, as the cube
+        // touches the plate's edge, and whoever hears it lets go and hurries to the rising platform.
+        const auto rightAnswer = [this] { return hasPlayed("mystery.wav"); };
+        ASSERT_TRUE(carryBodyTo(2540, 90, 900, rightAnswer)) << state();
         drop();
-        ASSERT_TRUE(waitUntil([this] { return hasPlayed("mystery.wav"); }, 60 + PlayWindow::PersonsPace::kReaction))
-            << "the right answer";
+        ASSERT_TRUE(waitUntil(rightAnswer, 60 + PlayWindow::PersonsPace::kReaction)) << "the right answer";
     }
 };
 

@@ -779,7 +779,7 @@ bool PlayTest::carryTo(float x, int most, float ahead)
     return held() == load && std::fabs(x - playerAt().x()) <= 2 * nearEnough(4.0f);
 }
 
-bool PlayTest::carryBodyTo(float x, float lift, int most)
+bool PlayTest::carryBodyTo(float x, float lift, int most, const std::function<bool()>& done)
 {
     SceneObject* load = held();
     if (!load)
@@ -788,6 +788,11 @@ bool PlayTest::carryBodyTo(float x, float lift, int most)
     lastWalkKey = 0;
     for (int i = 0; i < most && held() == load; ++i)
     {
+        if (done && waitUntil(done, 0))
+        {
+            stopWalking();
+            return true;
+        }
         // The load in the hands is where the player holds it; it moves with the walk.
         const float loadX = where(load).x() + aheadX() - playerAt().x();
         const bool walking = walkToward(x - loadX, nearEnough(3.0f));

@@ -123,8 +123,9 @@ public:
     // false when the hands lost it.
     bool carryTo(float x, int most = 900, float ahead = 60.0f);
     // Walks with the held body until the body itself is over x, the pointer `lift` over the
-    // player's middle and a little ahead (high to carry over things, low to set it down).
-    bool carryBodyTo(float x, float lift = 90.0f, int most = 900);
+    // player's middle and a little ahead (high to carry over things, low to set it down), or until
+    // `done` (what is seen or heard) holds, and stops.
+    bool carryBodyTo(float x, float lift = 90.0f, int most = 900, const std::function<bool()>& done = nullptr);
     // Walks toward x until the thing comes into sight (whether it did), and stops.
     bool walkUntilSeen(const SceneObject* thing, float x, int most = 900);
     // Lets the held body go.
