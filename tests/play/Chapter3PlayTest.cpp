@@ -186,8 +186,9 @@ void ChapterThreePlay::playByTheControls()
     drop();
     frames(20);
     ASSERT_TRUE(jumpAtEdge(where(first).x() + 40, -1150)) << state();
-    // A crate the jump knocked off its plate is carried back onto it from this side.
-    for (int i = 0; i < 2 && std::fabs(where(first).x() + 900) > 16; ++i)
+    // A crate the jump knocked off its plate is carried back onto it from this side. One whose middle
+    // still lies over the plate's width presses it and is left be: carrying it would take it off.
+    for (int i = 0; i < 2 && std::fabs(where(first).x() + 900) > 20; ++i)
     {
         ASSERT_TRUE(walkTo(where(first).x() - 27, 600, 2)) << state();
         ASSERT_TRUE(grab(first)) << state();
