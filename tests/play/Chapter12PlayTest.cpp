@@ -68,23 +68,6 @@ protected:
         return seen;
     }
 
-    // While a talk holds the player still, a person tries the key now and then: a short step
-    // every second until the player moves. Whether it moved within `most` frames.
-    bool walkOnceFree(int key, int most)
-    {
-        for (int i = 0; i < most && player(); i += 60)
-        {
-            const float from = playerAt().x();
-            press(key);
-            frames(10);
-            release(key);
-            frames(50);
-            if (std::fabs(playerAt().x() - from) > 3)
-                return true;
-        }
-        return false;
-    }
-
     // The arena's waves waited out as a person waits them out: under the first lamp, a few steps
     // toward an enemy seen standing off, back into the light as it comes; when none has been seen
     // for a while, a walk on to the second lamp and back, so that what waits in the dark between

@@ -101,23 +101,6 @@ protected:
         return nearest;
     }
 
-    // While a talk holds the player still, a person tries the key now and then: a short step east
-    // every second until the player moves. Whether it moved within `most` frames.
-    bool walkOnceFree(int most)
-    {
-        for (int i = 0; i < most && player(); i += 60)
-        {
-            const float from = playerAt().x();
-            press(kKeyRight);
-            frames(10);
-            release(kKeyRight);
-            frames(50);
-            if (std::fabs(playerAt().x() - from) > 3)
-                return true;
-        }
-        return false;
-    }
-
     // From afar, walks east on the wheel in short taps, a few a second, so that the ship comes to
     // its dock slowly: running into its stop fast throws the player off the wheel past the tall post.
     bool easeToDock(int most = 60)
@@ -256,7 +239,7 @@ void ChapterThirteenPlay::playByTheControls()
     release(kKeyRight);
     ASSERT_TRUE(met) << state();
     EXPECT_EQ(timesFired("CH13GHOST"), 1);
-    ASSERT_TRUE(walkOnceFree(3400)) << state();
+    ASSERT_TRUE(walkOnceFree(kKeyRight, 3400)) << state();
     screenshot("play13_talk");
 
     // The ghost drops its first enemy where it talked; the player waits under the lamp, where it
@@ -392,7 +375,7 @@ void ChapterThirteenPlay::playByTheControls()
     ASSERT_TRUE(bossSeen) << state();
     EXPECT_EQ(timesFired("CH13BOSS"), 1) << state();
     std::printf("boss %s\n", state().c_str());
-    ASSERT_TRUE(walkOnceFree(1500)) << state();
+    ASSERT_TRUE(walkOnceFree(kKeyRight, 1500)) << state();
     EXPECT_EQ(timesFired("CH13BATTLEI"), 1) << state();
     ASSERT_TRUE(fightBoss(5620)) << state();
     std::printf("lowest health before the end %d\n", lowestHealth());

@@ -1009,6 +1009,21 @@ void PlayTest::halt()
     frames(kShortestSteer);
 }
 
+bool PlayTest::walkOnceFree(int key, int most)
+{
+    for (int i = 0; i < most && player(); i += 60)
+    {
+        const float from = playerAt().x();
+        press(key);
+        frames(10);
+        release(key);
+        frames(50);
+        if (std::fabs(playerAt().x() - from) > 3)
+            return true;
+    }
+    return false;
+}
+
 bool PlayTest::thinking(int text) const
 {
     const Player* who = character();

@@ -155,6 +155,10 @@ public:
     void steerToward(float x, float near);
     void halt();
 
+    // While a talk holds the player still, a person tries the key now and then: a short step every
+    // second until the player moves. Whether it moved within `most` frames.
+    bool walkOnceFree(int key, int most);
+
     // --- looks: what a person has
     SceneObject* player() const;
     Player* character() const;
