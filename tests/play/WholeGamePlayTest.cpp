@@ -8,6 +8,7 @@
 #include "flow/ProgressBits.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -45,8 +46,12 @@ TEST(WholeGamePlay, FromNewGameByTheControlsToTheBlackEnding)
     EXPECT_EQ(game->timesFired("LOADLASTSAVE"), 1) << "Continue loads the last save";
     EXPECT_NE(game->find("LVL15"), nullptr) << "in the last chapter";
     ASSERT_NE(game->find("STARTPOS"), nullptr);
-    EXPECT_LT(PlayTest::where(game->player()).distance(PlayTest::where(game->find("STARTPOS"))), 2.0f)
-        << "back where the save was made: " << game->state();
+    // The save was made as the chapter began: the player stands under STARTPOS, on the floor it
+    // drops a few units onto.
+    const btVector3 start = PlayTest::where(game->find("STARTPOS"));
+    const btVector3 stands = PlayTest::where(game->player());
+    EXPECT_LT(std::abs(stands.x() - start.x()), 2.0f) << "back where the save was made: " << game->state();
+    EXPECT_NEAR(stands.y(), start.y() - 4.5f, 1.5f) << "on the corridor's floor: " << game->state();
     EXPECT_EQ(ProgressBits::fromConfig("MAGIC_NUMBER").format(), finished);
     EXPECT_EQ(ProgressBits::fromConfig("SECRETS").format(), secrets);
     // And the game goes on from there under the controls.
