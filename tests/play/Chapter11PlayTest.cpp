@@ -96,7 +96,12 @@ void ChapterElevenPlay::playByTheControls()
     std::printf("across %s\n", state().c_str());
     ASSERT_GT(playerAt().y(), 10) << state();
 
-    // Ten seconds on the plate; the trapdoor beyond drops open.
+    // The save past the pit (its flashes and whisper), then ten seconds on the plate; the trapdoor
+    // beyond drops open.
+    const int whispers = timesPlayed("whisp.wav");
+    ASSERT_TRUE(walkTo(1440)) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") > whispers; }, 120)) << state();
+    frames(180);
     SceneObject* trapdoor = find("ZAPAD");
     ASSERT_TRUE(walkTo(1560)) << state();
     frames(720);
