@@ -386,8 +386,8 @@ void ChapterThirteenPlay::playByTheControls()
     // its first lamp until the boss comes: its arrival holds the player still while it speaks, and
     // then the fight is on.
     SceneObject* hound = find("GHOST");
-    ASSERT_TRUE(waitUntil([&] { return !hound || !SceneManager::getInstance()->hasObject(hound) || !seen(hound); },
-                          3000))
+    ASSERT_TRUE(
+        waitUntil([&] { return !hound || !SceneManager::getInstance()->hasObject(hound) || !seen(hound); }, 3000))
         << state();
     ASSERT_TRUE(jumpAtEdge(4760, 4990)) << state();
     pressWhenAble(kKeyRight);
