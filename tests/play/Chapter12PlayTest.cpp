@@ -45,27 +45,25 @@ protected:
     // The player's remark when the piece turns heavy.
     static constexpr int kHeavyRemark = 146;
 
-    bool ghostInView() const { return find("GHOST") && inView(where(find("GHOST"))); }
+    bool ghostInView() const { return seen(find("GHOST")).has_value(); }
 
-    // The enemy in the window nearest the player, or none.
-    EvilPlayer* enemyInView() const
-    {
-        EvilPlayer* nearest = nullptr;
-        for (EvilPlayer* enemy : sceneEnemies())
-            if (inView(where(enemy)) &&
-                (!nearest || where(enemy).distance(playerAt()) < where(nearest).distance(playerAt())))
-                nearest = enemy;
-        return nearest;
-    }
-
-    // Walks with the key held until the ghost comes into sight, and a reaction later lets go.
+    // Walks with the key held until the ghost comes into sight, and lets go; the hand is ready to
+    // press again when it returns.
     bool walkUntilTheGhostShows(int key, int most)
     {
-        press(key);
-        const bool seen = waitUntil([this] { return ghostInView(); }, most);
-        frames(kReaction);
-        release(key);
-        return seen;
+        pressWhenAble(key);
+        const bool shows = waitUntil([this] { return ghostInView(); }, most);
+        releaseWhenAble(key);
+        frames(PlayWindow::PersonsPace::kShortestGap);
+        return shows;
+    }
+
+    // Lets go of the key steered, once it has been held as long as a hand holds one.
+    void haltWhenAble()
+    {
+        if (steering)
+            frames(PlayWindow::instance().framesBeforeKey(steering, false));
+        halt();
     }
 
     // The arena's waves waited out as a person waits them out: under the first lamp, a few steps
@@ -98,10 +96,35 @@ protected:
             steerToward(luring ? where(enemy).x() : enemy ? refuge : goal, 6);
             frame();
         }
-        halt();
+        haltWhenAble();
         return timesPlayed("mystery.wav") > wakes;
     }
 
+    // Lifted up the field, kept near its middle by a short tap now and then against a drift, as a
+    // person steers: at its west edge the ledge beside it would stop the player under the altar
+    // room's floor, and a walk held in it keeps the player down. Whether the player came above y
+    // within `most` frames.
+    bool riseInTheField(float y, int most)
+    {
+        constexpr float kDrift = 12.0f;
+        constexpr int kBetweenTaps = 30;
+        const int until = frameCount() + most;
+        int lastTap = frameCount() - kBetweenTaps;
+        while (frameCount() < until && player() && playerAt().y() <= y)
+        {
+            const float off = playerAt().x() - kFieldMiddle;
+            if (frameCount() - lastTap >= kBetweenTaps && std::fabs(off) > kDrift)
+            {
+                tap(off > 0 ? kKeyLeft : kKeyRight);
+                lastTap = frameCount();
+            }
+            else
+                frame();
+        }
+        return player() && playerAt().y() > y;
+    }
+
+    static constexpr float kFieldMiddle = 2630.0f;
     static constexpr float kFirstLamp = 1950.0f;
     static constexpr float kSecondLamp = 2350.0f;
 
@@ -110,16 +133,16 @@ protected:
     bool setThePieceOnItsHolder()
     {
         SceneObject* piece = find("PRET");
-        if (!piece || !walkTo(where(piece).x() - 24, 600, 2) || !grab(piece))
+        if (!piece || !seen(piece) || !walkTo(seen(piece)->x() - 24, 600, 2) || !grab(piece))
             return false;
-        press(kKeyRight);
+        pressWhenAble(kKeyRight);
         const bool locked = waitUntil(
             [&] {
                 pointAtWorld(playerAt().x() + 80, playerAt().y() + 10);
                 return hasPlayed("switch.wav") || playerAt().x() > 1150;
             },
             900);
-        release(kKeyRight);
+        releaseWhenAble(kKeyRight);
         std::printf("piece %f %f; %s\n", where(piece).x(), where(piece).y(), state().c_str());
         drop();
         return locked && hasPlayed("switch.wav");
@@ -195,9 +218,10 @@ TEST_F(ChapterTwelvePlay, TheLidWaitsForThePiece)
     walkTo(lying.x() + 60);
     ASSERT_TRUE(jumpAtEdge(lying.x() + 40, lying.x() - 60)) << state();
     ASSERT_TRUE(setThePieceOnItsHolder()) << state();
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH12PRE") == 1; }, 120)) << state();
-    ASSERT_TRUE(waitUntil([&] { return where(holder).y() < -150; }, 300)) << "the lid gave way; " << state();
-    frames(600);
+    ASSERT_TRUE(waitUntil([this] { return thinking(kHeavyRemark); }, 420)) << state();
+    EXPECT_EQ(timesFired("CH12PRE"), 1);
+    frames(900);
+    EXPECT_LT(where(holder).y(), -150) << "the lid gave way; " << state();
     EXPECT_LT(tilt(lid), -1.0f) << "the lid stays open";
     screenshot("play12_lid_open");
 }
@@ -241,8 +265,9 @@ void ChapterTwelvePlay::toTheSaveBeforeTheArena()
     ASSERT_GT(playerAt().x(), 1050) << state();
     ASSERT_TRUE(jumpAtEdge(std::min(playerAt().x(), 1125.0f), 1300)) << state();
     walkTo(1300, 300);
-    ASSERT_TRUE(waitUntil([this] { return timesFired("SAVEGAME") == 2; }, 60)) << state();
-    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
+    // The chapter's second save, heard here or on the way.
+    ASSERT_TRUE(waitOutTheSave(1, 60)) << state() << "; saves heard " << timesPlayed("whisp.wav");
+    EXPECT_EQ(timesFired("SAVEGAME"), 2);
     screenshot("play12_save");
 }
 
@@ -253,10 +278,11 @@ void ChapterTwelvePlay::playByTheControls()
     // Into the arena, on at once to the first lamp's light: the guards come out, the lock shuts
     // behind, the game is saved.
     const int saves = timesFired("SAVEGAME");
+    const int whispers = timesPlayed("whisp.wav");
     walkTo(1950, 900);
     EXPECT_EQ(timesFired("CH12WAVESTART"), 1) << state();
-    ASSERT_TRUE(waitUntil([&] { return timesFired("SAVEGAME") == saves + 1; }, 300)) << state();
-    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
+    ASSERT_TRUE(waitOutTheSave(whispers, 300)) << state();
+    EXPECT_EQ(timesFired("SAVEGAME"), saves + 1);
     walkTo(1950, 300);
 
     // There the player waits out the waves until the field is heard waking.
@@ -272,11 +298,10 @@ void ChapterTwelvePlay::playByTheControls()
     // lift. Down through the hole by the room's west wall to the column's foot, and up the column
     // again, which now throws the player up onto the ledge over its far wall.
     ASSERT_TRUE(walkTo(2630, 600)) << state();
-    ASSERT_TRUE(waitUntil([this] { return playerAt().y() > -250; }, 900)) << state();
+    ASSERT_TRUE(riseInTheField(-250, 900)) << state();
     screenshot("play12_field");
-    ASSERT_TRUE(waitUntil([this] { return playerAt().y() > -70; }, 900)) << state();
-    frames(kReaction);
-    press(kKeyLeft);
+    ASSERT_TRUE(riseInTheField(-70, 900)) << state();
+    pressWhenAble(kKeyLeft);
     const bool hole = waitUntil([this] { return playerAt().y() < -370 && onGround(); }, 1200);
     release(kKeyLeft);
     ASSERT_TRUE(hole) << state();
@@ -297,7 +322,8 @@ void ChapterTwelvePlay::playByTheControls()
     ASSERT_TRUE(walkTo(2580, 900)) << state();
     ASSERT_TRUE(jumpAtEdge(2565, 2470)) << state();
     walkTo(2420, 600);
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CHAPTER13INTRO") == 1; }, 3300)) << state();
+    EXPECT_TRUE(nextIntroShows(3300)) << state();
+    EXPECT_EQ(timesFired("CHAPTER13INTRO"), 1) << state();
     EXPECT_EQ(timesFired("CH12PORI"), 1);
     EXPECT_EQ(timesFired("CH12END"), 1);
     EXPECT_EQ(lowestHealth(), 100);
@@ -312,10 +338,11 @@ TEST_F(ChapterTwelvePlay, TheSaveInTheDoorwayIsNoTrap)
 {
     ASSERT_NO_FATAL_FAILURE(toTheSaveBeforeTheArena());
     const int saves = timesFired("SAVEGAME");
+    const int whispers = timesPlayed("whisp.wav");
     ASSERT_TRUE(walkTo(1610, 900)) << state();
     EXPECT_EQ(timesFired("CH12WAVESTART"), 1) << state();
-    ASSERT_TRUE(waitUntil([&] { return timesFired("SAVEGAME") == saves + 1; }, 300)) << state();
-    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
+    ASSERT_TRUE(waitOutTheSave(whispers, 300)) << state();
+    EXPECT_EQ(timesFired("SAVEGAME"), saves + 1);
     const btVector3 saved = playerAt();
     ASSERT_TRUE(restartGame());
     ASSERT_TRUE(continueGame());

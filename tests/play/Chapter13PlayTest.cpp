@@ -40,41 +40,45 @@ protected:
             watchedWords.push_back(word);
     }
 
-    // Whether the player stands on the ship's wheel.
+    // Whether the player stands on the ship's wheel: on what turns at the ship's hub, seen.
     bool onWheel() const
     {
-        SceneObject* ship = find("STATEK");
+        const std::optional<btVector3> ship = seen(find("STATEK"));
         const SceneObject* under = character() ? character()->groundObject : nullptr;
-        return ship && under && where(under).distance(where(ship) + btVector3(30, 49, 0)) < 4;
+        return ship && under && where(under).distance(*ship + btVector3(30, 49, 0)) < 4;
     }
 
-    // To the west end of the ship's deck, up onto it, then a jump east over the low post onto the
-    // wheel.
+    // Where the ship is seen; where the player is, with a failure, when it is not.
+    btVector3 shipSeen() const
+    {
+        const std::optional<btVector3> at = seen(find("STATEK"));
+        if (!at)
+            ADD_FAILURE() << "the ship is out of sight: " << state();
+        return at.value_or(playerAt());
+    }
+
+    // East until the ship shows, to the west end of its deck, up onto it, then a jump east over
+    // the low post onto the wheel, once the ship stands still.
     bool board()
     {
         SceneObject* ship = find("STATEK");
         for (int attempt = 0; attempt < 5 && !onWheel(); ++attempt)
         {
-            if (playerAt().y() < where(ship).y() + 20)
+            if (!walkUntilSeen(ship, kHangarWest))
+                return false;
+            if (playerAt().y() < shipSeen().y() + 20)
             {
-                walkTo(where(ship).x() - 150, 900, 4);
-                jumpUpThenAcross(where(ship).x() - 90);
+                walkTo(shipSeen().x() - 150, 900, 4);
+                jumpUpThenAcross(shipSeen().x() - 90);
             }
-            for (int i = 0; i < 200; ++i)
-            {
-                steerToward(where(ship).x() - 28, 4);
-                if (!steering && onGround() && std::fabs(speed(player()).x() - speed(ship).x()) < 10)
-                    break;
-                frame();
-            }
-            halt();
-            frames(kReaction);
-            press(kKeyUp);
+            walkTo(shipSeen().x() - 28, 300, 4);
+            waitUntil([&] { return seen(ship) && onGround() && std::fabs(speed(ship).x()) < 5; }, 120);
+            pressWhenAble(kKeyUp);
             frames(14);
-            press(kKeyRight);
-            waitUntil([&] { return playerAt().x() >= where(ship).x() + 26; }, 60);
-            release(kKeyRight);
-            release(kKeyUp);
+            pressWhenAble(kKeyRight);
+            waitUntil([&] { return seen(ship) && reactionAhead() >= seen(ship)->x() + 26; }, 60 + kReaction);
+            releaseWhenAble(kKeyRight);
+            releaseWhenAble(kKeyUp);
             frames(40);
             std::printf("board %d: %s ship %.0f %.0f wheel %d\n", attempt, state().c_str(), where(ship).x(),
                         where(ship).y(), onWheel());
@@ -82,23 +86,25 @@ protected:
         return onWheel();
     }
 
+    // On the hangar's floor short of the ship's deck.
+    static constexpr float kHangarWest = 3300.0f;
+
     // A person acts on what shows this long after it shows.
     static constexpr int kReaction = 12;
+    // The last lift's height at which a jump from the gap before it begins, as it comes down.
+    static constexpr float kLiftNearTheFloor = 55.0f;
     // The thoughts over the player that the route acts on.
     static constexpr int kJumpCue = 399;
     static constexpr int kItIsOver = 319;
     static constexpr int kHowTheBossIsBeaten = 409;
     static constexpr int kWhatThePiecesAreFor = 408;
 
-    // The enemy in the window nearest the player, or none.
-    EvilPlayer* enemyInView() const
+    // Lets go of the key steered, once it has been held as long as a hand holds one.
+    void haltWhenAble()
     {
-        EvilPlayer* nearest = nullptr;
-        for (EvilPlayer* enemy : sceneEnemies())
-            if (inView(where(enemy)) &&
-                (!nearest || where(enemy).distance(playerAt()) < where(nearest).distance(playerAt())))
-                nearest = enemy;
-        return nearest;
+        if (steering)
+            frames(PlayWindow::instance().framesBeforeKey(steering, false));
+        halt();
     }
 
     // From afar, walks east on the wheel in short taps, a few a second, so that the ship comes to
@@ -121,25 +127,24 @@ protected:
     }
 
     // The ship flown up as a person flies it: walking east on the wheel with the key held down, up
-    // the plateau's side of the shaft until the thought over the player says to jump; a reaction
-    // later the key let go and the jump, east again over the tall post and the rail, and let go
+    // the plateau's side of the shaft until the thought over the player says to jump; then the key
+    // let go and the jump, east again over the tall post and the rail, and let go
     // once over the plateau, so that the air brake sets the player down short of the basket.
     // Whether the player stands on the plateau.
     bool flyUp()
     {
         SceneObject* ship = find("STATEK");
-        press(kKeyRight);
+        pressWhenAble(kKeyRight);
         const bool cued =
             waitUntil([&] { return thinking(kJumpCue) || (onGround() && !onWheel()); }, 900) && thinking(kJumpCue);
         std::printf("cue %d at ship %.0f %.0f: %s\n", cued, where(ship).x(), where(ship).y(), state().c_str());
         screenshot("play13_cue");
-        frames(kReaction - 1);
-        release(kKeyRight);
+        releaseWhenAble(kKeyRight);
         if (!cued)
             return false;
-        press(kKeyUp);
+        pressWhenAble(kKeyUp);
         frames(6);
-        press(kKeyRight);
+        pressWhenAble(kKeyRight);
         frames(14);
         release(kKeyUp);
         waitUntil([this] { return playerAt().x() > 3770; }, 300);
@@ -156,8 +161,7 @@ protected:
         int i = 0;
         for (; i < most && player(); ++i)
         {
-            SceneObject* ghost = find("GHOST");
-            const bool ghostSeen = ghost && inView(where(ghost));
+            const bool ghostSeen = seen(find("GHOST")).has_value();
             came = came || ghostSeen;
             clear = enemyInView() || ghostSeen ? 0 : clear + 1;
             if (came && clear > 90)
@@ -165,7 +169,7 @@ protected:
             steerToward(lamp, 6);
             frame();
         }
-        halt();
+        haltWhenAble();
         std::printf("lamp %.0f: %d enemies; %s; lowest health %d\n", lamp, enemies(), state().c_str(), lowestHealth());
         return i < most && player();
     }
@@ -179,33 +183,37 @@ protected:
         int reaching = 0;
         int rest = 0;
         int seen = 0;
+        btVector3 lastSeen(lamp, 0, 0);
         bool shown = false;
         int i = 0;
         for (; i < most && player() && !thinking(kItIsOver); ++i)
         {
             if (!shown && thinking(kHowTheBossIsBeaten))
                 shown = !screenshot("play13_boss").empty();
-            SceneObject* boss = find("GHOST");
+            const std::optional<btVector3> boss = PlayTest::seen(find("GHOST"));
             const EvilPlayer* enemy = enemyInView();
             const bool clear = !enemy || std::fabs(where(enemy).x() - playerAt().x()) > 220;
             const bool thrown = speed(player()).length() > 320;
-            if (reaching > 0 && (!boss || (++reaching > 6 && (thrown || reaching > 90))))
+            if (boss)
+                lastSeen = *boss;
+            if (reaching > 0 && (!find("GHOST") || (++reaching > 6 && (thrown || reaching > 90))))
             {
-                releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+                releaseButtonWhenAble(GLFW_MOUSE_BUTTON_LEFT);
                 reaching = 0;
                 rest = 60;
             }
             // The boss near the lamp with no enemy about, seen for a reaction's time.
-            seen = boss && clear && inView(where(boss)) && std::fabs(where(boss).x() - lamp) < 150 ? seen + 1 : 0;
+            seen = boss && clear && std::fabs(boss->x() - lamp) < 150 ? seen + 1 : 0;
             if (reaching == 0 && rest == 0 && seen > kReaction)
             {
                 reaching = 1;
-                pressButton(GLFW_MOUSE_BUTTON_LEFT);
+                pressButtonWhenAble(GLFW_MOUSE_BUTTON_LEFT);
             }
             if (reaching > 0)
             {
-                steerToward(where(boss).x() + 20, 10);
-                pointAtWorld(where(boss).x(), where(boss).y());
+                // Out of sight a moment, the hand keeps to where it was last seen.
+                steerToward(lastSeen.x() + 20, 10);
+                pointAtWorld(lastSeen.x(), lastSeen.y());
             }
             else
             {
@@ -213,12 +221,12 @@ protected:
                 steerToward(lamp, 6);
             }
             if (i % 100 == 0)
-                std::printf("  battle %d %s boss %.0f %.0f enemies %d\n", i, state().c_str(),
-                            boss ? where(boss).x() : 0.f, boss ? where(boss).y() : 0.f, enemies());
+                std::printf("  battle %d %s boss %.0f %.0f enemies %d\n", i, state().c_str(), lastSeen.x(),
+                            lastSeen.y(), enemies());
             frame();
         }
-        halt();
-        releaseButton(GLFW_MOUSE_BUTTON_LEFT);
+        haltWhenAble();
+        releaseButtonWhenAble(GLFW_MOUSE_BUTTON_LEFT);
         EXPECT_TRUE(shown) << "the player thinks how the boss is beaten once the fight is on";
         std::printf("beaten after %d frames: %s; lowest health %d\n", i, state().c_str(), lowestHealth());
         return thinking(kItIsOver);
@@ -234,9 +242,10 @@ void ChapterThirteenPlay::playByTheControls()
 
     // East until the ghost comes out to talk; the talk holds the player still, and now and then a
     // person tries the key again until the player moves.
-    press(kKeyRight);
-    const bool met = waitUntil([this] { return find("GHOST") && inView(where(find("GHOST"))); }, 600);
-    release(kKeyRight);
+    pressWhenAble(kKeyRight);
+    const bool met = waitUntil([this] { return seen(find("GHOST")).has_value(); }, 600);
+    releaseWhenAble(kKeyRight);
+    frames(PlayWindow::PersonsPace::kShortestGap);
     ASSERT_TRUE(met) << state();
     EXPECT_EQ(timesFired("CH13GHOST"), 1);
     ASSERT_TRUE(walkOnceFree(kKeyRight, 3400)) << state();
@@ -248,10 +257,11 @@ void ChapterThirteenPlay::playByTheControls()
     screenshot("play13_first_enemy");
 
     // The switch starts the machine and brings the save near.
+    const int whispers = timesPlayed("whisp.wav");
     ASSERT_TRUE(walkTo(1300, 900)) << state();
     EXPECT_EQ(timesFired("CH13MACH"), 1) << state();
-    ASSERT_TRUE(waitUntil([this] { return timesFired("SAVEGAME") == 2; }, 60)) << state();
-    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 300));
+    ASSERT_TRUE(waitOutTheSave(whispers, 60)) << state();
+    EXPECT_EQ(timesFired("SAVEGAME"), 2);
     screenshot("play13_lifts");
 
     // The ghost's next visit is waited out under the lifts' lamp.
@@ -265,18 +275,30 @@ void ChapterThirteenPlay::playByTheControls()
             lastLift = object;
     ASSERT_NE(lastLift, nullptr);
     ASSERT_TRUE(walkTo(2175, 900, 3)) << state();
-    ASSERT_TRUE(waitUntil([&] { return where(lastLift).y() > 300; }, 500)) << state();
-    ASSERT_TRUE(waitUntil([&] { return where(lastLift).y() < 55; }, 500)) << state();
-    frames(kReaction);
-    press(kKeyUp);
-    press(kKeyRight);
-    const bool onLift = waitUntil([&] { return playerAt().x() > 2235; }, 60);
-    release(kKeyRight);
-    release(kKeyUp);
+    // Seen coming down, near the floor.
+    std::optional<btVector3> before;
+    const bool coming = waitUntil(
+        [&] {
+            const std::optional<btVector3> at = seen(lastLift);
+            const bool down = at && before && at->y() < before->y();
+            before = at;
+            return down && at->y() < kLiftNearTheFloor;
+        },
+        1000);
+    ASSERT_TRUE(coming) << state();
+    pressWhenAble(kKeyUp);
+    pressWhenAble(kKeyRight);
+    const bool onLift = waitUntil([&] { return playerAt().x() > 2235; }, 60 + kReaction);
+    releaseWhenAble(kKeyRight);
+    releaseWhenAble(kKeyUp);
     ASSERT_TRUE(onLift) << state();
     ASSERT_TRUE(waitUntil([&] { return playerAt().y() > 480; }, 400)) << state();
+    const int whispersBelow = timesPlayed("whisp.wav");
     ASSERT_TRUE(walkTo(2560, 300)) << state();
     EXPECT_EQ(timesFired("CH13STOPMACH"), 1) << state();
+    // Saved past the machine's stop.
+    ASSERT_TRUE(waitOutTheSave(whispersBelow, 120)) << state();
+    EXPECT_EQ(timesFired("SAVEGAME"), 3);
     screenshot("play13_upper");
     // The ghost's next visit, waited out under the upper floor's lamp.
     ASSERT_TRUE(waitOutGhost(2700)) << state();
@@ -306,7 +328,6 @@ void ChapterThirteenPlay::playByTheControls()
     // The ghost's next visit, waited out under the ledge's lamp.
     ASSERT_TRUE(waitOutGhost(3000)) << state();
     // East off the ledge, down into the hangar beside the fallen ship, and aboard again.
-    ASSERT_TRUE(waitUntil([&] { return speed(ship).length() < 5; }, 300)) << state();
     walkTo(3110, 300);
     ASSERT_TRUE(waitUntil([this] { return onGround() && playerAt().y() < 400; }, 200)) << state();
 
@@ -341,7 +362,7 @@ void ChapterThirteenPlay::playByTheControls()
         for (float side : {-30.0f, 30.0f})
             if (!grabbed)
             {
-                walkTo(where(piece).x() + side, 600);
+                walkTo(seenX(piece) + side, 600);
                 grabbed = grab(piece);
             }
         ASSERT_TRUE(grabbed) << name << " " << state();
@@ -365,13 +386,14 @@ void ChapterThirteenPlay::playByTheControls()
     // its first lamp until the boss comes: its arrival holds the player still while it speaks, and
     // then the fight is on.
     SceneObject* hound = find("GHOST");
-    ASSERT_TRUE(waitUntil(
-        [&] { return !hound || !SceneManager::getInstance()->hasObject(hound) || !inView(where(hound)); }, 3000))
+    ASSERT_TRUE(
+        waitUntil([&] { return !hound || !SceneManager::getInstance()->hasObject(hound) || !seen(hound); }, 3000))
         << state();
     ASSERT_TRUE(jumpAtEdge(4760, 4990)) << state();
     pressWhenAble(kKeyRight);
-    const bool bossSeen = waitUntil([this] { return find("GHOST") && inView(where(find("GHOST"))); }, 400);
+    const bool bossSeen = waitUntil([this] { return seen(find("GHOST")).has_value(); }, 400);
     releaseWhenAble(kKeyRight);
+    frames(PlayWindow::PersonsPace::kShortestGap);
     ASSERT_TRUE(bossSeen) << state();
     EXPECT_EQ(timesFired("CH13BOSS"), 1) << state();
     std::printf("boss %s\n", state().c_str());
@@ -380,7 +402,8 @@ void ChapterThirteenPlay::playByTheControls()
     ASSERT_TRUE(fightBoss(5620)) << state();
     std::printf("lowest health before the end %d\n", lowestHealth());
     EXPECT_GT(lowestHealth(), 50) << "the boss fought from under the lamp";
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CHAPTER14INTRO") == 1; }, 1500)) << state();
+    EXPECT_TRUE(nextIntroShows(1500)) << state();
+    EXPECT_EQ(timesFired("CHAPTER14INTRO"), 1) << state();
 
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(13);

@@ -6,6 +6,10 @@
 #include "core/Engine.h"
 #include "flow/MapStart.h"
 #include "graphicsModule/GraphicsModule.h"
+#include "levels/LevelActions.h"
+#include "levels/LevelToolkit.h"
+#include "sceneManager/SceneManager.h"
+#include "sceneManager/SceneObject.h"
 #include "support/SceneEnemies.h"
 #include "support/TestEnvironment.h"
 
@@ -190,6 +194,7 @@ TEST_F(PlayLooksTest, ALookGivesOnlyWhatAPersonSees)
     EXPECT_FALSE(seen(far).has_value()) << "out of the view";
     EXPECT_FALSE(seen(veiled).has_value()) << "under the veil";
     EXPECT_FALSE(seen(sleeper).has_value()) << "an enemy in the dark, its eyes out";
+    EXPECT_EQ(enemyInView(), nullptr);
     EXPECT_GT(nearestSeenEnemy(), 1e8f);
     EXPECT_LT(nearestEnemy(), 300.0f) << "the check after the fact reads it anyway";
     sleeper->eyesOn();
@@ -197,6 +202,20 @@ TEST_F(PlayLooksTest, ALookGivesOnlyWhatAPersonSees)
     EXPECT_TRUE(seen(sleeper).has_value()) << "its eyes lit, their glow no veil";
     EXPECT_TRUE(seen(near).has_value());
     EXPECT_FLOAT_EQ(nearestSeenEnemy(), where(sleeper).x());
+    EXPECT_EQ(enemyInView(), sleeper);
+}
+
+// A ghost's body is drawn clear: it shows by the glow it gives off, and only once it glows.
+TEST_F(PlayLooksTest, AGhostIsSeenByItsGlow)
+{
+    ASSERT_TRUE(startInTheLooksMap());
+    SceneObject* ghost = createGhost();
+    placeBody(ghost, btVector3(60, 80, 0));
+    SceneManager::getInstance()->addObject(ghost);
+    EXPECT_FALSE(seen(ghost).has_value()) << "no glow yet";
+    frames(10);
+    ASSERT_TRUE(seen(ghost).has_value()) << "glowing beside the player";
+    EXPECT_NEAR(seen(ghost)->x(), 60.0f, 1.0f);
 }
 
 TEST_F(PlayLooksTest, AHeldRouteThatWaitsOnHiddenStateFails)

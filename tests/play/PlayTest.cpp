@@ -17,6 +17,7 @@
 #include "graphicsModule/GraphicsObject.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "graphicsModule/LightReaderAdd.h"
+#include "graphicsModule/ParticleEmiter.h"
 #include "graphicsModule/Text.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
@@ -53,7 +54,7 @@ constexpr int kMostFramesToMenu = 600;
 constexpr int kMostFramesToControls = 9000;
 // The routes of these chapters are not yet held to a person's pace and looks: their window takes
 // whatever they ask at once, as it did before the pace was kept.
-constexpr int kChaptersNotYetHeld[] = {2, 3, 5, 6, 7, 8, 9, 10, 12, 13};
+constexpr int kChaptersNotYetHeld[] = {2, 3, 5, 6, 7, 8, 9, 10};
 // How long the chapter shows with nothing over it before a person takes it for theirs.
 constexpr int kCalmFrames = 60;
 // A person who has read an intro's line presses space this often for the next.
@@ -850,6 +851,22 @@ bool PlayTest::walkUntilSeen(const SceneObject* thing, float x, int most)
     return seen(thing).has_value();
 }
 
+bool PlayTest::waitOutTheSave(int whispers, int most)
+{
+    // The flashes come and go a few times; the picture clear this long means they are over.
+    constexpr int kClearAfterTheFlashes = 40;
+    constexpr int kMostFramesOfFlashes = 400;
+    if (!waitUntil([&] { return timesPlayed("whisp.wav") > whispers; }, most))
+        return false;
+    int clear = 0;
+    return waitUntil(
+        [&] {
+            clear = fadeClear() ? clear + 1 : 0;
+            return clear > kClearAfterTheFlashes;
+        },
+        kMostFramesOfFlashes);
+}
+
 void PlayTest::drop()
 {
     releaseButtonWhenAble(GLFW_MOUSE_BUTTON_LEFT);
@@ -965,6 +982,15 @@ float alphaOf(GraphicsObject* drawn)
     return a;
 }
 
+// Whether the thing gives off particles: a body drawn clear (a ghost's) shows by its glow.
+bool glows(const SceneObject* object)
+{
+    for (So_Addition* addition : object->additions)
+        if (addition->type == ParticleEmiter::kType && !static_cast<ParticleEmiter*>(addition)->particles.empty())
+            return true;
+    return false;
+}
+
 // A read of a thing's place or speed in a held route's wait: only of one a person sees.
 void lookedAt(const SceneObject* object, const char* what)
 {
@@ -1042,7 +1068,8 @@ bool PlayTest::inView(const btVector3& at) const
 
 std::optional<btVector3> PlayTest::seen(const SceneObject* object) const
 {
-    if (!object || !object->physics || !object->graphics || !graphics || alphaOf(object->graphics) < 0.1f)
+    if (!object || !object->physics || !object->graphics || !graphics ||
+        (alphaOf(object->graphics) < 0.1f && !glows(object)))
         return std::nullopt;
     if (alphaOf(graphics->fullScreenOverlay.get()) >= kOpaqueEnoughToHide ||
         alphaOf(graphics->sceneOverlay.get()) >= kOpaqueEnoughToHide)
@@ -1084,14 +1111,24 @@ float PlayTest::seenX(const SceneObject* object) const
     return at ? at->x() : playerAt().x();
 }
 
-float PlayTest::nearestSeenEnemy() const
+EvilPlayer* PlayTest::enemyInView() const
 {
+    EvilPlayer* nearest = nullptr;
     float best = 1e9f;
     for (EvilPlayer* enemy : sceneEnemies())
         if (const std::optional<btVector3> at = seen(enemy))
             if (std::fabs(at->x() - playerAt().x()) < std::fabs(best - playerAt().x()))
+            {
                 best = at->x();
-    return best;
+                nearest = enemy;
+            }
+    return nearest;
+}
+
+float PlayTest::nearestSeenEnemy() const
+{
+    const EvilPlayer* nearest = enemyInView();
+    return nearest ? placeOf(nearest).x() : 1e9f;
 }
 
 bool PlayTest::fadeClear() const

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class EvilPlayer;
 class GraphicsModule;
 class Hands;
 class InputFrame;
@@ -128,6 +129,10 @@ public:
     bool carryBodyTo(float x, float lift = 90.0f, int most = 900, const std::function<bool()>& done = nullptr);
     // Walks toward x until the thing comes into sight (whether it did), and stops.
     bool walkUntilSeen(const SceneObject* thing, float x, int most = 900);
+    // A save as a person sees it through: the whisper heard (more often than `whispers`, the times
+    // before) within `most` frames, then the white flashes until the picture has stayed clear a
+    // moment and the world goes on. Whether it was.
+    bool waitOutTheSave(int whispers, int most);
     // Lets the held body go.
     void drop();
     // Points at the world point and throws what the hands hold (right button).
@@ -164,11 +169,14 @@ public:
     Player* character() const;
     // The object of the name: which thing on screen is meant (its place is a look of its own).
     SceneObject* find(const std::string& name) const;
-    // Where the thing is drawn, while a person sees it: drawn, in the view, not under a veil or a
-    // fade; an enemy only while it stands in light or its eyes are lit. Nothing otherwise.
+    // Where the thing is drawn, while a person sees it: drawn (a clear body by the glow it gives
+    // off), in the view, not under a veil or a fade; an enemy only while it stands in light or its
+    // eyes are lit. Nothing otherwise.
     std::optional<btVector3> seen(const SceneObject* object) const;
     // Where the thing is seen across; a failure, and the player's x, when it is not seen.
     float seenX(const SceneObject* object) const;
+    // The enemy a person sees nearest the player across, or none.
+    EvilPlayer* enemyInView() const;
     // The x of the nearest enemy a person sees, or a far one when none is seen.
     float nearestSeenEnemy() const;
     btVector3 playerAt() const;
