@@ -112,12 +112,15 @@ protected:
             waitUntil([this] { return onGround(); }, 60);
         }
         ASSERT_TRUE(grab(red)) << state();
-        // Set down by sight on the middle of the red plate.
-        const bool carried = carryBodyTo(2960, 50);
+        // Carried high over the plate's rim, which stops a cube pushed low along the floor, and let go
+        // over the plate's middle.
+        const bool carried = carryBodyTo(2960, 90);
         screenshot("play2_carry");
         ASSERT_TRUE(carried) << state() << " cube " << where(red).x() << "," << where(red).y();
         drop();
-        frames(30);
+        // It falls from the hands' height and comes to rest.
+        waitUntil([&] { return held() != red && seen(red) && speed(red).length() < 1; }, 120);
+        frames(10);
         EXPECT_TRUE(red->isTouching("RED")) << "the red cube lies on the red plate";
         screenshot("play2_red");
     }
@@ -172,7 +175,10 @@ void ChapterTwoPlay::playByTheControls()
     // Up the stair and onto the rising platform, keeping to its middle as it drifts west.
     ASSERT_TRUE(jumpAtEdge(2590, 2640)) << state();
     ASSERT_TRUE(jumpAtEdge(2640, 2675)) << state();
-    ASSERT_TRUE(walkTo(2678, 200, 3)) << state();
+    // Anywhere on the stair's top will do: the platform rises while the player settles.
+    waitUntil([this] { return onGround(); }, 30);
+    if (std::fabs(playerAt().x() - 2678) > 12)
+        ASSERT_TRUE(walkTo(2678, 100, 8)) << state();
     // Straight up from the stair's top, then across onto the platform near the top of the jump.
     pressWhenAble(kKeyUp);
     frames(16);
@@ -231,7 +237,12 @@ TEST_F(ChapterTwoPlay, APlayerLeftInThePitClimbsToThePlatformAtTheTop)
 
     // West ledges and east ledges by turns, each a jump above the last: straight up from the near
     // end, then across.
-    ASSERT_TRUE(jumpAtEdge(2530, 2430)) << state();
+    // The first from the floor under the second, clear of the slot: up, and across near the top.
+    ASSERT_TRUE(walkTo(2520, 300, 3)) << state();
+    frames(20);
+    ASSERT_TRUE(jumpUpThenAcross(2430)) << state();
+    ASSERT_TRUE(waitUntil([this] { return onGround(); }, 120)) << state();
+    ASSERT_GT(playerAt().y(), -1190) << "onto ledge 1: " << state();
     for (int ledge = 2; ledge <= 6; ++ledge)
     {
         ASSERT_TRUE(waitUntil([this] { return onGround(); }, 120)) << state();
@@ -269,7 +280,8 @@ TEST_F(ChapterTwoPlay, FromTheRedSideAnyJumpLeadsBackOntoThePlatform)
         const char* how;
         int hold;
     } ways[] = {{"a jump let go early", 6}, {"most of a jump", 8}, {"a full jump", 12}};
-    const auto onThePlatform = [this] { return playerAt().x() < 2845 && playerAt().y() > -1160; };
+    // Where a person lets go: where the player will be once the hand's change reaches the game.
+    const auto onThePlatform = [this] { return reactionAhead() < 2845 && playerAt().y() > -1160; };
     for (const auto& way : ways)
     {
         SCOPED_TRACE(way.how);
@@ -283,8 +295,8 @@ TEST_F(ChapterTwoPlay, FromTheRedSideAnyJumpLeadsBackOntoThePlatform)
     ASSERT_NO_FATAL_FAILURE(yellowOnItsPlate());
     SceneObject* move = find("MOVE");
     ASSERT_TRUE(waitUntil([&] { return !seen(move) || seen(move)->y() > -810; }, 1200)) << "the platform went up alone";
-    const auto onTheRedSide = [this] { return playerAt().x() > 2885; };
-    const auto onTheColumn = [this] { return playerAt().x() < 2695 && playerAt().y() > -1175; };
+    const auto onTheRedSide = [this] { return reactionAhead() > 2885; };
+    const auto onTheColumn = [this] { return reactionAhead() < 2695 && playerAt().y() > -1175; };
     for (const auto& way : ways)
     {
         SCOPED_TRACE(way.how);

@@ -9,8 +9,6 @@
 const std::map<int, std::string>& DeathCost::pendingChapters()
 {
     static const std::map<int, std::string> pending = {
-        {1, "after the hall's waking a hunter keeps at the player's heels past the refuge: a save at the refuge or on "
-            "the climb is bitten within a second of its load"},
         {4, "from the lock's save to the end the lamp is carried, and a save on the way makes the hands let go of it"},
         {7, "the lock room and the dark climb to the second switch take some 70 s with no lamp for a save"},
         {8, "once the wave is won the chapter's own global scripts run to its end, so no save can come"},
