@@ -14,6 +14,7 @@
 #include "sceneManager/SceneObject.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 class ChapterEightPlay : public PlayTest
@@ -34,10 +35,11 @@ protected:
     static float topOf(const SceneObject* lift) { return where(lift).y() + 6; }
 
     // The lifts never stop, but each dips under the floor it is boarded from: the player stands at
-    // the edge, sees it come down past that floor, and a moment later walks on.
+    // the edge, sees it come down past that floor, and a moment later walks on. One who already
+    // stands near the edge stays put: on a narrow step a walk to the mark could slip off it.
     bool board(SceneObject* lift, float standX, float floor)
     {
-        if (!walkTo(standX, 600, 3))
+        if (std::fabs(playerAt().x() - standX) > 12 && !walkTo(standX, 600, 3))
             return false;
         float last = topOf(lift);
         const bool seen = waitUntil(
@@ -62,6 +64,16 @@ protected:
             return false;
         frames(12);
         return walkTo(x, 200, 6);
+    }
+
+    // A ghost's body and THING's are clear: a person sees each by its glow, which shines in the dark
+    // as under a lamp. Where the glow is drawn in the window now; nothing when it is not.
+    std::optional<btVector3> glowSeen(const SceneObject* thing) const
+    {
+        if (!thing || !thing->physics || !firstEmitterOf(thing) || !fadeClear())
+            return std::nullopt;
+        const btVector3 at = thing->physics->body->getWorldTransform().getOrigin();
+        return inView(at) ? std::optional<btVector3>(at) : std::nullopt;
     }
 
     static float massOf(const SceneObject* object) { return 1.0f / object->physics->body->getInvMass(); }
@@ -109,7 +121,9 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     SceneObject* box = find("LIGHTBOX");
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(walkTo(3558)) << state();
-    EXPECT_EQ(timesFired("CH8BUREL"), 1);
+    // A walk that stops on the switch may leave it and touch it again; the shelf lets go each time
+    // for a moment only.
+    EXPECT_GE(timesFired("CH8BUREL"), 1);
     ASSERT_TRUE(waitUntil([&] { return std::fabs(where(box).x() - 3160) < 70 && where(box).y() < 20; }, 400))
         << "the box on the heavy pad";
     frames(12);
@@ -128,8 +142,9 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
         frames(90);
         EXPECT_GT(where(box).y(), 40) << "on the plank: " << where(box).x() << "," << where(box).y();
         screenshot("play8_seesaw");
-        ASSERT_TRUE(walkTo(2570, 200, 3)) << state();
-        ASSERT_TRUE(jumpAtEdge(2576, 2730)) << "onto the plank, over the box: " << state();
+        // Between the lift's step and the plank's low end.
+        ASSERT_TRUE(walkTo(2585, 200, 3)) << state();
+        ASSERT_TRUE(jumpAtEdge(2588, 2730)) << "onto the plank, over the box: " << state();
         ASSERT_TRUE(walkTo(2995, 600)) << state();
         EXPECT_EQ(timesFired("SECRET8"), 1) << state();
         screenshot("play8_nook");
@@ -150,8 +165,10 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     // back on behind the player, to the save.
     SceneObject* thirdLift = holding("CH8S1");
     ASSERT_NE(thirdLift, nullptr);
-    ASSERT_TRUE(jumpUpThenAcross(2538)) << "onto the step by the third lift: " << state();
-    ASSERT_TRUE(board(thirdLift, 2535, 30)) << state();
+    frames(20);
+    ASSERT_TRUE(jumpUpThenAcross(2548)) << "onto the step by the third lift: " << state();
+    ASSERT_GT(playerAt().y(), 60) << "on the step: " << state();
+    ASSERT_TRUE(board(thirdLift, 2540, 60)) << state();
     ASSERT_TRUE(rideOff(thirdLift, 190, 2600)) << state();
     EXPECT_EQ(timesFired("CH8UNSHIELD"), 1) << state();
     frames(60);
@@ -169,18 +186,23 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     // The ghost comes, talks, and walks to the quiet room, where the player rests until it changes.
     // The player waits for it, hears it out as it turns back west, and goes ahead of it; then keeps
     // still until the player is something else.
-    ASSERT_TRUE(waitUntil([] { return SceneManager::getInstance()->getObject("GHOST2") != nullptr; }, 600));
-    SceneObject* ghost = SceneManager::getInstance()->getObject("GHOST2");
-    ASSERT_TRUE(waitUntil([&] { return where(ghost).x() > 480; }, 900)) << "the ghost comes up to the player";
-    ASSERT_TRUE(waitUntil([&] { return where(ghost).x() < 470; }, 900)) << "the ghost turns back west";
+    ASSERT_TRUE(waitUntil([&] { return find("GHOST2") && glowSeen(find("GHOST2")); }, 900)) << state();
+    SceneObject* ghost = find("GHOST2");
+    ASSERT_TRUE(waitUntil([&] { return glowSeen(ghost) && glowSeen(ghost)->x() > 480; }, 900))
+        << "the ghost comes up to the player";
+    ASSERT_TRUE(waitUntil([&] { return glowSeen(ghost) && glowSeen(ghost)->x() < 470; }, 900))
+        << "the ghost turns back west";
     frames(12);
     ASSERT_TRUE(walkTo(-840, 1500)) << state();
-    ASSERT_TRUE(waitUntil([] { return SceneManager::getInstance()->getObject("THING") != nullptr; }, 6000));
+    // The light rises out of the player, the picture goes black and comes back on it.
+    ASSERT_TRUE(waitUntil([&] { return find("THING") && glowSeen(find("THING")); }, 6000)) << state();
     EXPECT_EQ(*ghost->name(), "GHOST8") << "the ghost rests at W7";
     EXPECT_EQ(timesFired("CH8STARTMED"), 1);
-    SceneObject* thing = SceneManager::getInstance()->getObject("THING");
-    ASSERT_TRUE(waitUntil([&] { return player() == thing; }, 600));
-    frames(12);
+    SceneObject* thing = find("THING");
+    ASSERT_TRUE(waitUntil([&] { return !fadeClear(); }, 600)) << state();
+    ASSERT_TRUE(waitUntil([&] { return fadeClear(); }, 900)) << state();
+    frames(120);
+    EXPECT_EQ(player(), thing) << "the pointer steers THING";
     screenshot("play8_thing");
 
     // THING up the crack, along the tunnel and down to ENEMY.
@@ -190,8 +212,9 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     ASSERT_TRUE(steerTo(thing, btVector3(-1580, 385, 0), 900)) << where(thing).x() << "," << where(thing).y();
     EXPECT_LT(where(thing).distance(where(find("THINGPOS2"))), 5) << "the ring marks the checkpoint";
     ASSERT_TRUE(steerTo(thing, where(find("ENEMY")), 900)) << where(thing).x() << "," << where(thing).y();
+    EXPECT_TRUE(nextIntroShows(1200)) << state();
     EXPECT_EQ(timesFired("CH8END"), 1);
-    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER9INTRO") == 1; }, 600));
+    EXPECT_EQ(timesFired("CHAPTER9INTRO"), 1);
     EXPECT_EQ(deaths(), 0);
     EXPECT_EQ(timesFired("SAVEGAME"), 1) << "no save once the wave is won";
     EXPECT_EQ(timesFired("SECRET8"), withTheSecret ? 1 : 0);
