@@ -15,6 +15,9 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 class ChapterTenPlay : public PlayTest
 {
@@ -54,10 +57,11 @@ protected:
     }
 
     // The left button, pointing at the world point: the fellows near the player walk there. The
-    // hand takes a moment to point, and holds the button as a press lasts.
+    // view leans toward the pointer, so the hand keeps pointing until the mark stands still under
+    // it, and holds the button as a press lasts.
     void callTo(float x, float y)
     {
-        aimFrames(x, y, kReaction);
+        aimFrames(x, y, kAimSettles);
         pressButton(GLFW_MOUSE_BUTTON_LEFT);
         aimFrames(x, y, 6);
         releaseButton(GLFW_MOUSE_BUTTON_LEFT);
@@ -79,37 +83,86 @@ protected:
         return reader ? (reader->red + reader->green + reader->blue) / 3 : -1;
     }
 
+    // Whether the lamp is seen lit: its own small box in view, and its light on.
     bool lampLit(int n) const
     {
         auto* light = dynamic_cast<LightAdd*>(lamps[n]->getAddition(LightAdd::kType));
-        return light && light->on == 1;
+        return seen(lamps[n]) && light && light->on == 1;
     }
 
-    // Until the lamps have just gone dark, their glow out, and a reaction's time on: the start of
-    // a dark turn.
-    bool nextDarkTurn()
+    // Until the lamps are seen lighting, and through their lit turn, so that what the hand asks a
+    // reaction before its end reaches the game just after they go dark: the start of a dark turn.
+    // The lamps keep a steady beat, a step apart, which a person who has watched one of them (the
+    // one ahead, in view) light counts on.
+    bool nextDarkTurn(int lamp)
     {
-        const bool dark = waitUntil([&] { return lampLit(0); }, 300) && waitUntil([&] { return !lampLit(0); }, 300);
-        frames(kReaction);
-        return dark;
+        const bool lit =
+            waitUntil([&] { return !lampLit(lamp); }, 300) && waitUntil([&] { return lampLit(lamp); }, 300);
+        frames(kLitTurn - PlayWindow::PersonsPace::kReaction + kIntoTheDark);
+        return lit;
     }
 
-    // Until the lift, watched from frame to frame, is seen coming down with its deck under y.
-    bool liftComingDownUnder(float y, int most)
+    // Until the lift, watched from frame to frame, is seen coming down past y: seen over it, then
+    // under it a frame later.
+    bool liftSeenComingDownPast(float y, int most)
     {
-        float before = where(lift).y();
+        std::optional<float> before;
         return waitUntil(
             [&] {
-                const float now = where(lift).y();
-                const bool down = now < before;
-                before = now;
-                return down && now < y;
+                const std::optional<btVector3> now = seen(lift);
+                const bool past = now && before && *before >= y && now->y() < y;
+                before = now ? std::optional<float>(now->y()) : std::nullopt;
+                return past;
             },
             most);
     }
 
+    // Until the lift, seen going up, has gone out of sight above: it is a trip away from the shaft.
+    bool liftSeenGoneUp(int most)
+    {
+        std::optional<float> before;
+        bool rising = false;
+        return waitUntil(
+            [&] {
+                const std::optional<btVector3> now = seen(lift);
+                if (!now)
+                    return rising;
+                rising = before && now->y() > *before;
+                before = now->y();
+                return false;
+            },
+            most);
+    }
+
+    // Whether a fellow is seen standing on the plate, seen before at x (one standing on it hides it).
+    bool fellowSeenOnPlate(float x) const
+    {
+        for (SceneObject* object : SceneManager::getInstance()->movingObjects)
+        {
+            if (object->kind != SceneObject::kKindEvilPlayer || object == player())
+                continue;
+            const std::optional<btVector3> fellow = seen(object);
+            if (fellow && std::fabs(fellow->x() - x) < 20 && fellow->y() < kPlateTop + 20)
+                return true;
+        }
+        return false;
+    }
+
     // A person acts on what shows this long after it shows.
     static constexpr int kReaction = 12;
+    // The lift's deck, seen coming down past this, is jumped onto a reaction later, the jump asked
+    // a hand's delay before it reaches the game.
+    static constexpr float kJumpWhenDeckPasses = 117;
+    // From the whisper of a save until its white flashes are over and the world moves again.
+    static constexpr int kSaveFlashes = 150;
+    static constexpr float kPlateTop = 404;
+    // The view follows the player for about this long after it stops.
+    static constexpr int kViewSettles = 60;
+    // How long a pointing hand follows the view's lean before the mark stands still.
+    static constexpr int kAimSettles = 45;
+    // The lamps' lit turn, and how far into the dark turn a run begins.
+    static constexpr int kLitTurn = 160;
+    static constexpr int kIntoTheDark = 2;
 
     SceneObject* lift = nullptr;
     std::vector<SceneObject*> lamps;
@@ -126,12 +179,17 @@ void ChapterTenPlay::playByTheControls()
 
     // The lift never stops: the player jumps onto it as it comes down, and rides it up. Once its
     // deck is seen over the upper floor, a reaction later, east off it onto the floor.
-    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 300; }, 500)) << state();
-    ASSERT_TRUE(liftComingDownUnder(85, 500)) << state();
+    ASSERT_TRUE(liftSeenComingDownPast(kJumpWhenDeckPasses, 800)) << state();
     frames(kReaction);
     ASSERT_TRUE(jumpAtEdge(781, 850)) << state();
     walkTo(850, 60, 4);
-    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 400; }, 300)) << state();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<btVector3> deck = seen(lift);
+            return deck && deck->y() > 400;
+        },
+        300))
+        << state();
     frames(kReaction);
     EXPECT_GT(playerAt().y(), 400) << "rode up: " << state();
     screenshot("play10_lift");
@@ -140,45 +198,58 @@ void ChapterTenPlay::playByTheControls()
     // called onto the plate hold the gates open while the player jumps over them, so as not to
     // push them off, and goes through.
     ASSERT_TRUE(walkTo(940, 300)) << state();
-    readTip();
+    // The tip stays up without stopping the world: read, and on.
+    ASSERT_TRUE(waitUntil([this] { return !tipShown().empty(); }, 400)) << state();
+    frames(60);
     ASSERT_TRUE(walkTo(1100)) << state();
     screenshot("play10_hall");
-    callTo(1200, 410);
     SceneObject* plate = find("SWITCH");
     ASSERT_NE(plate, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return plate->hasContact(); }, 600)) << "a fellow on the plate";
+    // Once the view has settled, so that the pointer lands where the hand means it to.
+    frames(kViewSettles);
+    const float plateX = seenX(plate);
+    callTo(plateX, 410);
+    int onPlate = 0;
+    ASSERT_TRUE(waitUntil([&] { return (onPlate = fellowSeenOnPlate(plateX) ? onPlate + 1 : 0) > kReaction; }, 600))
+        << "a fellow on the plate";
     frames(100);
+    EXPECT_TRUE(plate->hasContact());
     ASSERT_TRUE(jumpAtEdge(1150, 1290)) << state();
     const int saves = timesFired("ISAVEGAME");
+    const int whisps = timesPlayed("whisp.wav");
     // Through the gates and over the fellow just past them.
     ASSERT_TRUE(jumpAtEdge(1705, 1785)) << "through the gates: " << state();
     EXPECT_TRUE(plate->hasContact()) << "the fellows stayed on the plate";
 
-    // The save past the gates.
-    ASSERT_TRUE(waitUntil([&] { return timesFired("ISAVEGAME") == saves + 1; }, 100)) << state();
-    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
+    // The save past the gates, heard, and its flashes over.
+    ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") == whisps + 1; }, 100)) << state();
+    frames(kSaveFlashes);
+    EXPECT_EQ(timesFired("ISAVEGAME"), saves + 1);
+    ASSERT_TRUE(simulationEnabled);
     ASSERT_TRUE(jumpAtEdge(1790, 1900)) << state();
     ASSERT_TRUE(walkTo(1922, 300, 3)) << state();
 
     // The lamps, refuge to refuge, each run in one dark turn.
-    ASSERT_TRUE(nextDarkTurn());
-    ASSERT_TRUE(jumpAtEdge(1925, 2000)) << state();
-    ASSERT_TRUE(walkTo(2225, 300, 3)) << state();
+    ASSERT_TRUE(nextDarkTurn(0));
+    ASSERT_TRUE(jumpAtEdge(1925, 2225)) << state();
+    // The walk's end asked, it reaches the game a reaction later.
+    frames(PlayWindow::PersonsPace::kReaction);
     EXPECT_FALSE(lampLit(1)) << "in the refuge before the lamp lights";
+    ASSERT_TRUE(walkTo(2225, 300, 6)) << state();
 
     // The secret: the fellows around the refuge called toward the next lamp die when it lights,
     // and the player sees them go: a lit turn of the lamps and the next dark turn.
     EXPECT_EQ(fellowsLeft(), 13);
     callTo(2400, 410);
-    ASSERT_TRUE(nextDarkTurn());
-    ASSERT_TRUE(nextDarkTurn());
+    ASSERT_TRUE(nextDarkTurn(1));
+    ASSERT_TRUE(nextDarkTurn(1));
     ASSERT_NE(player(), nullptr) << "the refuge stays dark";
     EXPECT_LE(fellowsLeft(), 10);
     EXPECT_LT(lightRead(), 128);
 
-    ASSERT_TRUE(walkTo(2550, 300, 3)) << state();
-    ASSERT_TRUE(nextDarkTurn());
-    ASSERT_TRUE(walkTo(2860, 300, 3)) << state();
+    ASSERT_TRUE(walkTo(2550, 300, 6)) << state();
+    ASSERT_TRUE(nextDarkTurn(2));
+    ASSERT_TRUE(walkTo(2860, 300, 6)) << state();
     frames(200);
     ASSERT_NE(player(), nullptr) << "past the last lamp";
 
@@ -192,8 +263,9 @@ void ChapterTenPlay::playByTheControls()
     walkTo(3900, 600, 4);
     EXPECT_EQ(timesFired("CH10DZ"), 1) << state();
     screenshot("play10_white");
-    ASSERT_TRUE(waitUntil([this] { return timesFired("CH10END") == 1; }, 600));
-    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER11INTRO") == 1; }, 600));
+    EXPECT_TRUE(nextIntroShows(1200)) << state();
+    EXPECT_EQ(timesFired("CH10END"), 1);
+    EXPECT_EQ(timesFired("CHAPTER11INTRO"), 1);
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(10);
 }
@@ -210,7 +282,7 @@ TEST_F(ChapterTenPlay, TheLiftShaftHoldsWhoeverWalksIn)
 {
     ASSERT_NO_FATAL_FAILURE(startChapter());
     ASSERT_NO_FATAL_FAILURE(toTheShaft());
-    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 450; }, 600));
+    ASSERT_TRUE(liftSeenGoneUp(900)) << state();
     walkTo(1000, 120);
     EXPECT_LT(playerAt().x(), 900) << "the east wall holds: " << state();
     EXPECT_GT(playerAt().y(), -30) << "on the shaft's floor: " << state();
