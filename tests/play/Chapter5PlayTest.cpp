@@ -100,6 +100,44 @@ protected:
         frames(45);
     }
 
+    // Until the player has stood still a moment, whatever the last keys asked for.
+    void standStill()
+    {
+        int still = 0;
+        waitUntil(
+            [&] {
+                still = std::fabs(speed(player()).x()) < 1 && onGround() ? still + 1 : 0;
+                return still > PlayWindow::PersonsPace::kReaction;
+            },
+            240);
+    }
+
+    // Walks off the edge and jumps as the player passes `from`, letting go of the way so that the
+    // jump rises straight; the way again near the top, let go over the stop.
+    bool offTheEdgeAndUp(float stop, float from)
+    {
+        const int key = stop > playerAt().x() ? kKeyRight : kKeyLeft;
+        stopWalking();
+        pressWhenAble(key);
+        waitUntil(
+            [&] {
+                const float px = reactionAhead();
+                return key == kKeyRight ? px >= from : px <= from;
+            },
+            200);
+        releaseWhenAble(key);
+        pressWhenAble(kKeyUp);
+        frames(12);
+        releaseWhenAble(kKeyUp);
+        frames(4);
+        pressWhenAble(key);
+        waitUntil([&] { return std::fabs(reactionAhead() - stop) < 14; }, 60);
+        releaseWhenAble(key);
+        waitUntil([this] { return onGround(); }, 120);
+        frames(4);
+        return walkTo(stop, 120, 4);
+    }
+
     // Whether the player has said the object's line, which a touch of it brings once.
     static bool said(SceneObject* object)
     {
@@ -258,11 +296,37 @@ void ChapterFivePlay::playByTheControls()
 
     // The secret: up the steps at the hall's west end, hop by hop; where a step overhangs the one
     // below, off its edge into the shaft beside it and up. Over the wall into the nook and back.
+    // Each hop from where the player has come to rest: a walk's last step, asked for as it stopped,
+    // may still carry it on under the step overhead, which cuts the next jump short. Against a
+    // step's face the jump goes straight up and steers over it near the top. Off a step's edge
+    // into the shaft beside the next one up, the jump rises straight in the shaft, clear of both
+    // steps' corners, and steers over near the top. Each lands on its step's top.
     ASSERT_TRUE(walkTo(-620)) << state();
-    const float steps[][2] = {{-700, NAN},  {-815, NAN}, {-870, NAN}, {-770, -823},
-                              {-870, -817}, {-920, NAN}, {-1020, NAN}};
-    for (const auto& [stop, from] : steps)
-        ASSERT_TRUE(hopTo(stop, from)) << "toward " << stop << ": " << state();
+    struct Step
+    {
+        float stop;
+        float top;
+        float from;
+        bool upFirst;
+    };
+    const Step steps[] = {{-700, 140, NAN, false},  {-815, 220, NAN, false},  {-870, 300, NAN, true},
+                          {-770, 380, -820, false}, {-870, 460, -817, false}, {-920, 500, NAN, false},
+                          {-1020, 425, NAN, false}};
+    float last = NAN;
+    for (const auto& [stop, top, from, upFirst] : steps)
+    {
+        standStill();
+        if (!std::isnan(last) && std::fabs(playerAt().x() - last) > 8)
+        {
+            walkTo(last, 120, 3);
+            standStill();
+        }
+        const bool there = upFirst             ? jumpUpThenOnto(stop)
+                           : !std::isnan(from) ? offTheEdgeAndUp(stop, from)
+                                               : hopTo(stop);
+        ASSERT_TRUE(there && playerAt().y() > top + 10) << "toward " << stop << ": " << state();
+        last = stop;
+    }
     EXPECT_EQ(timesFired("SECRET5"), 1) << state();
     screenshot("play5_secret");
     ASSERT_TRUE(hopTo(-920)) << state();

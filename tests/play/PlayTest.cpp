@@ -729,6 +729,24 @@ bool PlayTest::jumpUpThenAcross(float x, int most)
     return reached;
 }
 
+bool PlayTest::jumpUpThenOnto(float x, float near)
+{
+    const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+    stopWalking();
+    pressWhenAble(kKeyUp);
+    frames(12);
+    releaseWhenAble(kKeyUp);
+    // The way reaches the game near the jump's top.
+    frames(8);
+    pressWhenAble(key);
+    waitUntil([&] { return std::fabs(reactionAhead() - x) < 14; }, 60);
+    releaseWhenAble(key);
+    waitUntil([this] { return onGround(); }, 120);
+    frames(4);
+    // Come down near enough, the player stays: a hand does not settle to a few units on a ledge.
+    return player() && (std::fabs(playerAt().x() - x) <= near || walkTo(x, 120, 4));
+}
+
 bool PlayTest::grab(SceneObject* object, int most)
 {
     if (!object)

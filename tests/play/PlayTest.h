@@ -117,6 +117,10 @@ public:
     // Jumps straight up and steers toward x near the top of the jump: onto a ledge whose edge is
     // right before the player, or under which a running jump would slip.
     bool jumpUpThenAcross(float x, int most = 120);
+    // From against a step's face: a jump straight up, the way pressed near its top (pushed against
+    // the face on the way up, the player rubs off height), let go over x; then a short walk onto
+    // x unless it came down within `near`. Whether the player stands there.
+    bool jumpUpThenOnto(float x, float near = 16.0f);
     // Points at the object and holds the left button until the hands hold it.
     bool grab(SceneObject* object, int most = 60);
     // Walks to x with the held body, keeping the pointer `ahead` of the player and a little over it,
