@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 class ChapterNinePlay : public PlayTest
@@ -23,6 +24,14 @@ class ChapterNinePlay : public PlayTest
 protected:
     // The chapter's main route, also played in the whole game's row.
     void playByTheControls();
+
+    // The shaft's water: its pool's half depth puts the line over its middle.
+    static constexpr float kShaftHalfDepth = 330;
+    // From the whisper of a save until its white flashes are over and the world moves again.
+    static constexpr int kSaveFlashes = 150;
+    // From the knock of the last cell covered until the door stands open.
+    static constexpr int kDoorRises = 360;
+    SceneObject* shaft = nullptr;
 
     void SetUp() override
     {
@@ -47,22 +56,77 @@ protected:
         return heard;
     }
 
-    // Waits until the object has stood still for a second: a rising water seen to stop. `meanwhile`
-    // runs before each look, as the player does what it does while waiting.
+    // Waits until what a look reads has stood still for a second: a rising water seen to stop.
+    // `meanwhile` runs before each look, as the player does what it does while waiting; a look
+    // that reads nothing (out of view) counts as no stillness.
     bool untilStill(
-        SceneObject* object, int most, const std::function<void()>& meanwhile = [] {})
+        const std::function<std::optional<float>()>& look, int most, const std::function<void()>& meanwhile = [] {})
     {
-        float last = where(object).y();
+        std::optional<float> last = look();
         int still = 0;
         return waitUntil(
             [&] {
                 meanwhile();
-                const float now = where(object).y();
-                still = std::fabs(now - last) < 1e-3f ? still + 1 : 0;
+                const std::optional<float> now = look();
+                still = now && last && std::fabs(*now - *last) < 1e-3f ? still + 1 : 0;
                 last = now;
                 return still >= 60;
             },
             most);
+    }
+
+    // The shaft's water line where it is drawn in the view: what a person sees of the water's
+    // height. Nothing while the line is out of view or under a fade.
+    std::optional<float> surfaceSeen() const
+    {
+        if (!shaft || !shaft->physics || !fadeClear())
+            return std::nullopt;
+        const float line = shaft->physics->body->getWorldTransform().getOrigin().y() + kShaftHalfDepth;
+        if (!inView(btVector3(playerAt().x(), line, 0)))
+            return std::nullopt;
+        return line;
+    }
+
+    // How many times a dying one's cry was heard in the chapter.
+    int deathCries() const
+    {
+        int heard = 0;
+        for (int variant = 0; variant < 4; ++variant)
+            heard += timesPlayed("evildie" + std::to_string(variant) + ".wav");
+        return heard;
+    }
+
+    // Once the hands hold the block, it is swung up over the player before the walk: pushed along
+    // the floor, it would catch on the lip of a cell.
+    bool liftOverhead(const SceneObject* block)
+    {
+        return waitUntil(
+            [&] {
+                pointAtWorld(playerAt().x() + 20, playerAt().y() + 100);
+                const std::optional<btVector3> at = seen(block);
+                return at && at->y() > playerAt().y() + 15;
+            },
+            90);
+    }
+
+    // The block held overhead is swung on to before the player, east of it.
+    bool swingAhead(const SceneObject* block)
+    {
+        return waitUntil(
+            [&] {
+                pointAtWorld(playerAt().x() + 60, playerAt().y() + 90);
+                const std::optional<btVector3> at = seen(block);
+                return at && at->x() > playerAt().x() + 4;
+            },
+            90);
+    }
+
+    // Until the n-th save of the chapter is heard, and its white flashes are over.
+    bool saveHeardAndOver(int n)
+    {
+        const bool heard = waitUntil([&] { return timesPlayed("whisp.wav") >= n; }, 400);
+        frames(kSaveFlashes);
+        return heard;
     }
 
     // In water: the walking key toward x, a stroke up every other ten frames, until the player
@@ -81,8 +145,8 @@ protected:
             frame();
             out = (key == kKeyRight ? playerAt().x() > x : playerAt().x() < x) && playerAt().y() > floorTop;
         }
-        release(kKeyUp);
-        release(key);
+        releaseWhenAble(kKeyUp);
+        releaseWhenAble(key);
         frames(20);
         return out;
     }
@@ -90,20 +154,28 @@ protected:
     // The player stands and watches the one coming from the west; when it is near enough to clear
     // (walked up to when it has stopped coming), a jump over it westward. A jump that lands short
     // of it or on it is tried again from a step back east. Whether the player is past it, or it
-    // died in the light first and the way is clear.
+    // was heard dying in the light first and the way is clear. Where it was last seen stands for
+    // where it is while it is not.
     bool jumpOverTheOneComing()
     {
-        const int before = enemies();
-        auto died = [&] { return enemies() < before; };
-        auto ahead = [&] { return nearestEnemy() < playerAt().x(); };
+        const int before = deathCries();
+        auto died = [&] { return deathCries() > before; };
+        float lastSeen = nearestSeenEnemy();
+        auto comer = [&] {
+            const float now = nearestSeenEnemy();
+            if (now < 1e8f)
+                lastSeen = now;
+            return lastSeen;
+        };
+        auto ahead = [&] { return comer() < playerAt().x(); };
         for (int tries = 0; tries < 4 && player(); ++tries)
         {
             // Watched as it comes; one that stands still is walked up to.
-            float last = nearestEnemy();
+            float last = comer();
             int still = 0;
-            for (int i = 0; i < 900 && player() && !died() && ahead() && playerAt().x() - nearestEnemy() > 110; ++i)
+            for (int i = 0; i < 900 && player() && !died() && ahead() && playerAt().x() - comer() > 110; ++i)
             {
-                const float now = nearestEnemy();
+                const float now = comer();
                 still = std::fabs(now - last) < 0.5f ? still + 1 : 0;
                 last = now;
                 if (still > 60)
@@ -120,19 +192,18 @@ protected:
             }
             if (!ahead())
                 return true;
-            const float enemyAt = nearestEnemy();
-            press(kKeyLeft);
-            press(kKeyUp);
+            const float enemyAt = comer();
+            pressWhenAble(kKeyLeft);
+            pressWhenAble(kKeyUp);
             bool landed = false;
             for (int i = 0; i < 150 && player() && !landed; ++i)
             {
                 if (i == 12)
-                    release(kKeyUp);
+                    releaseWhenAble(kKeyUp);
                 frame();
-                landed = i > 15 && onGround() && playerAt().x() < std::min(enemyAt, nearestEnemy()) - 30;
+                landed = i > 15 && onGround() && playerAt().x() < std::min(enemyAt, comer()) - 30;
             }
-            release(kKeyLeft);
-            release(kKeyUp);
+            releaseWhenAble(kKeyLeft);
             frame();
             if (landed)
             {
@@ -140,7 +211,7 @@ protected:
                 return true;
             }
             // Short, or stood on it: back east, out of its reach, to watch it come again.
-            walkTo(std::max(playerAt().x(), nearestEnemy()) + 150, 200, 8);
+            walkTo(std::max(playerAt().x(), comer()) + 150, 200, 8);
         }
         return false;
     }
@@ -207,20 +278,22 @@ void ChapterNinePlay::playByTheControls()
     EXPECT_NEAR(playerAt().y(), 15.5f, 3) << "over the bridge: " << state();
 
     // Into the shaft: its water rises with the player up to the doorway.
-    SceneObject* shaft = find("WATER2");
+    shaft = find("WATER2");
     ASSERT_NE(shaft, nullptr);
     ASSERT_TRUE(walkTo(1500, 600)) << state();
-    ASSERT_TRUE(waitUntil([&] { return timesFired("CH9WATERUP") == 1; }, 200)) << state();
+    // The rise is heard bubbling.
+    ASSERT_TRUE(waitUntil([&] { return hasPlayed("bubbling.wav"); }, 200)) << state();
+    EXPECT_EQ(timesFired("CH9WATERUP"), 1);
     screenshot("play9_shaft");
     // Kept at the surface by strokes up while it rises.
-    auto surface = [&] { return where(shaft).y() + 330; };
+    auto surface = [&] { return surfaceSeen().value_or(playerAt().y()); };
     ASSERT_TRUE(waitUntil(
         [&] {
             if (playerAt().y() < surface() - 25)
                 press(kKeyUp);
             else
                 release(kKeyUp);
-            return where(shaft).y() > -300;
+            return surfaceSeen().value_or(-1e9f) > 30;
         },
         900))
         << where(shaft).y();
@@ -229,7 +302,7 @@ void ChapterNinePlay::playByTheControls()
     // one who hears the gulps of a held breath swims up to the surface.
     int gulpsHeard = gulps();
     bool surfacing = false;
-    ASSERT_TRUE(untilStill(shaft, 900, [&] {
+    ASSERT_TRUE(untilStill([&] { return surfaceSeen(); }, 900, [&] {
         const int heard = gulps();
         if (heard > gulpsHeard)
             surfacing = true;
@@ -255,28 +328,35 @@ void ChapterNinePlay::playByTheControls()
         }
         ASSERT_TRUE(there) << gap << " " << state();
     }
+    ASSERT_TRUE(saveHeardAndOver(1)) << state();
     EXPECT_EQ(timesFired("SAVEGAME"), 1) << state();
-    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
+    EXPECT_TRUE(simulationEnabled);
     screenshot("play9_colours");
 
     // Each block from the row's east end, lifted over the player's head, carried before it onto the
     // easternmost cell still free; the row lies in the cells' order.
+    const int kicks = timesPlayed("kick1.wav");
     const char* rowFromEast[] = {"R1", "G1", "B1", "G3", "R3", "R2", "G2", "B3", "B2"};
     for (int k = 0; k < 9; ++k)
     {
         SceneObject* block = find(rowFromEast[k]);
         SceneObject* cell = find("C" + std::to_string(9 - k));
         ASSERT_TRUE(block && cell);
-        // Over the block into the gap west of it, and against its side: picked from there it can be
-        // held level before the player on its way east.
+        // The row's east end is picked from the gap west of it, over the blocks; each after it from
+        // its east side, swung over the player's head to before it on the way east.
         if (k == 0)
+        {
             for (float gap : {2268.f, 2328.f})
                 ASSERT_TRUE(hopTo(gap)) << state();
+            ASSERT_TRUE(hopTo(where(block).x() - 30)) << rowFromEast[k] << " " << state();
+            ASSERT_TRUE(walkTo(where(block).x() - 27, 300, 2)) << rowFromEast[k] << " " << state();
+        }
         else
-            ASSERT_TRUE(walkTo(where(block).x() + 40, 900, 3)) << rowFromEast[k] << " " << state();
-        ASSERT_TRUE(hopTo(where(block).x() - 30)) << rowFromEast[k] << " " << state();
-        ASSERT_TRUE(walkTo(where(block).x() - 27, 300, 2)) << rowFromEast[k] << " " << state();
-        ASSERT_TRUE(grab(block)) << rowFromEast[k] << " " << state();
+            ASSERT_TRUE(walkTo(where(block).x() + 27, 900, 2)) << rowFromEast[k] << " " << state();
+        ASSERT_TRUE(grab(block)) << rowFromEast[k] << " " << state() << " block " << where(block).x() << ","
+                                 << where(block).y();
+        ASSERT_TRUE(liftOverhead(block)) << rowFromEast[k] << " " << state();
+        ASSERT_TRUE(swingAhead(block)) << rowFromEast[k] << " " << state();
         ASSERT_TRUE(carryBodyTo(where(cell).x() - 8))
             << rowFromEast[k] << " " << state() << " block " << where(block).x() << "," << where(block).y();
         aimFrames(where(cell).x() + 60, playerAt().y(), 20);
@@ -286,13 +366,18 @@ void ChapterNinePlay::playByTheControls()
             screenshot("play9_firstcell");
         ASSERT_TRUE(walkTo(where(cell).x() - 50, 300, 4)) << state();
     }
-    ASSERT_TRUE(waitUntil([&] { return timesFired("CH9COLORSDONE") == 1; }, 100)) << state();
+    // The last cell covered, the lamp over them knocks.
+    ASSERT_TRUE(waitUntil([&] { return timesPlayed("kick1.wav") > kicks; }, 100)) << state();
+    EXPECT_EQ(timesFired("CH9COLORSDONE"), 1) << state();
     screenshot("play9_cells");
 
     // The door slides up out of the way; under it to the stairs.
     SceneObject* door = find("DOOR");
     ASSERT_NE(door, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return where(door).y() > where(find("DOORDEST")).y() - 0.5f; }, 600));
+    // It rises at a steady pace from the knock, out of sight of the cells' east end: the player
+    // gives it the time it takes.
+    frames(kDoorRises);
+    EXPECT_NEAR(where(door).y(), where(find("DOORDEST")).y(), 0.5f);
     ASSERT_TRUE(walkTo(3000, 900)) << state();
 
     // Up the stairs, step by step, each jump from the edge nearest the next step, out from under
@@ -311,11 +396,13 @@ void ChapterNinePlay::playByTheControls()
     // The dark passage off the top step, over the spine on its floor to the nook.
     ASSERT_TRUE(walkTo(3050, 200, 4)) << state();
     ASSERT_TRUE(hopTo(3290)) << state();
+    // A run-up back along the passage's floor, so that the jump over the spine is made at a walk.
+    ASSERT_TRUE(walkTo(3252, 200, 4)) << state();
     ASSERT_TRUE(jumpAtEdge(3320, 3500)) << state();
     ASSERT_TRUE(walkTo(3545, 300, 4)) << state();
     EXPECT_EQ(timesFired("SECRET9"), 1) << state();
     screenshot("play9_secret");
-    ASSERT_TRUE(walkTo(3490, 300, 4)) << state();
+    ASSERT_TRUE(walkTo(3530, 300, 4)) << state();
     ASSERT_TRUE(jumpAtEdge(3480, 3300)) << state();
     ASSERT_TRUE(walkTo(3250, 300, 4)) << state();
     ASSERT_TRUE(hopTo(3080)) << state();
@@ -323,8 +410,9 @@ void ChapterNinePlay::playByTheControls()
 
     // Over the balls on the landing into the corridor; its save.
     ASSERT_TRUE(hopTo(2910)) << state();
+    ASSERT_TRUE(saveHeardAndOver(2)) << state();
     EXPECT_EQ(timesFired("SAVEGAME"), 2) << state();
-    ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 400));
+    EXPECT_TRUE(simulationEnabled);
     screenshot("play9_landing");
 
     // Each ball picked up from its west side, swung over the player's head and carried west, and
@@ -364,7 +452,7 @@ void ChapterNinePlay::playByTheControls()
     // Over the switched-off bars to the valve; the shaft floods up to near the balconies.
     ASSERT_TRUE(walkTo(1780, 1200, 4)) << state();
     EXPECT_EQ(timesFired("CH9WATEREND"), 1) << state();
-    ASSERT_TRUE(untilStill(shaft, 1500)) << where(shaft).y();
+    ASSERT_TRUE(untilStill([&] { return surfaceSeen(); }, 1500)) << where(shaft).y();
     screenshot("play9_flood");
 
     // Into the water and across to the left balcony.
@@ -380,38 +468,40 @@ void ChapterNinePlay::playByTheControls()
     ASSERT_TRUE(walkTo(where(plug).x() + 25, 900, 2)) << state();
     EXPECT_EQ(timesFired("CH9APPLYSTREAM"), 1) << state();
     ASSERT_TRUE(grab(plug)) << state();
-    const float socketX = where(find("LACZ")).x();
-    for (int i = 0; i < 900 && held() == plug; ++i)
-    {
-        const bool walking = walkToward(socketX - where(plug).x(), 1.0f);
-        pointAtWorld(playerAt().x() - 60, playerAt().y());
-        if (!walking && std::fabs(speed(player()).x()) < 5)
-            break;
-        frame();
-    }
-    stopWalking();
+    const float socketX = seenX(find("LACZ"));
+    carryBodyTo(socketX, 0.0f);
     ASSERT_EQ(held(), plug) << state();
     aimFrames(playerAt().x() - 60, playerAt().y(), 10);
     drop();
+    // A plug left leaning on the player's side over the hole drops in once the player steps back.
+    if (!waitUntil([&] { return hasPlayed("switch.wav"); }, 40))
+        walkTo(playerAt().x() + 30, 120, 6);
     ASSERT_TRUE(waitUntil([&] { return hasPlayed("switch.wav"); }, 120))
         << "plug " << where(plug).x() << "," << where(plug).y() << " " << state();
     EXPECT_EQ(timesFired("CH9SPAWN"), 1) << state();
-    ASSERT_TRUE(waitUntil([&] { return where(gate).y() < 600; }, 300)) << "the gate falls";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::optional<btVector3> at = seen(gate);
+            return at && at->y() < 600;
+        },
+        300))
+        << "the gate falls";
     screenshot("play9_gate");
 
     // The one who waited behind the gate comes out: awaited under the hall's lamp, in whose light
     // it dies (met by the socket, near the edge of the light that kills it, it could bite first);
     // jumped over if it still comes, and on to the way out.
-    const int waiting = enemies();
+    const int cries = deathCries();
     lureIntoTheLight(
-        800, [&] { return enemies() < waiting; }, 900);
+        800, [&] { return deathCries() > cries; }, 900);
     ASSERT_TRUE(jumpOverTheOneComing()) << state() << " enemy at " << nearestEnemy();
     walkTo(330, 300, 8);
     EXPECT_EQ(timesFired("SAVEGAME"), 3) << state();
-    EXPECT_TRUE(waitUntil([this] { return timesFired("CH9END") == 1; }, 300)) << state();
     const int lowestInChapter = lowestHealth();
     EXPECT_EQ(lowestInChapter, 100) << "jumped over before it could bite";
-    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER10INTRO") == 1; }, 900));
+    EXPECT_TRUE(nextIntroShows(1200)) << state();
+    EXPECT_EQ(timesFired("CH9END"), 1) << state();
+    EXPECT_EQ(timesFired("CHAPTER10INTRO"), 1) << state();
     EXPECT_EQ(deaths(), 0);
     std::printf("chapter 9 played in %d frames, lowest health %d\n", frameCount(), lowestInChapter);
     expectJoinsTheNext(9);
