@@ -66,16 +66,6 @@ protected:
         return walkTo(x, 200, 6);
     }
 
-    // A ghost's body and THING's are clear: a person sees each by its glow, which shines in the dark
-    // as under a lamp. Where the glow is drawn in the window now; nothing when it is not.
-    std::optional<btVector3> glowSeen(const SceneObject* thing) const
-    {
-        if (!thing || !thing->physics || !firstEmitterOf(thing) || !fadeClear())
-            return std::nullopt;
-        const btVector3 at = thing->physics->body->getWorldTransform().getOrigin();
-        return inView(at) ? std::optional<btVector3>(at) : std::nullopt;
-    }
-
     static float massOf(const SceneObject* object) { return 1.0f / object->physics->body->getInvMass(); }
 
     // THING follows the pointer; kept on the point until it is there, or until it stops short of it
@@ -186,16 +176,16 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     // The ghost comes, talks, and walks to the quiet room, where the player rests until it changes.
     // The player waits for it, hears it out as it turns back west, and goes ahead of it; then keeps
     // still until the player is something else.
-    ASSERT_TRUE(waitUntil([&] { return find("GHOST2") && glowSeen(find("GHOST2")); }, 900)) << state();
+    ASSERT_TRUE(waitUntil([&] { return find("GHOST2") && seen(find("GHOST2")); }, 900)) << state();
     SceneObject* ghost = find("GHOST2");
-    ASSERT_TRUE(waitUntil([&] { return glowSeen(ghost) && glowSeen(ghost)->x() > 480; }, 900))
+    ASSERT_TRUE(waitUntil([&] { return seen(ghost) && seen(ghost)->x() > 480; }, 900))
         << "the ghost comes up to the player";
-    ASSERT_TRUE(waitUntil([&] { return glowSeen(ghost) && glowSeen(ghost)->x() < 470; }, 900))
+    ASSERT_TRUE(waitUntil([&] { return seen(ghost) && seen(ghost)->x() < 470; }, 900))
         << "the ghost turns back west";
     frames(12);
     ASSERT_TRUE(walkTo(-840, 1500)) << state();
     // The light rises out of the player, the picture goes black and comes back on it.
-    ASSERT_TRUE(waitUntil([&] { return find("THING") && glowSeen(find("THING")); }, 6000)) << state();
+    ASSERT_TRUE(waitUntil([&] { return find("THING") && seen(find("THING")); }, 6000)) << state();
     EXPECT_EQ(*ghost->name(), "GHOST8") << "the ghost rests at W7";
     EXPECT_EQ(timesFired("CH8STARTMED"), 1);
     SceneObject* thing = find("THING");
