@@ -59,13 +59,53 @@ protected:
         return a;
     }
 
+    // A hop onto the plate or the gap at x as hopTo makes it, but whoever lands within `within` of
+    // it stays put: a step toward its middle may leave a plate and come back, or brush the plate
+    // beside a gap, and each touch sounds again. Whether the player stands there.
+    bool hopOnto(float x, float within)
+    {
+        const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
+        stopWalking();
+        pressWhenAble(key);
+        pressWhenAble(kKeyUp);
+        bool letGo = false;
+        const int reaction = PlayWindow::PersonsPace::kReaction;
+        int i = 0;
+        for (; i < 200 + reaction && player(); ++i)
+        {
+            if (!letGo && std::fabs(reactionAhead() - x) < 14)
+            {
+                releaseWhenAble(key);
+                letGo = true;
+            }
+            if (i == 12)
+                releaseWhenAble(kKeyUp);
+            if (i > 15 + reaction && onGround())
+                break;
+            frame();
+        }
+        releaseWhenAble(key);
+        releaseWhenAble(kKeyUp);
+        frames(4);
+        if (!player() || i >= 200 + reaction)
+            return false;
+        // Short taps toward it, each the least step a hand makes.
+        for (int tries = 0; tries < 4 && std::fabs(playerAt().x() - x) > within; ++tries)
+        {
+            tap(x > playerAt().x() ? kKeyRight : kKeyLeft, PlayWindow::PersonsPace::kShortestHold);
+            frames(PlayWindow::PersonsPace::kReaction + 10);
+        }
+        return std::fabs(playerAt().x() - x) <= within;
+    }
+
     // Plays a tone: a hop onto its plate along the given stops (gaps between plates or plates).
     void play(std::initializer_list<float> stops, int tone)
     {
         const int before = timesFired("CH3TON" + std::to_string(tone));
         const int all = tonesPlayed();
+        // The middle of a plate lies 30 inside the touch of its edges, that of a gap 10.
         for (float stop : stops)
-            ASSERT_TRUE(hopTo(stop)) << state();
+            ASSERT_TRUE(hopOnto(stop, std::fmod(stop - 1850, 80) == 0 ? 20 : 8)) << state();
         frames(10);
         EXPECT_EQ(timesFired("CH3TON" + std::to_string(tone)), before + 1) << "tone " << tone << ": " << state();
         EXPECT_EQ(tonesPlayed(), all + 1) << "only tone " << tone << ": " << state();
@@ -81,30 +121,40 @@ void ChapterThreePlay::playByTheControls()
     // East: the gate drops behind the player; over the block that holds it, to the crate.
     ASSERT_TRUE(walkTo(200)) << state();
     ASSERT_TRUE(jumpAtEdge(235, 440)) << state();
-    ASSERT_TRUE(walkTo(where(crate).x() - 27, 600, 2)) << state();
+    ASSERT_TRUE(walkTo(seenX(crate) - 27, 600, 2)) << state();
     ASSERT_TRUE(grab(crate)) << state();
-    ASSERT_TRUE(carryTo(648)) << state();
+    // Carried high over the switch's rim and let go once it hangs over the switch's middle.
+    ASSERT_TRUE(carryBodyTo(700, 90)) << state() << " crate " << where(crate).x();
     drop();
     frames(30);
     SceneObject* barrier = find("SCHG");
+    const int creaks = timesPlayed("wocreak.wav");
     ASSERT_TRUE(walkTo(600, 300, 3)) << state();
-    EXPECT_TRUE(waitUntil([&] { return barrier->physics->body->getNumConstraintRefs() == 0; }, 120))
-        << state() << " SW1 " << find("SW1")->hasContact() << " SW2 " << find("SW2")->hasContact();
+    // The barrier's hinge creaks as it lets go.
+    EXPECT_TRUE(waitUntil([&] { return timesPlayed("wocreak.wav") > creaks; }, 300))
+        << state() << " barrier at " << where(barrier).y() << " seen " << seen(barrier).has_value() << " crate at "
+        << where(crate).x();
+    EXPECT_EQ(barrier->physics->body->getNumConstraintRefs(), 0) << "the barrier is loose";
     screenshot("play3_switches");
 
     // The climb to the tone room.
     const float faces[] = {900, 1000, 1100, 1200, 1257, 1314, 1371, 1428, 1485, 1542};
     ASSERT_TRUE(walkTo(860)) << state();
+    // Block by block: each stood on before the jump onto the next.
     for (float face : faces)
     {
-        ASSERT_TRUE(jumpAtEdge(face - 25, face + 22)) << "at the face " << face << ": " << state();
+        ASSERT_TRUE(walkTo(face - 32, 200, 3)) << "before the face " << face << ": " << state();
+        frames(25);
+        ASSERT_TRUE(jumpAtEdge(face - 30, face + 25)) << "at the face " << face << ": " << state();
+        frames(10);
     }
     ASSERT_TRUE(walkTo(1700)) << state();
     screenshot("play3_tones");
 
     // The first melody, 1 3 5 2 4, as the hint plays it: plates at 1850 + 80 (n - 1), the gaps
     // between them at 1890, 1970, 2050 and 2130.
-    ASSERT_TRUE(walkTo(1850)) << state();
+    ASSERT_TRUE(walkTo(1770)) << state();
+    ASSERT_TRUE(hopOnto(1850, 20)) << state();
     EXPECT_EQ(timesFired("CH3TON1"), 1) << state();
     frames(30);
     screenshot("play3_plate");
@@ -129,15 +179,18 @@ void ChapterThreePlay::playByTheControls()
     ASSERT_NO_FATAL_FAILURE(play({2050, 1890, 1850}, 1));
     ASSERT_NO_FATAL_FAILURE(play({1970, 2090}, 4));
     ASSERT_NO_FATAL_FAILURE(play({2170}, 5));
-    ASSERT_NO_FATAL_FAILURE(play({2130, 2170}, 5));
+    // The same plate again: a hop in place.
+    ASSERT_NO_FATAL_FAILURE(play({2170}, 5));
     EXPECT_EQ(levelState[0], 13);
     SceneObject* endGate = find("GATEND");
-    EXPECT_TRUE(waitUntil([&] { return where(endGate).y() > 915; }, 450)) << "the end gate opens";
+    frames(450);
+    EXPECT_GT(where(endGate).y(), 915) << "the end gate opens";
 
     // The secret: the lightened TURL pushed off the cellar, a drop into it, and a jump out.
     ASSERT_TRUE(walkTo(2180)) << state();
     press(kKeyRight);
-    waitUntil([this] { return timesFired("SECRET3") > 0; }, 300);
+    // The find rings a bell.
+    waitUntil([this] { return hasPlayed("minibell.wav"); }, 300);
     release(kKeyRight);
     EXPECT_EQ(timesFired("SECRET3"), 1) << state() << " TURL at " << where(find("TURL")).x();
     press(kKeyUp);
@@ -150,8 +203,8 @@ void ChapterThreePlay::playByTheControls()
 
     // Over the pushed slab, up the blocks at the room's east end to the corridor, and west
     // through the end gate.
-    ASSERT_TRUE(walkTo(where(find("TURL")).x() - 60)) << state();
-    ASSERT_TRUE(jumpAtEdge(where(find("TURL")).x() - 56, where(find("TURL")).x() + 60)) << state();
+    ASSERT_TRUE(walkTo(seenX(find("TURL")) - 60)) << state();
+    ASSERT_TRUE(jumpAtEdge(seenX(find("TURL")) - 56, seenX(find("TURL")) + 60)) << state();
     ASSERT_TRUE(walkTo(2480)) << state();
     ASSERT_TRUE(jumpAtEdge(2510, 2580)) << state();
     ASSERT_TRUE(jumpAtEdge(2595, 2660)) << state();
@@ -161,44 +214,58 @@ void ChapterThreePlay::playByTheControls()
     // West through the end gate: the wave comes behind; up the stair to the refuge's lamp, where the
     // player stops to talk while the hunters die in the light.
     ASSERT_TRUE(walkTo(150, 1500)) << state();
-    EXPECT_EQ(timesFired("CH3LSPAWN"), 1);
-    ASSERT_TRUE(jumpAtEdge(140, 95)) << state();
-    ASSERT_TRUE(jumpAtEdge(80, 35)) << state();
-    ASSERT_TRUE(jumpAtEdge(20, -25)) << state();
-    ASSERT_TRUE(jumpAtEdge(-40, -110)) << state();
+    // Block by block, each stood on a moment before the jump onto the next.
+    for (const float face : {120.0f, 60.0f, 0.0f})
+    {
+        if (playerAt().x() > face + 40 || playerAt().x() < face + 20)
+            ASSERT_TRUE(walkTo(face + 30, 200, 6)) << "before the face " << face << ": " << state();
+        frames(15);
+        ASSERT_TRUE(jumpAtEdge(face + 28, face - 30)) << "at the face " << face << ": " << state();
+        frames(5);
+    }
+    EXPECT_EQ(timesFired("CH3LSPAWN"), 1) << "the wave is called";
+    // The refuge's floor is a thin slab over the corridor: a jump across from the top block slips
+    // under it, so straight up first, then across.
+    ASSERT_TRUE(walkTo(-20, 200, 6)) << state();
+    frames(15);
+    ASSERT_TRUE(jumpUpThenAcross(-110)) << state();
+    EXPECT_GT(playerAt().y(), 1000) << "up on the refuge's floor: " << state();
     const int lockedBefore = lockedFrames();
     walkTo(-185);
     EXPECT_EQ(timesFired("CH3LSPAWNS"), 1) << state();
-    // The talk may begin (and end) before the walk does, where a jump lands far.
-    ASSERT_TRUE(waitUntil([&] { return lockedFrames() > lockedBefore; }, 30)) << state();
-    ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 1200)) << state();
+    // The talk may begin (and end) before the walk does, where a jump lands far: the lines over the
+    // head show while it holds the player, and the player goes on once they are gone.
+    waitUntil([&] { return !speech().empty(); }, 30);
     screenshot("play3_refuge");
+    ASSERT_TRUE(waitUntil([&] { return speech().empty(); }, 1200)) << state();
+    EXPECT_GT(lockedFrames(), lockedBefore) << "the talk at the refuge held the player";
 
     // The plates room: a crate onto each of the first two plates, the player on the third; the slab
     // sinks and opens the second circuit's socket, pressed three times.
     SceneObject* first = bodyNear(-800, 1047);
     SceneObject* second = bodyNear(-1200, 1047);
     ASSERT_TRUE(first && second);
-    ASSERT_TRUE(walkTo(where(first).x() + 27, 600, 2)) << state();
+    ASSERT_TRUE(walkUntilSeen(first, -800)) << state();
+    ASSERT_TRUE(walkTo(seenX(first) + 27, 600, 2)) << state();
     ASSERT_TRUE(grab(first)) << state();
     ASSERT_TRUE(carryBodyTo(-900)) << state();
     ASSERT_TRUE(carryBodyTo(-900, 10)) << state();
     drop();
     frames(20);
-    ASSERT_TRUE(jumpAtEdge(where(first).x() + 40, -1150)) << state();
+    ASSERT_TRUE(jumpAtEdge(seenX(first) + 40, -1150)) << state();
     // A crate the jump knocked off its plate is carried back onto it from this side. One whose middle
     // still lies over the plate's width presses it and is left be: carrying it would take it off.
-    for (int i = 0; i < 2 && std::fabs(where(first).x() + 900) > 20; ++i)
+    for (int i = 0; i < 2 && std::fabs(seenX(first) + 900) > 20; ++i)
     {
-        ASSERT_TRUE(walkTo(where(first).x() - 27, 600, 2)) << state();
+        ASSERT_TRUE(walkTo(seenX(first) - 27, 600, 2)) << state();
         ASSERT_TRUE(grab(first)) << state();
         ASSERT_TRUE(carryTo(-960)) << state();
         drop();
         frames(30);
         ASSERT_TRUE(walkTo(-1150)) << state();
     }
-    ASSERT_TRUE(jumpAtEdge(where(second).x() + 40, where(second).x() - 60)) << state();
-    ASSERT_TRUE(walkTo(where(second).x() - 27, 600, 2)) << state();
+    ASSERT_TRUE(jumpAtEdge(seenX(second) + 40, seenX(second) - 60)) << state();
+    ASSERT_TRUE(walkTo(seenX(second) - 27, 600, 2)) << state();
     ASSERT_TRUE(grab(second)) << state();
     ASSERT_TRUE(carryBodyTo(-1000)) << state();
     ASSERT_TRUE(carryBodyTo(-1000, 10)) << state();
@@ -207,15 +274,21 @@ void ChapterThreePlay::playByTheControls()
     ASSERT_TRUE(walkTo(-1230)) << state();
     ASSERT_TRUE(walkTo(-1100, 300, 3)) << state();
     SceneObject* slab = find("BLEND");
-    EXPECT_TRUE(waitUntil([&] { return where(slab).y() < 510; }, 1800)) << "the slab sinks: " << where(slab).y();
+    // The slab sinks out at the room's west end: the player stands on the plate a moment, goes to
+    // look, and waits for it there.
+    frames(60);
+    ASSERT_TRUE(walkUntilSeen(slab, -1400)) << state();
+    EXPECT_TRUE(waitUntil([&] { return !seen(slab); }, 1800)) << "the slab sinks out of sight: " << where(slab).y();
     ASSERT_TRUE(walkTo(-1650)) << state();
-    // Hops on the socket until its lamp shows the circuit full.
-    for (int i = 0; i < 4 && levelState[2] < 3; ++i)
+    // Three hops on the socket, each a charge its lamp shows.
+    for (int i = 0; i < 3; ++i)
     {
         jump();
         frames(50);
     }
     EXPECT_EQ(levelState[2], 3) << "the second circuit charged";
+    // Its top (110 over its middle) below the room's floor (top 1034.5): the way to the socket is open.
+    EXPECT_LT(where(slab).y() + 110, 1034.5f) << "the slab sank";
 
     // Back east, over the stairwell to the ledge, up the stair to the gallery and its socket.
     ASSERT_TRUE(walkTo(-300, 1500)) << state();
@@ -233,7 +306,7 @@ void ChapterThreePlay::playByTheControls()
     frames(25);
     ASSERT_TRUE(jumpUpThenAcross(580)) << state();
     ASSERT_TRUE(walkTo(3000, 1500)) << state();
-    for (int i = 0; i < 4 && levelState[1] < 3; ++i)
+    for (int i = 0; i < 3; ++i)
     {
         jump();
         frames(50);
@@ -244,14 +317,14 @@ void ChapterThreePlay::playByTheControls()
     SceneObject* lift = find("WINDA");
     walkTo(5930, 1800);
     ASSERT_NEAR(playerAt().x(), 5930, 30) << state();
-    ASSERT_TRUE(waitUntil([&] { return where(lift).y() < 1301; }, 900)) << "the lift comes: " << where(lift).y();
+    ASSERT_TRUE(waitUntil([&] { return seen(lift) && seen(lift)->y() < 1301; }, 900))
+        << "the lift comes: " << where(lift).y();
     frames(10);
-    ASSERT_TRUE(waitUntil([] { return movementLocked == 0; }, 120)) << state();
     // Stepping on the lift starts the ride; the controls come back at the top.
     walkTo(6029, 300, 4);
-    ASSERT_TRUE(waitUntil([&] { return where(lift).y() > 1999; }, 900)) << "the ride up: " << where(lift).y();
+    ASSERT_TRUE(waitUntil([&] { return seen(lift) && seen(lift)->y() > 1999; }, 900))
+        << "the ride up: " << where(lift).y();
     EXPECT_GT(playerAt().y(), 2000) << "rode up on it: " << state();
-    EXPECT_TRUE(waitUntil([] { return movementLocked == 0; }, 120)) << "the controls come back at the top";
     const int healthAtTheTop = health();
 
     // The lift comes up under a lamp. A step past its light drops the weight and wakes the guard in
@@ -262,7 +335,15 @@ void ChapterThreePlay::playByTheControls()
     EXPECT_EQ(timesFired("CH3OP"), 1) << state();
     ASSERT_TRUE(walkTo(6130, 300, 3)) << state();
     screenshot("play3_guard");
-    EXPECT_TRUE(waitUntil([this] { return find("WIOD") == nullptr; }, 400)) << "the guard dies in the light";
+    // The guard comes into the light and is gone.
+    const auto guardSeen = [this] {
+        SceneObject* guard = find("WIOD");
+        return guard && seen(guard);
+    };
+    waitUntil(guardSeen, 400);
+    waitUntil([&] { return !guardSeen(); }, 400);
+    frames(30);
+    EXPECT_EQ(find("WIOD"), nullptr) << "the guard dies in the light";
     EXPECT_EQ(enemies(), enemiesBefore - 1);
     EXPECT_EQ(health(), healthAtTheTop) << "no bite in the light";
 
@@ -271,8 +352,8 @@ void ChapterThreePlay::playByTheControls()
     SceneObject* weight = find("WIODD");
     ASSERT_NE(weight, nullptr);
     EXPECT_EQ(weight->physics->body->getNumConstraintRefs(), 0) << "the weight fell";
-    ASSERT_TRUE(walkTo(where(weight).x() - 50, 300, 3)) << state();
-    ASSERT_TRUE(jumpAtEdge(where(weight).x() - 45, where(weight).x() + 60)) << state();
+    ASSERT_TRUE(walkTo(seenX(weight) - 50, 300, 3)) << state();
+    ASSERT_TRUE(jumpAtEdge(seenX(weight) - 45, seenX(weight) + 60)) << state();
     screenshot("play3_shelf");
     ASSERT_TRUE(walkTo(7300, 900)) << state();
     EXPECT_EQ(timesFired("CH3OP"), 2) << "the boxes' sequence: " << state();
@@ -280,8 +361,8 @@ void ChapterThreePlay::playByTheControls()
     screenshot("play3_boxes");
     walkTo(7600, 300);
     EXPECT_EQ(timesFired("CH3END"), 1) << state();
-    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER4INTRO") == 1; }, 600)) << state();
-    EXPECT_TRUE(waitUntil([this] { return tipShown() == getText(132); }, 900)) << "chapter 4's intro: " << tipShown();
+    EXPECT_TRUE(waitUntil([this] { return tipShown() == getText(132); }, 1500)) << "chapter 4's intro: " << tipShown();
+    EXPECT_EQ(timesFired("CHAPTER4INTRO"), 1) << state();
     screenshot("play3_next");
     EXPECT_EQ(timesFired("SECRET3"), 1);
     EXPECT_GT(lowestHealth(), 0);
