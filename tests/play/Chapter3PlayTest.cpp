@@ -67,27 +67,7 @@ protected:
         const int key = x > playerAt().x() ? kKeyRight : kKeyLeft;
         stopWalking();
         pressWhenAble(key);
-        pressWhenAble(kKeyUp);
-        bool letGo = false;
-        const int reaction = PlayWindow::PersonsPace::kReaction;
-        int i = 0;
-        for (; i < 200 + reaction && player(); ++i)
-        {
-            if (!letGo && std::fabs(reactionAhead() - x) < 14)
-            {
-                releaseWhenAble(key);
-                letGo = true;
-            }
-            if (i == 12)
-                releaseWhenAble(kKeyUp);
-            if (i > 15 + reaction && onGround())
-                break;
-            frame();
-        }
-        releaseWhenAble(key);
-        releaseWhenAble(kKeyUp);
-        frames(4);
-        if (!player() || i >= 200 + reaction)
+        if (!jumpLettingGoNear(x, key))
             return false;
         // Short taps toward it, each the least step a hand makes.
         for (int tries = 0; tries < 4 && std::fabs(playerAt().x() - x) > within; ++tries)

@@ -942,6 +942,11 @@ bool PlayTest::hopTo(float x, float from)
                 return key == kKeyRight ? px >= from : px <= from;
             },
             200);
+    return jumpLettingGoNear(x, key) && walkTo(x, 120, 4);
+}
+
+bool PlayTest::jumpLettingGoNear(float x, int key)
+{
     pressWhenAble(kKeyUp);
     bool letGo = false;
     int i = 0;
@@ -962,7 +967,7 @@ bool PlayTest::hopTo(float x, float from)
     releaseWhenAble(key);
     releaseWhenAble(kKeyUp);
     frames(4);
-    return i < 200 + reaction && player() && walkTo(x, 120, 4);
+    return i < 200 + reaction && player();
 }
 
 SceneObject* PlayTest::player() const

@@ -158,6 +158,9 @@ public:
     // letting go of the direction key near x so that the air brake stops it there; then a short
     // walk onto it. Whether the player stands there.
     bool hopTo(float x, float from = NAN);
+    // The jump of such a hop, the walking key already down: let go near x so that the air brake
+    // stops the player there, until it lands. Whether it landed in time.
+    bool jumpLettingGoNear(float x, int key);
 
     // Holds the walking key toward x, none within `near`; the key changes at most every few frames,
     // as a person's hand does. Call once a frame; `halt` lets go.
