@@ -46,15 +46,6 @@ protected:
         return got;
     }
 
-    // Enemies' death cries heard so far.
-    int cries() const
-    {
-        int heard = 0;
-        for (int cry = 0; cry < 10; ++cry)
-            heard += timesPlayed("evildie" + std::to_string(cry) + ".wav");
-        return heard;
-    }
-
     // At the lamp's foot, each pack drawn into its light: with none in sight the player goes to
     // look toward where the pack was heard coming, at `scout`, and runs back once eyes light up.
     // Until the dark has been quiet a while there: no eyes, no enemy in the light, no cry.

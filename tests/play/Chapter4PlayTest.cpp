@@ -299,15 +299,6 @@ protected:
         return true;
     }
 
-    // Enemies' death cries heard so far.
-    int cries() const
-    {
-        int heard = 0;
-        for (int cry = 0; cry < 10; ++cry)
-            heard += timesPlayed("evildie" + std::to_string(cry) + ".wav");
-        return heard;
-    }
-
     std::string at(const SceneObject* object) const
     {
         return std::to_string(where(object).x()) + ", " + std::to_string(where(object).y());

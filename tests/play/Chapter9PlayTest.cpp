@@ -87,15 +87,6 @@ protected:
         return line;
     }
 
-    // How many times a dying one's cry was heard in the chapter.
-    int deathCries() const
-    {
-        int heard = 0;
-        for (int variant = 0; variant < 4; ++variant)
-            heard += timesPlayed("evildie" + std::to_string(variant) + ".wav");
-        return heard;
-    }
-
     // Once the hands hold the block, it is swung up over the player before the walk: pushed along
     // the floor, it would catch on the lip of a cell.
     bool liftOverhead(const SceneObject* block)
@@ -158,8 +149,8 @@ protected:
     // where it is while it is not.
     bool jumpOverTheOneComing()
     {
-        const int before = deathCries();
-        auto died = [&] { return deathCries() > before; };
+        const int before = cries();
+        auto died = [&] { return cries() > before; };
         float lastSeen = nearestSeenEnemy();
         auto comer = [&] {
             const float now = nearestSeenEnemy();
@@ -491,9 +482,9 @@ void ChapterNinePlay::playByTheControls()
     // The one who waited behind the gate comes out: awaited under the hall's lamp, in whose light
     // it dies (met by the socket, near the edge of the light that kills it, it could bite first);
     // jumped over if it still comes, and on to the way out.
-    const int cries = deathCries();
+    const int criesBefore = cries();
     lureIntoTheLight(
-        800, [&] { return deathCries() > cries; }, 900);
+        800, [&] { return cries() > criesBefore; }, 900);
     ASSERT_TRUE(jumpOverTheOneComing()) << state() << " enemy at " << nearestEnemy();
     walkTo(330, 300, 8);
     EXPECT_EQ(timesFired("SAVEGAME"), 3) << state();

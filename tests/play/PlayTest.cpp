@@ -1295,6 +1295,14 @@ int PlayTest::timesPlayed(const std::string& sound) const
     return static_cast<int>(std::count(from, logs->played.end(), sound));
 }
 
+int PlayTest::cries() const
+{
+    int heard = 0;
+    for (int variant = 0; variant < 10; ++variant)
+        heard += timesPlayed("evildie" + std::to_string(variant) + ".wav");
+    return heard;
+}
+
 int PlayTest::timesFired(const std::string& word) const
 {
     hiddenRead("the fired word " + word);

@@ -202,6 +202,8 @@ public:
     bool fadeClear() const;
     bool hasPlayed(const std::string& sound) const;
     int timesPlayed(const std::string& sound) const;
+    // Enemies' death cries heard in the chapter so far (any of their variants).
+    int cries() const;
     // The lowest health the player had at the end of any frame so far (a bite shows here even when
     // something healed it later).
     int lowestHealth() const { return lowest; }
