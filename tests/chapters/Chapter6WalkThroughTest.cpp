@@ -2,6 +2,16 @@
 
 #include "levels/LevelActions.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+// The longest a walk may leave the glow alone to light the way: 15 s, about as long as the ghost
+// lingers over the lamp that dies.
+constexpr int kMostStepsBeyondTheLamps = 900;
+} // namespace
+
 // Chapter 6 played through on its real map, started by its real set-up word: the talk, the
 // descent, both walks, the devices, the secret and the end. The player is put where each stage
 // begins; without drawing, the light reader never reads total darkness, so the lurker does not bite.
@@ -10,6 +20,85 @@ class Chapter6WalkThroughTest : public WalkThroughTest
 {
 protected:
     SceneObject* ghost() const { return SceneManager::getInstance()->getObject("GHOST"); }
+
+    struct Lamp
+    {
+        btVector3 at;
+        float size;
+    };
+
+    // The lamps that neither blink nor fade: where a light stays on, the lurker never bites.
+    std::vector<Lamp> steadyLamps() const
+    {
+        std::vector<Lamp> lamps;
+        for (SceneObject* lamp : SceneManager::getInstance()->sceneObjects)
+        {
+            auto* light = lamp->physics ? static_cast<LightAdd*>(lamp->getAddition(LightAdd::kType)) : nullptr;
+            const bool changes = carriesWord(lamp, "CH6EDLIG") || carriesWord(lamp, "CH6EDLIG2") ||
+                                 lamp == named("DARKL") || lamp == named("ENDLIG") || lamp == ghost();
+            if (light && !changes)
+                lamps.push_back({positionOf(lamp), light->properties.size});
+        }
+        return lamps;
+    }
+
+    static bool underALamp(const std::vector<Lamp>& lamps, const btVector3& at, float share)
+    {
+        return std::any_of(lamps.begin(), lamps.end(),
+                           [&](const Lamp& lamp) { return lamp.at.distance(at) < share * lamp.size; });
+    }
+
+    // Steps until the walking ghost bears the state name; the longest run of those steps in which
+    // it was beyond every steady lamp's light, where the glow alone lit the way. -1 when the name
+    // did not come within `most` steps.
+    int longestBeyondTheLamps(SceneObject* walker, const std::vector<Lamp>& lamps, const std::string& state,
+                              int most)
+    {
+        int run = 0;
+        int longest = 0;
+        for (int i = 0; i < most; ++i)
+        {
+            if (nameOf(walker) == state)
+                return longest;
+            run = underALamp(lamps, positionOf(walker), kLampReach) ? 0 : run + 1;
+            longest = std::max(longest, run);
+            steps(1);
+        }
+        return -1;
+    }
+
+    // The share of a lamp's size its light reaches with some brightness left.
+    static constexpr float kLampReach = 0.9f;
+
+    // The chapter from its start through the talk and the whole first walk; the ghost, or null.
+    SceneObject* throughTheFirstWalk()
+    {
+        prepareWalk(6, registerChapter6Callbacks, {"CH6DOWN"});
+        if (!startChapter(6))
+            return nullptr;
+        settleWalk();
+        SceneObject* walker = ghost();
+        if (!walker || !stepUntil([&] { return timesFired("CH6DOWN") == 1; }, 2400) ||
+            !stepUntil([&] { return distance(walker, -123, 50) < 0.01f; }, 200))
+            return nullptr;
+        touch(holdingWord("CH6PUTMOVE"));
+        return stepUntil([&] { return nameOf(walker) == "GHOST23"; }, 12000) ? walker : nullptr;
+    }
+
+    // Walks the player east from x on the second road until the ghost sets off on the second walk
+    // (whether it did within `most` steps), and stops.
+    bool walkEastUntilTheGhostSetsOff(SceneObject* walker, float x, int most)
+    {
+        putPlayerAt(x, -524.5f);
+        const bool off = stepUntil(
+            [&] {
+                character()->flags = Player::kRight;
+                return nameOf(walker) != "GHOST";
+            },
+            most);
+        character()->flags = 0;
+        return off;
+    }
 };
 
 TEST_F(Chapter6WalkThroughTest, FromTheTalkToTheEnd)
@@ -95,22 +184,68 @@ TEST_F(Chapter6WalkThroughTest, TheFirstSaveComesOnlyOnceTheGhostIsDownAndTheBar
 TEST_F(Chapter6WalkThroughTest, EverySaveIsUnderASteadyLamp)
 {
     startWalk(6, registerChapter6Callbacks, {});
+    const std::vector<Lamp> lamps = steadyLamps();
     int saves = 0;
     for (SceneObject* trigger : SceneManager::getInstance()->sceneObjects)
     {
         if (!carriesWord(trigger, "SAVEGAME"))
             continue;
         ++saves;
-        bool lit = false;
-        for (SceneObject* lamp : SceneManager::getInstance()->sceneObjects)
-        {
-            auto* light = lamp->physics ? static_cast<LightAdd*>(lamp->getAddition(LightAdd::kType)) : nullptr;
-            const bool changes = carriesWord(lamp, "CH6EDLIG") || carriesWord(lamp, "CH6EDLIG2") ||
-                                 lamp == named("DARKL") || lamp == named("ENDLIG") || lamp == ghost();
-            if (light && !changes && positionOf(lamp).distance(positionOf(trigger)) < 0.5f * light->properties.size)
-                lit = true;
-        }
-        EXPECT_TRUE(lit) << "the save at " << positionOf(trigger).x() << ", " << positionOf(trigger).y();
+        EXPECT_TRUE(underALamp(lamps, positionOf(trigger), 0.5f))
+            << "the save at " << positionOf(trigger).x() << ", " << positionOf(trigger).y();
     }
     EXPECT_GE(saves, 7);
+}
+
+// Both walks go slower than a person walks, so a person walks lamp to lamp and beside the glow
+// between them: no stretch of either walk leaves the glow alone to light the way for long.
+TEST_F(Chapter6WalkThroughTest, NeitherWalkLeavesTheGlowAloneInTheDarkForLong)
+{
+    prepareWalk(6, registerChapter6Callbacks, {"CH6DOWN"});
+    ASSERT_TRUE(startChapter(6));
+    const std::vector<Lamp> lamps = steadyLamps();
+    settleWalk();
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CH6DOWN") == 1; }, 2400));
+    SceneObject* walker = ghost();
+    ASSERT_NE(walker, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return distance(walker, -123, 50) < 0.01f; }, 200));
+
+    touch(holdingWord("CH6PUTMOVE"));
+    const int first = longestBeyondTheLamps(walker, lamps, "GHOST23", 12000);
+    ASSERT_GE(first, 0) << "the first walk ended";
+    ASSERT_TRUE(stepUntil([&] { return nameOf(walker) == "GHOST"; }, 3000)) << "the glide to the second road";
+    touch(holdingWord("CH6PUTMOVE2"));
+    const int toTheWall = longestBeyondTheLamps(walker, lamps, "GHOST100", 3000);
+    ASSERT_GE(toTheWall, 0) << "the ghost waits at the wall";
+    touch(holdingWord("CH6CONTI"));
+    const int pastTheWall = longestBeyondTheLamps(walker, lamps, "GHOST15", 3000);
+    ASSERT_GE(pastTheWall, 0) << "the second walk ended";
+    std::printf("beyond the lamps at the longest: %d, %d and %d steps\n", first, toTheWall, pastTheWall);
+    for (int stretch : {first, toTheWall, pastTheWall})
+        EXPECT_LE(stretch, kMostStepsBeyondTheLamps);
+}
+
+// At the second road the ghost rests until the player comes: walking up to it from the lamp sets it
+// off before the player has passed it.
+TEST_F(Chapter6WalkThroughTest, TheSecondWalkStartsAsThePlayerComesUpToTheRestingGhost)
+{
+    SceneObject* walker = throughTheFirstWalk();
+    ASSERT_NE(walker, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return nameOf(walker) == "GHOST"; }, 3000)) << "the glide to the second road";
+    ASSERT_TRUE(walkEastUntilTheGhostSetsOff(walker, 6700, 120)) << "at " << positionOf(player()).x();
+    EXPECT_LT(positionOf(player()).x(), positionOf(walker).x()) << "set off before the player passed it";
+}
+
+// One who came before the ghost rested and stood by it does not set it off; walking on east does.
+TEST_F(Chapter6WalkThroughTest, OneWhoCameEarlySetsTheGhostOffByWalkingOn)
+{
+    SceneObject* walker = throughTheFirstWalk();
+    ASSERT_NE(walker, nullptr);
+    putPlayerAt(6880, -524.5f);
+    steps(2);
+    ASSERT_TRUE(stepUntil([&] { return nameOf(walker) == "GHOST"; }, 3000)) << "the glide to the second road";
+    steps(120);
+    EXPECT_EQ(nameOf(walker), "GHOST") << "standing where it rests, come early";
+    ASSERT_TRUE(walkEastUntilTheGhostSetsOff(walker, 6880, 120)) << "at " << positionOf(player()).x();
+    EXPECT_LT(positionOf(player()).x(), 7040) << "within a step or two";
 }

@@ -385,16 +385,18 @@ void ChapterSixPlay::playByTheControls()
     EXPECT_EQ(lowestHealth(), 100) << "no bite on the first walk";
 
     // The glow rises off the road toward the second road, and nothing lurks meanwhile: up the steps
-    // ahead of it to the lamp over the save, and back to wait for the glow where it comes to rest.
+    // ahead of it to the lamp over the save, then with the glow, but no further than the lamp's
+    // light, until it comes to rest; up to it then, which sets it off on the second walk.
     ASSERT_TRUE(follow([](const Seen& s) { return s.player.x() > 6590 && s.player.y() > -600; }, 1500,
                        [](float) { return 6600.0f; }, 4))
         << trace();
     EXPECT_EQ(timesFired("SAVEGAME"), 5) << "the save past the first walk";
     screenshot("play6_save");
-    ASSERT_TRUE(follow([&](const Seen& s) { return s.glow.x() > 6880 && glowAtRest() && s.player.x() > 6860; }, 2500))
+    ASSERT_TRUE(follow([&](const Seen& s) { return s.glow.x() > 6880 && glowAtRest(); }, 2500,
+                       [](float x) { return std::min(x, 6790.0f); }))
         << trace();
-    ASSERT_TRUE(walkTo(6975, 100, 4)) << trace();
-    EXPECT_GT(timesFired("CH6PUTMOVE2"), 0);
+    ASSERT_TRUE(walkTo(6870, 200, 4)) << trace();
+    EXPECT_GT(timesFired("CH6PUTMOVE2"), 0) << trace();
 
     // Behind the glow to the wall, where it stops.
     ASSERT_TRUE(follow([&](const Seen& s) { return s.glow.x() > 8600 && glowAtRest(); }, 2500)) << trace();
