@@ -94,8 +94,8 @@ TEST_F(Chapter7WalkThroughTest, APieceLetGoOnTheMovePastAnEndCupStaysOnTheShelf)
     struct Case
     {
         int socket;
-        float off;    // where the piece is let go, from the cup's middle
-        float speed;  // across, as the walk carried it
+        float off;   // where the piece is let go, from the cup's middle
+        float speed; // across, as the walk carried it
     } cases[] = {{1, -15, -60}, {1, -15, -150}, {1, 0, -150}, {4, 15, 60}, {4, 15, 150}, {4, 0, 150}};
     SceneObject* piece = named("SWEET1");
     ASSERT_NE(piece, nullptr);
