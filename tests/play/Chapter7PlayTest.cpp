@@ -280,6 +280,7 @@ void ChapterSevenPlay::playByTheControls()
     const int corridorEnemies = enemies();
     ASSERT_TRUE(walkTo(5300, 600, 3)) << state();
     ASSERT_TRUE(walkTo(6380, 1500, 3)) << state();
+    screenshot("play7_steps");
     const float stepLeft[] = {6400, 6500, 6600, 6700, 6800, 6900};
     for (float left : stepLeft)
     {
