@@ -128,6 +128,8 @@ inline void playChapter7(WalkThroughTest& walk)
     walk.touch(walk.holdingWord("CH7TRAPED"));
     EXPECT_EQ(walk.graphics->ambientTarget[0], 0.0f);
     ASSERT_TRUE(walk.stepUntil([&] { return walk.timesFired("CH7UNTRAP") == 1; }, 700));
+    // As the plugs start to sink, a tip tells the way out: down through the holes.
+    EXPECT_EQ(walk.tipShown(), getText(426));
     EXPECT_EQ(walk.named("SPADAJ")->physics->body->getNumConstraintRefs(), 0);
     // In the tunnel beside the first plug. The released enemies hunt whoever stands still; the
     // player is shielded so that the ghost's walk can be followed step by step.

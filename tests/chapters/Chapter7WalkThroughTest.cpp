@@ -84,3 +84,53 @@ TEST_F(Chapter7WalkThroughTest, ASocketTakesAPieceLetGoBesideItKeepsItWhenWalked
     character()->flags = 0;
     EXPECT_TRUE(taken) << "not taken from beside its cup";
 }
+
+// A piece let go on the move beside an end cup, rolling away from the middle, misses the cup but
+// comes to rest on the shelf: it neither rolls off onto the floor (and on into a teleporter's slot)
+// nor on into the next cup.
+TEST_F(Chapter7WalkThroughTest, APieceLetGoOnTheMovePastAnEndCupStaysOnTheShelf)
+{
+    startWalk(7, registerChapter7Callbacks, {});
+    struct Case
+    {
+        int socket;
+        float off;   // where the piece is let go, from the cup's middle
+        float speed; // across, as the walk carried it
+    } cases[] = {{1, -15, -60}, {1, -15, -150}, {1, 0, -150}, {4, 15, 60}, {4, 15, 150}, {4, 0, 150}};
+    SceneObject* piece = named("SWEET1");
+    ASSERT_NE(piece, nullptr);
+    const float west = positionOf(named("SW1")).x(), east = positionOf(named("SW4")).x();
+    for (const Case& c : cases)
+    {
+        const btVector3 mark = positionOf(named("SW" + std::to_string(c.socket)));
+        putPlayerAt(mark.x() - 300, 25.5f);
+        putAt(piece, mark.x() + c.off, 40);
+        piece->physics->body->setLinearVelocity(btVector3(c.speed, 0, 0));
+        steps(240);
+        const btVector3 at = positionOf(piece);
+        // On the shelf a piece's middle stands 22 high, in a cup lower, on the floor at 12.
+        EXPECT_GT(at.y(), 20.0f) << "socket " << c.socket << " let go " << c.off << " at " << c.speed << ": at "
+                                 << at.x() << "," << at.y();
+        EXPECT_GT(at.x(), west - 100) << "socket " << c.socket << " at " << c.speed;
+        EXPECT_LT(at.x(), east + 100) << "socket " << c.socket << " at " << c.speed;
+    }
+}
+
+// The opening tip gives way to how the hands take hold, with the pieces in sight, and that clears
+// in its turn: one who begins here from the chapter list learns that a piece must be touched.
+TEST_F(Chapter7WalkThroughTest, TheOpeningTipIsFollowedByHowToTakeHold)
+{
+    startWalk(7, registerChapter7Callbacks, {});
+    steps(2);
+    EXPECT_EQ(tipShown(), getText(210));
+    ASSERT_TRUE(stepUntil([&] { return tipShown() != getText(210); }, 400));
+    EXPECT_EQ(tipShown(), getText(18));
+    int shown = 0;
+    while (tipShown() == getText(18) && shown < 1000)
+    {
+        steps(1);
+        ++shown;
+    }
+    EXPECT_GE(shown, 300) << "long enough to read";
+    EXPECT_EQ(tipShown(), "") << "then the picture is clear";
+}

@@ -11,8 +11,11 @@
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 class ChapterSevenPlay : public PlayTest
@@ -31,64 +34,118 @@ protected:
 
     // Picks the piece up, carries it until it hangs over its socket, and sets it down there; a
     // piece that rolls off, slips or lands beside the socket is taken up again, as a person would.
-    bool seat(int n)
+    bool seat(int n) { return seatIn(n, n); }
+
+    // The same with the socket of another piece.
+    bool seatIn(int n, int socket)
     {
         SceneObject* piece = find("SWEET" + std::to_string(n));
         for (int attempt = 0; attempt < 3 && piece; ++attempt)
         {
-            // A piece rolls when touched: the player waits for it to lie still before reaching.
-            waitUntil([&] { return speed(piece).length() < 2; }, 600);
-            if (seat(n, n))
+            // A piece rolls when touched: the player goes to where it was last seen, and waits for it
+            // to lie still in sight before reaching.
+            walkUntilSeen(piece, where(piece).x());
+            waitUntil([&] { return seen(piece) && speed(piece).length() < 2; }, 600);
+            if (placeIn(n, socket))
                 return true;
         }
         return false;
     }
 
-    // The same with the socket of another piece; whether the piece came to rest on that mark.
-    bool seat(int n, int socket)
+    // One try of it: whether the piece came to rest on that socket's mark.
+    bool placeIn(int n, int socket)
     {
         SceneObject* piece = find("SWEET" + std::to_string(n));
         const float mark = where(find("SW" + std::to_string(socket))).x();
         if (!piece)
             return false;
-        const float side = playerAt().x() < where(piece).x() ? -26.0f : 26.0f;
+        // Short of touching it, so that a walk that stops late does not push it away; the grab leans in.
+        const float side = playerAt().x() < where(piece).x() ? -34.0f : 34.0f;
         if (!walkOverSeated(where(piece).x() + side) || !grab(piece))
             return false;
-        if (!carryBodyTo(mark, 40.0f))
+        // Let go a reaction early, as the piece in the hands comes over its cup: it moves on with
+        // the walk until the hand opens, and drops in. A walk on to the mark would end in the cup.
+        const auto overTheCup = [&] {
+            const std::optional<btVector3> at = seen(piece);
+            const float lead =
+                paced() ? PlayWindow::PersonsPace::kReaction * static_cast<float>(PlayWindow::kFrameTime) : 0.0f;
+            return at && std::fabs(at->x() + speed(piece).x() * lead - mark) < 6.0f;
+        };
+        // Taken up from the far side, the piece is swung overhead to the front before the walk, so
+        // that it comes over its cup before the player does.
+        const float way = mark > playerAt().x() ? 1.0f : -1.0f;
+        if ((where(piece).x() - playerAt().x()) * way < 0)
+            aimFrames(playerAt().x() + 60.0f * way, playerAt().y() + 40.0f, 40);
+        if (!carryBodyTo(mark, 40.0f, 900, overTheCup))
             return false;
         drop();
-        frames(60);
+        // Let go, it drops and rolls a little: the player sees where it comes to rest.
+        frames(30);
+        waitUntil([&] { return seen(piece) && speed(piece).length() < 2; }, 240);
         return where(piece).distance(where(find("SW" + std::to_string(socket)))) < 10.0f;
     }
 
-    // Walks to x and jumps over each piece that sits in a socket on the way (other than one beside
-    // x), as a person steps over it: walked into, a seated piece is pushed out of its cup and rolls
-    // off.
+    // Walks to x and jumps over each piece seen sitting in a socket on the way (other than one
+    // beside x), as a person steps over it: walked into, a seated piece is pushed out of its cup.
     bool walkOverSeated(float x, int most = 900)
     {
-        for (int i = 0; i < most && player(); ++i)
+        const float way = x > playerAt().x() ? 1.0f : -1.0f;
+        std::vector<float> over;
+        for (int n = 1; n <= 4; ++n)
         {
-            const float dx = x - playerAt().x();
-            if (!walkToward(dx, 3) && std::fabs(speed(player()).x()) < 20)
-                return true;
-            for (int n = 1; n <= 4 && onGround(); ++n)
-            {
-                const SceneObject* piece = find("SWEET" + std::to_string(n));
-                const float ahead = (where(piece).x() - playerAt().x()) * (dx > 0 ? 1.0f : -1.0f);
-                bool seated = false;
-                for (int socket = 1; socket <= 4; ++socket)
-                    seated = seated || where(piece).distance(where(find("SW" + std::to_string(socket)))) < 10.0f;
-                if (seated && ahead > 0 && ahead < 50 && std::fabs(x - where(piece).x()) > 30)
-                {
-                    jump();
-                    break;
-                }
-            }
-            frame();
+            const std::optional<btVector3> at = seen(find("SWEET" + std::to_string(n)));
+            if (!at)
+                continue;
+            bool seated = false;
+            for (int socket = 1; socket <= 4; ++socket)
+                seated = seated || at->distance(where(find("SW" + std::to_string(socket)))) < 10.0f;
+            const float ahead = (at->x() - playerAt().x()) * way;
+            if (seated && ahead > 30 && (x - at->x()) * way > 30)
+                over.push_back(at->x());
         }
-        stopWalking();
-        frame();
-        return player() && std::fabs(x - playerAt().x()) <= 6;
+        std::sort(over.begin(), over.end(), [&](float a, float b) { return a * way < b * way; });
+        for (float piece : over)
+            if (!jumpAtEdge(piece - 45 * way, piece + 40 * way))
+                return false;
+        return walkTo(x, most, 3);
+    }
+
+    // Under the lamp until the enemies that came have been gone from sight a while: the first one
+    // seen, then none for two seconds. Whether that came within `most` frames.
+    bool outlastTheSeenEnemies(int most)
+    {
+        constexpr int kQuiet = 120;
+        bool any = false;
+        int quiet = 0;
+        return waitUntil(
+            [&] {
+                const bool one = nearestSeenEnemy() < 1e8f;
+                any = any || one;
+                quiet = one ? 0 : quiet + 1;
+                return any && quiet >= kQuiet;
+            },
+            most);
+    }
+
+    // The ghost that leads out of the trap, whichever leg of its walk it is on (its name tells).
+    SceneObject* ghost() const
+    {
+        for (int leg = 2; leg <= 13; ++leg)
+            if (SceneObject* found = find("GHOST" + std::to_string(leg)))
+                return found;
+        return find("GHOST11a");
+    }
+
+    // The climb to the second switch: ledge n (from 1) has its top at 80 + 64 (n - 1), the odd ones
+    // in the west column and the even ones in the east.
+    static constexpr int kTopLedge = 11;
+    int ledgeUnder() const
+    {
+        const float x = playerAt().x();
+        const float feet = playerAt().y() - 15.5f;
+        if (x < 1490 || x > 1670 || feet < 40)
+            return 0;
+        return std::clamp(static_cast<int>(std::lround((feet - 80.0f) / 64.0f)) + 1, 0, kTopLedge);
     }
 
     // From the chapter list through the lock, up to the bridge's switch and over the bridge to the
@@ -112,29 +169,44 @@ protected:
                                  << "," << where(find("SWEET" + std::to_string(n))).y();
             screenshot("play7_seated" + std::to_string(n));
         }
-        ASSERT_TRUE(waitUntil([&] { return where(find("ZSOWA")).y() > 199; }, 300)) << "the door opens";
+        // The fourth click opens the door, out of sight beyond the slot: a moment for it to slide up.
+        frames(150);
+        EXPECT_GT(where(find("ZSOWA")).y(), 199) << "the door opens";
         screenshot("play7_door");
 
         // Over the seated pieces and the second slot, through the door, over the disarmed floor.
         ASSERT_TRUE(jumpAtEdge(where(find("SW2")).x() - 40, 830)) << state();
-        ASSERT_TRUE(walkTo(1490, 900, 3)) << state();
+        // Short of the first ledge, clear of its underside.
+        ASSERT_TRUE(walkTo(1470, 900, 3)) << state();
         EXPECT_EQ(health(), 100) << "the sharp floor is harmless now";
 
-        // Up the ledges, each from its outer end so that the one above is not in the way.
-        ASSERT_TRUE(jumpUpThenAcross(1535)) << state();
-        const float ledgeTops[] = {160, 240, 320, 400, 480, 560, 640, 720};
-        for (float top : ledgeTops)
+        // Up the ledges, each from the middle of the one below (the next lies in the other column, so
+        // nothing is overhead); one who falls climbs again from the ledge or the floor the fall ends on.
+        for (int tries = 0; tries < 30 && !(onGround() && ledgeUnder() >= kTopLedge); ++tries)
         {
-            const bool right = static_cast<int>(top) / 80 % 2 == 0;
-            ASSERT_TRUE(walkTo(right ? 1520 : 1640, 200, 3)) << top << " " << state();
-            ASSERT_TRUE(jumpUpThenAcross(right ? 1610 : 1550)) << top << " " << state();
-            ASSERT_GT(playerAt().y(), top) << state();
+            waitUntil([&] { return onGround(); }, 300);
+            const int next = ledgeUnder() + 1;
+            const bool right = next % 2 == 0;
+            if (next == 1)
+                ASSERT_TRUE(walkTo(1470, 900, 3)) << state();
+            else
+                ASSERT_TRUE(walkTo(right ? 1540 : 1620, 200, 3)) << next << " " << state();
+            // Still before the jump, as a person steadies for it.
+            frames(15);
+            jumpUpThenAcross(next == 1 ? 1535 : right ? 1610 : 1550);
+            waitUntil([&] { return onGround(); }, 300);
         }
+        ASSERT_EQ(ledgeUnder(), kTopLedge) << state();
         ASSERT_TRUE(walkTo(1560, 200, 3)) << state();
+        // The switch clicks off, the bridge comes down and the save flashes.
+        const int clicks = timesPlayed("switchoff.wav");
+        const int saves = timesPlayed("whisp.wav");
         ASSERT_TRUE(jumpUpThenAcross(1480)) << state();
-        ASSERT_TRUE(waitUntil([&] { return timesFired("CH7WYTEL") == 1; }, 120)) << state();
+        ASSERT_TRUE(waitUntil([&] { return timesPlayed("switchoff.wav") > clicks; }, 120)) << state();
+        EXPECT_EQ(timesFired("CH7WYTEL"), 1);
         ASSERT_TRUE(waitUntil([&] { return where(find("ZAMK")).y() < 838; }, 300)) << "the bridge comes down";
-        ASSERT_TRUE(waitUntil([&] { return timesFired("SAVEGAME") == 1; }, 300));
+        ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") > saves; }, 300));
+        EXPECT_EQ(timesFired("SAVEGAME"), 1);
         screenshot("play7_bridge");
 
         // Across the bridge and the disarmed strip to the block beside the lift.
@@ -178,16 +250,18 @@ void ChapterSevenPlay::playByTheControls()
     SceneObject* strong = holding("CH7STRONG");
     ASSERT_NE(strong, nullptr);
     ASSERT_TRUE(jumpAtEdge(3140, 3260)) << state();
-    press(kKeyRight);
+    pressWhenAble(kKeyRight);
     for (int i = 0; i < 1500 && playerAt().x() < 4150; ++i)
     {
-        const float ahead = where(strong).x() - playerAt().x();
+        // Its eyes show it in the dark between the lamps.
+        const std::optional<btVector3> at = seen(strong);
+        const float ahead = at ? at->x() - playerAt().x() : 1e9f;
         if (onGround() && ahead > 0 && ahead < 90)
             jump();
         else
             frame();
     }
-    release(kKeyRight);
+    releaseWhenAble(kKeyRight);
     ASSERT_GT(playerAt().x(), 4150) << state();
     ASSERT_TRUE(jumpAtEdge(4240, 4380)) << state();
     EXPECT_EQ(lowestHealth(), 100) << "no bite";
@@ -197,7 +271,8 @@ void ChapterSevenPlay::playByTheControls()
     ASSERT_TRUE(jumpUpThenAcross(4975)) << state();
     ASSERT_TRUE(walkTo(5030, 200, 3)) << state();
     ASSERT_TRUE(jumpUpThenAcross(5110)) << state();
-    ASSERT_TRUE(waitUntil([&] { return timesFired("SECRET7") == 1; }, 60)) << state();
+    frames(60);
+    ASSERT_EQ(timesFired("SECRET7"), 1) << state();
     screenshot("play7_secret");
 
     // Down, on along the corridor and up the steps to the enemies' hall; they come from the right
@@ -205,6 +280,7 @@ void ChapterSevenPlay::playByTheControls()
     const int corridorEnemies = enemies();
     ASSERT_TRUE(walkTo(5300, 600, 3)) << state();
     ASSERT_TRUE(walkTo(6380, 1500, 3)) << state();
+    screenshot("play7_steps");
     const float stepLeft[] = {6400, 6500, 6600, 6700, 6800, 6900};
     for (float left : stepLeft)
     {
@@ -215,7 +291,8 @@ void ChapterSevenPlay::playByTheControls()
     EXPECT_EQ(timesFired("CH7ENE"), 1) << state();
     EXPECT_EQ(enemies(), corridorEnemies + 6);
     screenshot("play7_hall");
-    ASSERT_TRUE(waitUntil([&] { return enemies() == corridorEnemies; }, 1500)) << state() << " enemies " << enemies();
+    ASSERT_TRUE(outlastTheSeenEnemies(1500)) << state() << " enemies " << enemies();
+    EXPECT_EQ(enemies(), corridorEnemies) << "all six died in the light";
     EXPECT_EQ(lowestHealth(), 100) << "no bite";
 
     // Into the shaft: the trapdoor at its foot gives way, and the player falls onto the pillar in
@@ -236,8 +313,10 @@ void ChapterSevenPlay::playByTheControls()
     screenshot("play7_plug");
     ASSERT_TRUE(walkTo(9300, 900, 4)) << state();
     screenshot("play7_tunnel");
-    // Those that drop in after the player die in the lamp's light, while the ghost comes.
-    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7CRGHOST") == 1; }, 600)) << state();
+    // Those that drop in after the player die in the lamp's light, while the ghost comes along the
+    // tunnel to the player.
+    ASSERT_TRUE(waitUntil([&] { return ghost() && seen(ghost()); }, 1800)) << state();
+    EXPECT_EQ(timesFired("CH7CRGHOST"), 1);
     EXPECT_LT(enemies(), corridorEnemies + 4) << "some of the four died under the lamp";
 
     // Along the tunnel, up the steps at its end to the way out.
@@ -249,9 +328,10 @@ void ChapterSevenPlay::playByTheControls()
         walkTo(left + 40, 100, 3);
     }
     ASSERT_TRUE(walkTo(12050, 900, 4)) << state();
-    ASSERT_TRUE(waitUntil([&] { return timesFired("CH7END") == 1; }, 60)) << state();
     screenshot("play7_end");
-    EXPECT_TRUE(waitUntil([&] { return timesFired("CHAPTER8INTRO") == 1; }, 600));
+    EXPECT_TRUE(nextIntroShows(1200)) << state();
+    EXPECT_EQ(timesFired("CH7END"), 1);
+    EXPECT_EQ(timesFired("CHAPTER8INTRO"), 1);
     EXPECT_EQ(lowestHealth(), 100) << "never bitten";
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(7);
@@ -273,7 +353,7 @@ TEST_F(ChapterSevenPlay, AWronglySeatedPieceComesOutAgain)
     ASSERT_TRUE(walkTo(-380, 300, 3)) << state();
     ASSERT_TRUE(jumpAtEdge(-375, -90)) << state();
     frames(30);
-    ASSERT_TRUE(seat(4, 3)) << state();
+    ASSERT_TRUE(seatIn(4, 3)) << state();
     SceneObject* piece = find("SWEET4");
     EXPECT_LT(where(piece).distance(where(find("SW3"))), 10.0f);
     screenshot("play7_wrong_socket");
