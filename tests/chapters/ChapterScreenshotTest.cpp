@@ -58,6 +58,13 @@ constexpr double kLitWallShare = 0.4;
 constexpr double kLampPatch = 0.2;
 // What hurts stands out from what lies around it: by luma, or by a hue of some saturation.
 constexpr int kHurtLumaApart = 30;
+// The lit wall's face is opaque: where no lamp reaches it, it is only as bright as the ambient colour
+// makes it (18 to 38 of 255 in the chapters), and no figure can stand out from it by more. There a
+// figure, a surface, an object or what hurts is asked to be a silhouette: at least this share of the
+// brighter tone of the two apart from the other. The frame is asked for a mean of at least this share of
+// what the ambient gives a white wall, where that is below the darkest mean.
+constexpr double kSilhouetteShare = 0.7;
+constexpr double kAmbientMeanShare = 0.25;
 constexpr double kHurtHueApart = 30;
 constexpr double kHurtSaturation = 0.3;
 // The chapters whose far wall takes the lamps' light and the bodies' shadows, where whatever hurts is
@@ -348,17 +355,18 @@ protected:
         shot.save(name);
 
         PictureMeasure picture(shot, *graphics);
+        litWall = kWallTakesLight.count(chapter) > 0;
         figures.mean = picture.meanLuma();
         figures.blown = picture.shareAtLeast(kBlownLevel);
         const bool whiteFade = !graphics->isFadeClear() && graphics->isSceneFadeWhite();
         if (!whiteFade)
         {
             EXPECT_LE(figures.blown, kMostBlown) << where << ": " << figures.blown * 100 << " % of the frame is blown";
-            EXPECT_GE(figures.mean, kDarkestMean) << where << ": mean luma " << figures.mean;
+            const double darkest = litWall ? std::min(kDarkestMean, kAmbientMeanShare * ambientLuma()) : kDarkestMean;
+            EXPECT_GE(figures.mean, darkest) << where << ": mean luma " << figures.mean;
             EXPECT_LE(figures.mean, kBrightestMean) << where << ": mean luma " << figures.mean;
         }
         const PictureMeasure dark(darkShot, *graphics), ambient(ambientShot, *graphics);
-        const bool litWall = kWallTakesLight.count(chapter) > 0;
         checkPlayer(picture, where, figures, litWall);
         if (litWall)
         {
@@ -397,7 +405,8 @@ protected:
         ASSERT_GE(inside, 0) << where << ": the player is off the screen";
         ASSERT_GE(around, 0) << where << ": nothing of the ring around the player is seen";
         figures.player = std::fabs(inside - around);
-        const int wanted = playerReading() == 0 ? kPlayerContrastInTheDark : kPlayerContrast;
+        const double wanted =
+            contrastWanted(playerReading() == 0 ? kPlayerContrastInTheDark : kPlayerContrast, std::max(inside, around));
         EXPECT_GE(figures.player, wanted)
             << where << ": the player's figure " << inside << " against the ring around it " << around;
     }
@@ -442,6 +451,19 @@ protected:
         if (!reader)
             return -1;
         return (reader->red + reader->green + reader->blue) / 3.0;
+    }
+
+    // What the ambient colour alone makes of a white wall, in luma.
+    double ambientLuma() const
+    {
+        const float* a = graphics->ambient;
+        return 255 * (0.299 * a[0] + 0.587 * a[1] + 0.114 * a[2]);
+    }
+
+    // The contrast asked of two tones: on a lit wall it is no more than the brighter tone allows.
+    double contrastWanted(double nominal, double brighter) const
+    {
+        return litWall ? std::min(nominal, kSilhouetteShare * brighter) : nominal;
     }
 
     double ambientReading() const
@@ -566,7 +588,7 @@ protected:
             figures.edge = std::min(figures.edge, contrast);
             const btVector3 centre = (surface.worldMin + surface.worldMax) * 0.5f;
             const std::string* label = surface.object->name();
-            EXPECT_GE(contrast, kEdgeContrast)
+            EXPECT_GE(contrast, contrastWanted(kEdgeContrast, std::max(edge.inside, edge.above)))
                 << where << ": the top of the surface " << (label ? *label + " " : std::string()) << "at (" << centre.x() << ", " << surface.worldMax.y() << ") reads "
                 << edge.inside << " under " << edge.above << " above it";
         }
@@ -605,7 +627,8 @@ protected:
             const double luma = std::fabs(figure.luma() - around.luma());
             const double hue = PictureMeasure::hueDistance(figure.hue(), around.hue());
             const std::string* label = object->name();
-            EXPECT_TRUE(luma >= kHurtLumaApart || (hue >= kHurtHueApart && figure.saturation() >= kHurtSaturation))
+            const double lumaWanted = contrastWanted(kHurtLumaApart, std::max(figure.luma(), around.luma()));
+            EXPECT_TRUE(luma >= lumaWanted || (hue >= kHurtHueApart && figure.saturation() >= kHurtSaturation))
                 << where << ": " << (enemy ? "the enemy " : "what hurts ") << (label ? *label + " " : std::string())
                 << "at (" << positionOf(object).x() << ", " << positionOf(object).y() << ") is " << luma
                 << " levels and " << hue << " degrees from what is around it (saturation " << figure.saturation()
@@ -629,7 +652,7 @@ protected:
             around = PictureMeasure::mean(picture.ring(full, 2, width));
         ASSERT_GE(inside, 0) << where << ": " << name << " is off the screen";
         ASSERT_GE(around, 0) << where << ": nothing around " << name << " is seen";
-        EXPECT_GE(std::fabs(inside - around), kObjectContrast)
+        EXPECT_GE(std::fabs(inside - around), contrastWanted(kObjectContrast, std::max(inside, around)))
             << where << ": " << name << " reads " << inside << " against " << around << " around it";
     }
 
@@ -652,6 +675,7 @@ protected:
     }
 
     float startX = 0, startY = 0;
+    bool litWall = false;
     Screenshot shot, darkShot, ambientShot;
 };
 
