@@ -69,7 +69,7 @@ constexpr double kHurtHueApart = 30;
 constexpr double kHurtSaturation = 0.3;
 // The chapters whose far wall takes the lamps' light and the bodies' shadows, where whatever hurts is
 // made to stand out; the others still keep their wall behind the light map, in one tone.
-const std::set<int> kWallTakesLight = {1, 4, 5, 7, 11, 12, 13};
+const std::set<int> kWallTakesLight = {1, 3, 4, 5, 6, 7, 8, 11, 12, 13};
 // The camera eases a tenth of the way each frame: this many frames bring it within a few units.
 constexpr int kSettleFrames = 60;
 
