@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <set>
 #include <sstream>
+#include <string>
 
 // Every chapter seen as a person plays it, at the shipped brightness: at its start and at places
 // along its way, the player standing there. Each picture goes to build/screenshots/ and must show
@@ -70,6 +71,8 @@ constexpr double kHurtSaturation = 0.3;
 // The chapters whose far wall takes the lamps' light and the bodies' shadows, where whatever hurts is
 // made to stand out; the others still keep their wall behind the light map, in one tone.
 const std::set<int> kWallTakesLight = {1, 3, 4, 5, 6, 7, 8, 11, 12, 13};
+// What hurts by the chapter's logic rather than by a damage of its own.
+const std::set<std::string> kHurtByLogic = {"KOLCE"};
 // The camera eases a tenth of the way each frame: this many frames bring it within a few units.
 constexpr int kSettleFrames = 60;
 
@@ -604,7 +607,9 @@ protected:
         for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
         {
             const bool enemy = object->kind == SceneObject::kKindEvilPlayer;
-            if (!object->physics || !object->graphics || (!enemy && !object->getAddition(DamageAdd::kType)))
+            const std::string* name = object->name();
+            const bool hurts = object->getAddition(DamageAdd::kType) || (name && kHurtByLogic.count(*name) > 0);
+            if (!object->physics || !object->graphics || (!enemy && !hurts))
                 continue;
             float r = 0, g = 0, b = 0, a = 1;
             object->graphics->getColor(r, g, b, a);
