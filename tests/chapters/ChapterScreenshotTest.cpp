@@ -71,6 +71,10 @@ constexpr double kHurtSaturation = 0.3;
 // The chapters whose far wall takes the lamps' light and the bodies' shadows, where whatever hurts is
 // made to stand out; the others still keep their wall behind the light map, in one tone.
 const std::set<int> kWallTakesLight = {1, 3, 4, 5, 6, 7, 8, 11, 12, 13};
+// Chapter 4's lamp, held over the player's head at the dark gates, lifts the wall within this many
+// units of it by kLampRise over the ambient-lit wall.
+constexpr double kCarriedLampReach = 100;
+constexpr float kHeldAbove = 30;
 // What hurts by the chapter's logic rather than by a damage of its own.
 const std::set<std::string> kHurtByLogic = {"KOLCE"};
 // The camera eases a tenth of the way each frame: this many frames bring it within a few units.
@@ -679,6 +683,47 @@ protected:
             << where << ": " << a << " and " << b << " are " << hue << " degrees and " << luma << " levels apart";
     }
 
+    // The lamp a player carries lights the wall around it wherever it goes: held over the head at
+    // the gates, far from the lamps that hang, the wall near it is lit well above the ambient's tone.
+    void checkCarriedLamp(const char* lampName, const char* anchor, float dx)
+    {
+        SceneObject* lamp = named(lampName);
+        SceneObject* at = named(anchor);
+        ASSERT_TRUE(lamp && at) << "no " << (lamp ? anchor : lampName);
+        const float x = positionOf(at).x() + dx;
+        const float y = floorUnder(x, positionOf(at).y() + 40) + kStandHeight;
+        for (int i = 0; i < kSettleFrames; ++i)
+        {
+            putPlayerAt(x, y);
+            putAt(lamp, x, y + kHeldAbove);
+            steps(2);
+            graphics->update();
+        }
+        putAt(lamp, x, y + kHeldAbove);
+        // Against the wall in the ambient light alone: the lift is the lamp's own.
+        ambientShot = frameWithoutLights(false);
+        graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
+        graphics->update();
+        graphics->beforeSwap = nullptr;
+        shot.save("chapter04_carried_lamp");
+        const PictureMeasure picture(shot, *graphics), ambient(ambientShot, *graphics);
+        double cx, cy;
+        const btVector3 centre = positionOf(lamp);
+        picture.toScreen(centre.x(), centre.y(), cx, cy);
+        const double radius = kCarriedLampReach * picture.pixelsPerUnit();
+        const PictureMeasure::Rect box{static_cast<int>(cx - radius), static_cast<int>(cy - radius),
+                                       static_cast<int>(cx + radius), static_cast<int>(cy + radius)};
+        auto wall = [&](const PictureMeasure& frame) {
+            return PictureMeasure::mean(frame.lumas(
+                box, [&](int px, int py) { return std::hypot(px - cx, py - cy) <= radius && !picture.inSolid(px, py); }));
+        };
+        const double lit = wall(picture), unlit = wall(ambient);
+        ASSERT_GE(lit, 0) << "no wall is seen around the carried lamp";
+        EXPECT_GE(lit - unlit, kLampRise) << "the wall within " << kCarriedLampReach << " of the carried lamp "
+                                          << lampName << " is " << lit << " against " << unlit
+                                          << " in the ambient light alone";
+    }
+
     float startX = 0, startY = 0;
     bool litWall = false;
     Screenshot shot, darkShot, ambientShot;
@@ -705,6 +750,8 @@ TEST_P(ChapterScreenshotTest, EveryPlaceShowsThePlayerTheWayAndThePuzzle)
         table << line;
     }
     std::printf("%s", table.str().c_str());
+    if (pictures.chapter == 4 && player())
+        checkCarriedLamp("LIGHTB", "GATES", -80);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterScreenshotTest, testing::Range(0, 15),
