@@ -379,6 +379,7 @@ protected:
         {
             checkWallAroundPlayer(picture, dark, ambient, where);
             checkLamps(picture, dark, ambient, where);
+            checkSwitchedLamps(picture, dark, ambient, where);
             checkWhatHurts(picture, where);
         }
         checkSurfaces(picture, where, figures);
@@ -523,34 +524,86 @@ protected:
         for (LightSource* source : graphics->lights)
         {
             auto* lamp = dynamic_cast<LightAdd*>(source);
-            if (!lamp || lamp->on != 1 || lamp->properties.flicker >= 2)
+            if (!lamp || !countsAsLamp(*lamp))
                 continue;
-            float r, g, b, a;
-            lamp->getColor(r, g, b, a);
-            if ((r + g + b) / 3 * kFalloffAtHalfSize * 255 < kLampReading)
+            // A lamp behind the rock or off the screen lights no wall a person sees.
+            const std::vector<std::pair<int, int>> pixels = lampPatch(*lamp, picture, dark, ambient);
+            if (pixels.empty())
                 continue;
+            double sum = 0;
+            for (const auto& [x, y] : pixels)
+                sum += picture.luma(x, y) - dark.luma(x, y);
+            const double rise = sum / static_cast<double>(pixels.size());
             float x0, y0, x1, y1;
             lamp->getBounds(x0, y0, x1, y1);
-            double cx, cy;
-            picture.toScreen((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
-            const double radius = kLampPatch * lamp->properties.size * picture.pixelsPerUnit();
-            const PictureMeasure::Rect box{static_cast<int>(cx - radius), static_cast<int>(cy - radius),
-                                           static_cast<int>(cx + radius), static_cast<int>(cy + radius)};
-            auto patch = [&](const PictureMeasure& frame) {
-                return frame.lumas(box, [&](int x, int y) {
-                    return std::hypot(x - cx, y - cy) <= radius && !picture.inSolid(x, y) && !picture.inVeil(x, y);
-                });
-            };
-            const std::vector<int> lit = patch(picture);
-            // A lamp behind the rock or off the screen lights no wall a person sees.
-            if (lit.size() < 50 || litShare(dark, ambient, box, [&](int x, int y) {
-                                       return std::hypot(x - cx, y - cy) <= radius && !picture.inSolid(x, y) &&
-                                              !picture.inVeil(x, y);
-                                   }) < kLitWallShare)
-                continue;
-            const double rise = PictureMeasure::mean(lit) - PictureMeasure::mean(patch(dark));
             EXPECT_GE(rise, kLampRise) << where << ": the wall under the lamp at (" << (x0 + x1) / 2 << ", "
                                        << (y0 + y1) / 2 << ") is only " << rise << " above its dark tone";
+        }
+    }
+
+    // A steady lamp that is on and whose light at half its size reads enough to count.
+    static bool countsAsLamp(LightAdd& lamp)
+    {
+        if (lamp.on != 1 || lamp.properties.flicker >= 2)
+            return false;
+        float r, g, b, a;
+        lamp.getColor(r, g, b, a);
+        return (r + g + b) / 3 * kFalloffAtHalfSize * 255 >= kLampReading;
+    }
+
+    // The patch of wall under a lamp that a person sees: the pixels of a disc of kLampPatch of its size
+    // around its centre that no solid or veil covers, or none when too little of it is lit wall.
+    std::vector<std::pair<int, int>> lampPatch(LightAdd& lamp, const PictureMeasure& picture, const PictureMeasure& dark,
+                                               const PictureMeasure& ambient) const
+    {
+        float x0, y0, x1, y1;
+        lamp.getBounds(x0, y0, x1, y1);
+        double cx, cy;
+        picture.toScreen((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
+        const double radius = kLampPatch * lamp.properties.size * picture.pixelsPerUnit();
+        const PictureMeasure::Rect box{static_cast<int>(cx - radius), static_cast<int>(cy - radius),
+                                       static_cast<int>(cx + radius), static_cast<int>(cy + radius)};
+        auto seen = [&](int x, int y) {
+            return picture.onScreen(x, y) && std::hypot(x - cx, y - cy) <= radius && !picture.inSolid(x, y) &&
+                   !picture.inVeil(x, y);
+        };
+        std::vector<std::pair<int, int>> pixels;
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x)
+                if (seen(x, y))
+                    pixels.emplace_back(x, y);
+        if (pixels.size() < 50 || litShare(dark, ambient, box, seen) < kLitWallShare)
+            pixels.clear();
+        return pixels;
+    }
+
+    // Any lamp can be put out by the logic: each shows where it hangs, the wall under it differing by
+    // kLampRise between the lamp on and the same frame with it put out.
+    void checkSwitchedLamps(const PictureMeasure& picture, const PictureMeasure& dark, const PictureMeasure& ambient,
+                            const std::string& where)
+    {
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        {
+            auto* lamp = static_cast<LightAdd*>(object->getAddition(LightAdd::kType));
+            if (!lamp || !countsAsLamp(*lamp))
+                continue;
+            const std::vector<std::pair<int, int>> pixels = lampPatch(*lamp, picture, dark, ambient);
+            if (pixels.empty())
+                continue;
+            lamp->on = 0;
+            Screenshot out;
+            graphics->beforeSwap = [&out] { out = Screenshot::capture(); };
+            graphics->update();
+            graphics->beforeSwap = nullptr;
+            lamp->on = 1;
+            const PictureMeasure off(out, *graphics);
+            double sum = 0;
+            for (const auto& [x, y] : pixels)
+                sum += picture.luma(x, y) - off.luma(x, y);
+            const double rise = sum / static_cast<double>(pixels.size());
+            const btVector3 at = positionOf(object);
+            EXPECT_GE(rise, kLampRise) << where << ": the wall under the lamp at (" << at.x() << ", " << at.y()
+                                       << ") differs by only " << rise << " between on and off";
         }
     }
 
