@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <set>
 #include <sstream>
+#include <string>
 
 // Every chapter seen as a person plays it, at the shipped brightness: at its start and at places
 // along its way, the player standing there. Each picture goes to build/screenshots/ and must show
@@ -58,11 +59,24 @@ constexpr double kLitWallShare = 0.4;
 constexpr double kLampPatch = 0.2;
 // What hurts stands out from what lies around it: by luma, or by a hue of some saturation.
 constexpr int kHurtLumaApart = 30;
+// The lit wall's face is opaque: where no lamp reaches it, it is only as bright as the ambient colour
+// makes it (18 to 38 of 255 in the chapters), and no figure can stand out from it by more. There a
+// figure, a surface, an object or what hurts is asked to be a silhouette: at least this share of the
+// brighter tone of the two apart from the other. The frame is asked for a mean of at least this share of
+// what the ambient gives a white wall, where that is below the darkest mean.
+constexpr double kSilhouetteShare = 0.7;
+constexpr double kAmbientMeanShare = 0.25;
 constexpr double kHurtHueApart = 30;
 constexpr double kHurtSaturation = 0.3;
 // The chapters whose far wall takes the lamps' light and the bodies' shadows, where whatever hurts is
 // made to stand out; the others still keep their wall behind the light map, in one tone.
-const std::set<int> kWallTakesLight = {1, 4, 5, 7, 11, 12};
+const std::set<int> kWallTakesLight = {1, 3, 4, 5, 6, 7, 8, 11, 12, 13};
+// Chapter 4's lamp, held over the player's head at the dark gates, lifts the wall within this many
+// units of it by kLampRise over the ambient-lit wall.
+constexpr double kCarriedLampReach = 100;
+constexpr float kHeldAbove = 30;
+// What hurts by the chapter's logic rather than by a damage of its own.
+const std::set<std::string> kHurtByLogic = {"KOLCE"};
 // The camera eases a tenth of the way each frame: this many frames bring it within a few units.
 constexpr int kSettleFrames = 60;
 
@@ -348,22 +362,24 @@ protected:
         shot.save(name);
 
         PictureMeasure picture(shot, *graphics);
+        litWall = kWallTakesLight.count(chapter) > 0;
         figures.mean = picture.meanLuma();
         figures.blown = picture.shareAtLeast(kBlownLevel);
         const bool whiteFade = !graphics->isFadeClear() && graphics->isSceneFadeWhite();
         if (!whiteFade)
         {
             EXPECT_LE(figures.blown, kMostBlown) << where << ": " << figures.blown * 100 << " % of the frame is blown";
-            EXPECT_GE(figures.mean, kDarkestMean) << where << ": mean luma " << figures.mean;
+            const double darkest = litWall ? std::min(kDarkestMean, kAmbientMeanShare * ambientLuma()) : kDarkestMean;
+            EXPECT_GE(figures.mean, darkest) << where << ": mean luma " << figures.mean;
             EXPECT_LE(figures.mean, kBrightestMean) << where << ": mean luma " << figures.mean;
         }
         const PictureMeasure dark(darkShot, *graphics), ambient(ambientShot, *graphics);
-        const bool litWall = kWallTakesLight.count(chapter) > 0;
         checkPlayer(picture, where, figures, litWall);
         if (litWall)
         {
             checkWallAroundPlayer(picture, dark, ambient, where);
             checkLamps(picture, dark, ambient, where);
+            checkSwitchedLamps(picture, dark, ambient, where);
             checkWhatHurts(picture, where);
         }
         checkSurfaces(picture, where, figures);
@@ -397,7 +413,8 @@ protected:
         ASSERT_GE(inside, 0) << where << ": the player is off the screen";
         ASSERT_GE(around, 0) << where << ": nothing of the ring around the player is seen";
         figures.player = std::fabs(inside - around);
-        const int wanted = playerReading() == 0 ? kPlayerContrastInTheDark : kPlayerContrast;
+        const double wanted =
+            contrastWanted(playerReading() == 0 ? kPlayerContrastInTheDark : kPlayerContrast, std::max(inside, around));
         EXPECT_GE(figures.player, wanted)
             << where << ": the player's figure " << inside << " against the ring around it " << around;
     }
@@ -442,6 +459,19 @@ protected:
         if (!reader)
             return -1;
         return (reader->red + reader->green + reader->blue) / 3.0;
+    }
+
+    // What the ambient colour alone makes of a white wall, in luma.
+    double ambientLuma() const
+    {
+        const float* a = graphics->ambient;
+        return 255 * (0.299 * a[0] + 0.587 * a[1] + 0.114 * a[2]);
+    }
+
+    // The contrast asked of two tones: on a lit wall it is no more than the brighter tone allows.
+    double contrastWanted(double nominal, double brighter) const
+    {
+        return litWall ? std::min(nominal, kSilhouetteShare * brighter) : nominal;
     }
 
     double ambientReading() const
@@ -494,34 +524,86 @@ protected:
         for (LightSource* source : graphics->lights)
         {
             auto* lamp = dynamic_cast<LightAdd*>(source);
-            if (!lamp || lamp->on != 1 || lamp->properties.flicker >= 2)
+            if (!lamp || !countsAsLamp(*lamp))
                 continue;
-            float r, g, b, a;
-            lamp->getColor(r, g, b, a);
-            if ((r + g + b) / 3 * kFalloffAtHalfSize * 255 < kLampReading)
+            // A lamp behind the rock or off the screen lights no wall a person sees.
+            const std::vector<std::pair<int, int>> pixels = lampPatch(*lamp, picture, dark, ambient);
+            if (pixels.empty())
                 continue;
+            double sum = 0;
+            for (const auto& [x, y] : pixels)
+                sum += picture.luma(x, y) - dark.luma(x, y);
+            const double rise = sum / static_cast<double>(pixels.size());
             float x0, y0, x1, y1;
             lamp->getBounds(x0, y0, x1, y1);
-            double cx, cy;
-            picture.toScreen((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
-            const double radius = kLampPatch * lamp->properties.size * picture.pixelsPerUnit();
-            const PictureMeasure::Rect box{static_cast<int>(cx - radius), static_cast<int>(cy - radius),
-                                           static_cast<int>(cx + radius), static_cast<int>(cy + radius)};
-            auto patch = [&](const PictureMeasure& frame) {
-                return frame.lumas(box, [&](int x, int y) {
-                    return std::hypot(x - cx, y - cy) <= radius && !picture.inSolid(x, y) && !picture.inVeil(x, y);
-                });
-            };
-            const std::vector<int> lit = patch(picture);
-            // A lamp behind the rock or off the screen lights no wall a person sees.
-            if (lit.size() < 50 || litShare(dark, ambient, box, [&](int x, int y) {
-                                       return std::hypot(x - cx, y - cy) <= radius && !picture.inSolid(x, y) &&
-                                              !picture.inVeil(x, y);
-                                   }) < kLitWallShare)
-                continue;
-            const double rise = PictureMeasure::mean(lit) - PictureMeasure::mean(patch(dark));
             EXPECT_GE(rise, kLampRise) << where << ": the wall under the lamp at (" << (x0 + x1) / 2 << ", "
                                        << (y0 + y1) / 2 << ") is only " << rise << " above its dark tone";
+        }
+    }
+
+    // A steady lamp that is on and whose light at half its size reads enough to count.
+    static bool countsAsLamp(LightAdd& lamp)
+    {
+        if (lamp.on != 1 || lamp.properties.flicker >= 2)
+            return false;
+        float r, g, b, a;
+        lamp.getColor(r, g, b, a);
+        return (r + g + b) / 3 * kFalloffAtHalfSize * 255 >= kLampReading;
+    }
+
+    // The patch of wall under a lamp that a person sees: the pixels of a disc of kLampPatch of its size
+    // around its centre that no solid or veil covers, or none when too little of it is lit wall.
+    std::vector<std::pair<int, int>> lampPatch(LightAdd& lamp, const PictureMeasure& picture, const PictureMeasure& dark,
+                                               const PictureMeasure& ambient) const
+    {
+        float x0, y0, x1, y1;
+        lamp.getBounds(x0, y0, x1, y1);
+        double cx, cy;
+        picture.toScreen((x0 + x1) / 2, (y0 + y1) / 2, cx, cy);
+        const double radius = kLampPatch * lamp.properties.size * picture.pixelsPerUnit();
+        const PictureMeasure::Rect box{static_cast<int>(cx - radius), static_cast<int>(cy - radius),
+                                       static_cast<int>(cx + radius), static_cast<int>(cy + radius)};
+        auto seen = [&](int x, int y) {
+            return picture.onScreen(x, y) && std::hypot(x - cx, y - cy) <= radius && !picture.inSolid(x, y) &&
+                   !picture.inVeil(x, y);
+        };
+        std::vector<std::pair<int, int>> pixels;
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x)
+                if (seen(x, y))
+                    pixels.emplace_back(x, y);
+        if (pixels.size() < 50 || litShare(dark, ambient, box, seen) < kLitWallShare)
+            pixels.clear();
+        return pixels;
+    }
+
+    // Any lamp can be put out by the logic: each shows where it hangs, the wall under it differing by
+    // kLampRise between the lamp on and the same frame with it put out.
+    void checkSwitchedLamps(const PictureMeasure& picture, const PictureMeasure& dark, const PictureMeasure& ambient,
+                            const std::string& where)
+    {
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        {
+            auto* lamp = static_cast<LightAdd*>(object->getAddition(LightAdd::kType));
+            if (!lamp || !countsAsLamp(*lamp))
+                continue;
+            const std::vector<std::pair<int, int>> pixels = lampPatch(*lamp, picture, dark, ambient);
+            if (pixels.empty())
+                continue;
+            lamp->on = 0;
+            Screenshot out;
+            graphics->beforeSwap = [&out] { out = Screenshot::capture(); };
+            graphics->update();
+            graphics->beforeSwap = nullptr;
+            lamp->on = 1;
+            const PictureMeasure off(out, *graphics);
+            double sum = 0;
+            for (const auto& [x, y] : pixels)
+                sum += picture.luma(x, y) - off.luma(x, y);
+            const double rise = sum / static_cast<double>(pixels.size());
+            const btVector3 at = positionOf(object);
+            EXPECT_GE(rise, kLampRise) << where << ": the wall under the lamp at (" << at.x() << ", " << at.y()
+                                       << ") differs by only " << rise << " between on and off";
         }
     }
 
@@ -566,7 +648,7 @@ protected:
             figures.edge = std::min(figures.edge, contrast);
             const btVector3 centre = (surface.worldMin + surface.worldMax) * 0.5f;
             const std::string* label = surface.object->name();
-            EXPECT_GE(contrast, kEdgeContrast)
+            EXPECT_GE(contrast, contrastWanted(kEdgeContrast, std::max(edge.inside, edge.above)))
                 << where << ": the top of the surface " << (label ? *label + " " : std::string()) << "at (" << centre.x() << ", " << surface.worldMax.y() << ") reads "
                 << edge.inside << " under " << edge.above << " above it";
         }
@@ -582,7 +664,9 @@ protected:
         for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
         {
             const bool enemy = object->kind == SceneObject::kKindEvilPlayer;
-            if (!object->physics || !object->graphics || (!enemy && !object->getAddition(DamageAdd::kType)))
+            const std::string* name = object->name();
+            const bool hurts = object->getAddition(DamageAdd::kType) || (name && kHurtByLogic.count(*name) > 0);
+            if (!object->physics || !object->graphics || (!enemy && !hurts))
                 continue;
             float r = 0, g = 0, b = 0, a = 1;
             object->graphics->getColor(r, g, b, a);
@@ -605,7 +689,8 @@ protected:
             const double luma = std::fabs(figure.luma() - around.luma());
             const double hue = PictureMeasure::hueDistance(figure.hue(), around.hue());
             const std::string* label = object->name();
-            EXPECT_TRUE(luma >= kHurtLumaApart || (hue >= kHurtHueApart && figure.saturation() >= kHurtSaturation))
+            const double lumaWanted = contrastWanted(kHurtLumaApart, std::max(figure.luma(), around.luma()));
+            EXPECT_TRUE(luma >= lumaWanted || (hue >= kHurtHueApart && figure.saturation() >= kHurtSaturation))
                 << where << ": " << (enemy ? "the enemy " : "what hurts ") << (label ? *label + " " : std::string())
                 << "at (" << positionOf(object).x() << ", " << positionOf(object).y() << ") is " << luma
                 << " levels and " << hue << " degrees from what is around it (saturation " << figure.saturation()
@@ -629,7 +714,7 @@ protected:
             around = PictureMeasure::mean(picture.ring(full, 2, width));
         ASSERT_GE(inside, 0) << where << ": " << name << " is off the screen";
         ASSERT_GE(around, 0) << where << ": nothing around " << name << " is seen";
-        EXPECT_GE(std::fabs(inside - around), kObjectContrast)
+        EXPECT_GE(std::fabs(inside - around), contrastWanted(kObjectContrast, std::max(inside, around)))
             << where << ": " << name << " reads " << inside << " against " << around << " around it";
     }
 
@@ -651,7 +736,49 @@ protected:
             << where << ": " << a << " and " << b << " are " << hue << " degrees and " << luma << " levels apart";
     }
 
+    // The lamp a player carries lights the wall around it wherever it goes: held over the head at
+    // the gates, far from the lamps that hang, the wall near it is lit well above the ambient's tone.
+    void checkCarriedLamp(const char* lampName, const char* anchor, float dx)
+    {
+        SceneObject* lamp = named(lampName);
+        SceneObject* at = named(anchor);
+        ASSERT_TRUE(lamp && at) << "no " << (lamp ? anchor : lampName);
+        const float x = positionOf(at).x() + dx;
+        const float y = floorUnder(x, positionOf(at).y() + 40) + kStandHeight;
+        for (int i = 0; i < kSettleFrames; ++i)
+        {
+            putPlayerAt(x, y);
+            putAt(lamp, x, y + kHeldAbove);
+            steps(2);
+            graphics->update();
+        }
+        putAt(lamp, x, y + kHeldAbove);
+        // Against the wall in the ambient light alone: the lift is the lamp's own.
+        ambientShot = frameWithoutLights(false);
+        graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
+        graphics->update();
+        graphics->beforeSwap = nullptr;
+        shot.save("chapter04_carried_lamp");
+        const PictureMeasure picture(shot, *graphics), ambient(ambientShot, *graphics);
+        double cx, cy;
+        const btVector3 centre = positionOf(lamp);
+        picture.toScreen(centre.x(), centre.y(), cx, cy);
+        const double radius = kCarriedLampReach * picture.pixelsPerUnit();
+        const PictureMeasure::Rect box{static_cast<int>(cx - radius), static_cast<int>(cy - radius),
+                                       static_cast<int>(cx + radius), static_cast<int>(cy + radius)};
+        auto wall = [&](const PictureMeasure& frame) {
+            return PictureMeasure::mean(frame.lumas(
+                box, [&](int px, int py) { return std::hypot(px - cx, py - cy) <= radius && !picture.inSolid(px, py); }));
+        };
+        const double lit = wall(picture), unlit = wall(ambient);
+        ASSERT_GE(lit, 0) << "no wall is seen around the carried lamp";
+        EXPECT_GE(lit - unlit, kLampRise) << "the wall within " << kCarriedLampReach << " of the carried lamp "
+                                          << lampName << " is " << lit << " against " << unlit
+                                          << " in the ambient light alone";
+    }
+
     float startX = 0, startY = 0;
+    bool litWall = false;
     Screenshot shot, darkShot, ambientShot;
 };
 
@@ -676,6 +803,8 @@ TEST_P(ChapterScreenshotTest, EveryPlaceShowsThePlayerTheWayAndThePuzzle)
         table << line;
     }
     std::printf("%s", table.str().c_str());
+    if (pictures.chapter == 4 && player())
+        checkCarriedLamp("LIGHTB", "GATES", -80);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterScreenshotTest, testing::Range(0, 15),

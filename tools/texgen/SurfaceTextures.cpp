@@ -224,16 +224,15 @@ Texture makeBackWall()
     });
 }
 
-// The far wall's face in the lit band: pale bricks in running bond with deep joints of no alpha,
-// which the alpha test drops. Under a lamp the bricks take the light; in the dark the unlit wall
-// further back shows through the joints and keeps the wall a dim tone. The joints are five texels
-// wide, so that the filtered alpha stays at zero across most of them.
+// The far wall's face in the lit band: pale bricks in running bond with darker mortar, every texel
+// opaque, so that the face hides the wall behind it and costs one plain fill. It has no tone of its
+// own in the dark: there it is what the ambient light gives, under a lamp the bricks light up.
 Texture makeLitWall()
 {
     Noise noise(112);
     constexpr int kCourse = 16;
     constexpr int kBrick = 32;
-    constexpr int kJoint = 5;
+    constexpr int kJoint = 3;
     Canvas c(kSurfaceSize, kSurfaceSize, {0, 0, 0, 1});
     for (int y = 0; y < kSurfaceSize; ++y)
         for (int x = 0; x < kSurfaceSize; ++x)
@@ -242,13 +241,14 @@ Texture makeLitWall()
             const int along = (x + (row % 2) * kBrick / 2) % kBrick;
             const int up = y % kCourse;
             const float u = (x + 0.5f) / kSurfaceSize, v = (y + 0.5f) / kSurfaceSize;
+            float grain = noise.fbm(u, v, 16, 4, 0.5f, 3);
             if (up < kJoint || along < kJoint)
             {
-                c.at(x, y) = {0.5f, 0.5f, 0.5f, 0};
+                const float mortar = 0.5f + 0.06f * (grain - 0.5f);
+                c.at(x, y) = {mortar, mortar, mortar, 1};
                 continue;
             }
             const int brick = (x + (row % 2) * kBrick / 2) / kBrick;
-            float grain = noise.fbm(u, v, 16, 4, 0.5f, 3);
             float tone = 0.95f + 0.05f * noise.random(brick, row, 2) + 0.06f * (grain - 0.5f);
             // The brick's edges next to the joints are a little darker, so each brick reads under a lamp.
             const int fromEdge = std::min({up - kJoint, kCourse - 1 - up, along - kJoint, kBrick - 1 - along});
