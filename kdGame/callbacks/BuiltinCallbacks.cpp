@@ -33,8 +33,8 @@ std::function<std::tm()> saveClock = [] {
 std::string saveFileName(const std::tm& when)
 {
     return "save" + std::to_string(when.tm_year + 1900) + "-" + std::to_string(when.tm_mon + 1) + "-" +
-           std::to_string(when.tm_mday) + "_" + std::to_string(when.tm_hour) + ";" + std::to_string(when.tm_min) +
-           ";" + std::to_string(when.tm_sec) + ".kdm";
+           std::to_string(when.tm_mday) + "_" + std::to_string(when.tm_hour) + ";" + std::to_string(when.tm_min) + ";" +
+           std::to_string(when.tm_sec) + ".kdm";
 }
 
 namespace {
@@ -97,10 +97,10 @@ template <size_t N> void sayInstead(const Line (&lines)[N])
     say(lines);
 }
 
-const Line kTalk1[] = {{10, 180}, {0, 50}, {11, 120}, {0, 50}, {12, 190}, {0, 20}, {13, 180},
-                       {0, 50},   {14, 220}, {0, 20}, {15, 190}, {0, 20}, {16, 290}};
-const Line kTalk2[] = {{35, 90}, {0, 40}, {36, 190}, {0, 80}, {37, 190}, {0, 80}, {38, 150},
-                       {0, 70},  {39, 140}, {0, 199}, {40, 190}, {0, 20}, {41, 150}};
+const Line kTalk1[] = {{10, 180}, {0, 50},   {11, 120}, {0, 50},   {12, 190}, {0, 20},  {13, 180},
+                       {0, 50},   {14, 220}, {0, 20},   {15, 190}, {0, 20},   {16, 290}};
+const Line kTalk2[] = {{35, 90}, {0, 40},   {36, 190}, {0, 80},   {37, 190}, {0, 80},  {38, 150},
+                       {0, 70},  {39, 140}, {0, 199},  {40, 190}, {0, 20},   {41, 150}};
 const Line kTalk21[] = {{35, 90}, {0, 40}};
 const Line kTalk22[] = {{36, 190}, {0, 80}};
 const Line kTalk23[] = {{37, 190}, {0, 80}};
@@ -109,18 +109,28 @@ const Line kTalk25[] = {{39, 140}, {0, 199}};
 const Line kTalk26[] = {{40, 190}, {0, 20}};
 const Line kTalk27[] = {{41, 150}};
 
+// What the hands let go of for a save, and where they gripped it.
+struct LetGo
+{
+    SceneObject* object = nullptr;
+    btVector3 grip{0, 0, 0};
+};
+
 // Stops the player and what it carries, and lets go of the carried body so that the save holds it
-// without the holding joint; true when something was let go.
-bool stillForSave(Player& player)
+// without the holding joint.
+LetGo stillForSave(Player& player)
 {
     if (player.physics)
         player.physics->body->setLinearVelocity(btVector3(0, 0, 0));
     Hands* hands = player.hands();
     if (!hands || !hands->heldObject)
-        return false;
+        return {};
     if (hands->heldObject->physics)
         hands->heldObject->physics->body->setLinearVelocity(btVector3(0, 0, 0));
-    return hands->release(true);
+    LetGo letGo{hands->heldObject, hands->gripPoint};
+    if (!hands->release(true))
+        return {};
+    return letGo;
 }
 } // namespace
 
@@ -206,7 +216,7 @@ void onISAVEGAME(SceneObject*, So_Addition*)
     if (!player)
         return;
     std::tm when = saveClock();
-    bool released = stillForSave(*player);
+    const LetGo released = stillForSave(*player);
     std::string name = saveFileName(when);
     if (SceneManager::getInstance()->saveSceneFile(userPath + "save\\" + name))
     {
@@ -216,8 +226,10 @@ void onISAVEGAME(SceneObject*, So_Addition*)
     }
     else
         std::printf("the game could not be saved as %s\n", name.c_str());
-    if (released)
-        if (Hands* hands = player->hands())
+    // The player carries on holding it: the hold kept the two bodies from touching, so a fresh pick
+    // would find nothing to take.
+    if (released.object)
+        if (Hands* hands = player->hands(); hands && !hands->holdAgain(released.object, released.grip, true))
             hands->tryPick(true);
 }
 

@@ -17,6 +17,7 @@
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/So_Addons/CustomCallbackAdd.h"
 #include "sceneManager/So_Addons/ScriptWords.h"
+#include "sceneManager/SpeechLayout.h"
 #include "sound/SoundManager.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -89,6 +90,8 @@ bool showChapterTitle(unsigned textNumber)
     // Menus and the flow take every frame away at once; the title must not outlive its frame.
     InputModule::trackFrameReference(&chapterTitleFrame);
     chapterTitleFrame = frame;
+    // Lines said while the title shows climb over it rather than print under it.
+    SpeechLayout::keepClearOf(&chapterTitleFrame);
     float width = 0;
     if (frame->graphics)
     {

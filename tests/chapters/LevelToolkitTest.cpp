@@ -2,10 +2,12 @@
 #include "chapters/ChapterHarness.h"
 
 #include "core/EngineRandom.h"
+#include "graphicsModule/Camera.h"
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/ParticleEmiter.h"
 #include "input/FrameBuilders.h"
 #include "sceneManager/So_Addons/ObjectNameAdd.h"
+#include "sceneManager/SpeechLayout.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
@@ -142,6 +144,30 @@ TEST_F(LevelToolkitTest, ALongTitleWrapsAndIsCentredOnItsPanel)
     EXPECT_GT(highest, lowest) << "more than one row";
     EXPECT_LE(chapterTitleFrame->graphics->width(), 1000.5f);
     EXPECT_NEAR(titleMiddle(), 640, 0.01);
+}
+
+TEST_F(LevelToolkitTest, ALineSaidWhileTheTitleShowsClimbsClearOfIt)
+{
+    fire("CHAPTER5TEXT");
+    ASSERT_NE(chapterTitleFrame, nullptr);
+    Player* person = SceneManager::getInstance()->currentPlayer->asPlayer();
+    ASSERT_NE(person, nullptr);
+    ASSERT_NE(graphics->camera, nullptr);
+    // The camera on the person puts the title's foot at the head, as at a chapter's start.
+    const btVector3 at = person->physics->body->getWorldTransform().getOrigin();
+    graphics->camera->setView(at.x(), at.y(), 1);
+    person->talk("Where am I?", 100);
+    steps(2);
+    ASSERT_NE(person->speechText, nullptr);
+    const SpeechLayout::Line said = person->speechExtent();
+    GraphicsObject* panel = chapterTitleFrame->graphics;
+    const float titleBottom = panel->bottom() - 400 + at.y();
+    const float titleTop = panel->top() - 400 + at.y();
+    ASSERT_LT(said.bottom, titleTop) << "the line would have printed under the title";
+    EXPECT_GT(person->speechLift, 0);
+    if (!person->speechText->hidden)
+        EXPECT_GE(said.bottom + person->speechLift, titleTop);
+    EXPECT_LT(titleBottom, said.bottom + SpeechLayout::kLetterHeight);
 }
 
 TEST_F(LevelToolkitTest, AGhostIsFoundOnlyOnceNamedAndAddedAndPassesThroughALooseBox)

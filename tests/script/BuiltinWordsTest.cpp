@@ -141,7 +141,7 @@ TEST_F(BuiltinWordsTest, ASaveInTheStepAnObjectBreaksApartReadsBack)
     EXPECT_FALSE(SceneManager::getInstance()->hasObject(vase)) << "gone at the end of the step";
 }
 
-TEST_F(BuiltinWordsTest, TheCarriedBoxIsSavedLooseAndStill)
+TEST_F(BuiltinWordsTest, TheCarriedBoxIsSavedLooseAndStillAndCarriedOn)
 {
     Hands* hands = new Hands();
     player->inventory->add(hands);
@@ -158,10 +158,13 @@ TEST_F(BuiltinWordsTest, TheCarriedBoxIsSavedLooseAndStill)
     EXPECT_EQ(saved.joints.size(), 0u) << "no holding joint in the save";
     saved.discard();
     EXPECT_EQ(box->physics->body->getLinearVelocity(), btVector3(0, 0, 0));
-    // The hands try again at once, silently. The hold kept the two bodies from colliding, so no
-    // touch is known yet and the box stays down; either way hands and joint agree.
-    EXPECT_EQ(hands->heldObject != nullptr, hands->joint != nullptr);
-    EXPECT_EQ(physicsModule->joints.size(), hands->joint ? 1u : 0u);
+    // The hands take it again at once, silently, by the same grip, though the hold had kept the two
+    // bodies from touching.
+    EXPECT_EQ(hands->heldObject, box);
+    ASSERT_NE(hands->joint, nullptr);
+    EXPECT_EQ(physicsModule->joints.size(), 1u);
+    steps(30);
+    EXPECT_EQ(hands->heldObject, box) << "still carried after the save";
     for (const SoundEvent& event : sounds)
         EXPECT_NE(event.name, "put.wav");
 }
@@ -181,9 +184,12 @@ TEST_F(BuiltinWordsTest, TheShortTalkWordsReplaceWhatIsStillToBeSaid)
         std::vector<std::pair<std::string, int>> lines;
     };
     const Case cases[] = {
-        {"TALK21", {{"text 35", 90}, {" ", 40}}},  {"TALK22", {{"text 36", 190}, {" ", 80}}},
-        {"TALK23", {{"text 37", 190}, {" ", 80}}}, {"TALK24", {{"text 38", 150}, {" ", 70}}},
-        {"TALK25", {{"text 39", 140}, {" ", 199}}}, {"TALK26", {{"text 40", 190}, {" ", 20}}},
+        {"TALK21", {{"text 35", 90}, {" ", 40}}},
+        {"TALK22", {{"text 36", 190}, {" ", 80}}},
+        {"TALK23", {{"text 37", 190}, {" ", 80}}},
+        {"TALK24", {{"text 38", 150}, {" ", 70}}},
+        {"TALK25", {{"text 39", 140}, {" ", 199}}},
+        {"TALK26", {{"text 40", 190}, {" ", 20}}},
         {"TALK27", {{"text 41", 150}}},
     };
     for (const Case& c : cases)
@@ -235,7 +241,7 @@ TEST_F(BuiltinWordsTest, TheCharacterWordsSetTheStatisticsOfTheirKind)
     const float speed = PlayerStatistics().speed;
     const float jump = 100;
     const Case cases[] = {
-        {"XNXX", SceneObject::kKindEvilPlayer, 200, jump},  {"XNXX", SceneObject::kKindTestPlayer, speed, jump},
+        {"XNXX", SceneObject::kKindEvilPlayer, 200, jump}, {"XNXX", SceneObject::kKindTestPlayer, speed, jump},
         {"XNXX2", SceneObject::kKindEvilPlayer, 220, 160}, {"XNXX2", SceneObject::kKindTestPlayer, speed, 160},
         {"XNXX3", SceneObject::kKindEvilPlayer, 420, 160}, {"XNXX3", SceneObject::kKindPlayer, speed, 160},
     };
@@ -265,9 +271,8 @@ TEST_F(BuiltinWordsTest, XnxxOneMakesABodyLightButSlowToTurn)
 TEST_F(BuiltinWordsTest, OwnerWordsInAGlobalScriptDoNothing)
 {
     SceneObject* gate = addBox(300, 50, 5, 5, 1);
-    physicsModule->addJoint(new myGeneric6DofSpringConstraint(*fixedBody(), *gate->physics->body,
-                                                              gate->physics->body->getWorldTransform(),
-                                                              btTransform::getIdentity()));
+    physicsModule->addJoint(new myGeneric6DofSpringConstraint(
+        *fixedBody(), *gate->physics->body, gate->physics->body->getWorldTransform(), btTransform::getIdentity()));
     physicsModule->addScript(parseScript("LOCK REMOVEOBJECT XNXX XNXX1 REMOVEJOINT A"));
     steps(2);
     EXPECT_EQ(physicsModule->joints.size(), 1u);

@@ -25,6 +25,8 @@ MultiGraphics::~MultiGraphics()
 
 void MultiGraphics::render()
 {
+    if (hidden)
+        return;
     for (GraphicsObject* child : children)
         child->render();
 }

@@ -11,6 +11,8 @@ public:
     float y = 0.0f;
     float depth = 0.0f;
     std::vector<GraphicsObject*> children;
+    // Held back from view (a speech line with no free row), its children kept.
+    bool hidden = false;
 
     MultiGraphics();
     ~MultiGraphics() override;

@@ -14,6 +14,7 @@
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 #include "sceneManager/So_Addition.h"
+#include "sceneManager/SpeechLayout.h"
 #include "sound/SoundManager.h"
 
 #include <BulletCollision/CollisionDispatch/btBox2dBox2dCollisionAlgorithm.h>
@@ -433,6 +434,7 @@ void PhysicsModule::update()
         // By index: objects added during the pass are updated in it too.
         for (size_t i = 0; i < scene->sceneObjects.size(); ++i)
             scene->sceneObjects[i]->step();
+        SpeechLayout::arrangeScene(*scene);
     }
     if (SoundManager::exists())
         SoundManager::getInstance()->update();

@@ -188,28 +188,45 @@ bool Hands::tryPick(bool silent)
             const btVector3& local = firstIsMine ? point.m_localPointA : point.m_localPointB;
             if (point.getDistance() > kGripReach || local.y() < kGripLowest)
                 continue;
-            heldObject = other;
-            gripPoint = firstIsMine ? point.m_localPointB : point.m_localPointA;
-            const btTransform& otherFrame = otherBody->getWorldTransform();
-            const btVector3 ownerOrigin = mine->getWorldTransform().getOrigin();
-            joint = new btHingeConstraint(*mine, *otherBody, btVector3(0, 0, 0), otherFrame.inverse() * ownerOrigin,
-                                          btVector3(0, 0, 1), btVector3(0, 0, 1), true);
-            baseAngle = zRotationOf(otherFrame);
-            btVector3 v = otherFrame.getOrigin() - ownerOrigin;
-            // Measured the other way round from the aim: negative when the body lies to the left.
-            pickAngle = -Player::angleFromUp(v);
-            baseAngle += pickAngle;
             // Re-adding both bodies drops their contact pairs; the lists walked here are purged too,
             // so the walk must end now.
-            physicsModule->reinsertBody(holder->physics);
-            physicsModule->reinsertBody(other->physics);
-            physicsModule->addJoint(joint);
-            if (!silent)
-                playAtOwner("pick.wav");
+            grip(other, firstIsMine ? point.m_localPointB : point.m_localPointA, silent);
             return true;
         }
     }
     return false;
+}
+
+bool Hands::holdAgain(SceneObject* object, const btVector3& localGrip, bool silent)
+{
+    Player* holder = owner();
+    if (!holder || !holder->physics || joint || !object || !object->physics || !SceneManager::exists() ||
+        !SceneManager::getInstance()->hasObject(object))
+        return false;
+    grip(object, localGrip, silent);
+    return true;
+}
+
+void Hands::grip(SceneObject* other, const btVector3& localGrip, bool silent)
+{
+    btRigidBody* mine = owner()->physics->body;
+    btRigidBody* otherBody = other->physics->body;
+    heldObject = other;
+    gripPoint = localGrip;
+    const btTransform& otherFrame = otherBody->getWorldTransform();
+    const btVector3 ownerOrigin = mine->getWorldTransform().getOrigin();
+    joint = new btHingeConstraint(*mine, *otherBody, btVector3(0, 0, 0), otherFrame.inverse() * ownerOrigin,
+                                  btVector3(0, 0, 1), btVector3(0, 0, 1), true);
+    baseAngle = zRotationOf(otherFrame);
+    btVector3 v = otherFrame.getOrigin() - ownerOrigin;
+    // Measured the other way round from the aim: negative when the body lies to the left.
+    pickAngle = -Player::angleFromUp(v);
+    baseAngle += pickAngle;
+    physicsModule->reinsertBody(owner()->physics);
+    physicsModule->reinsertBody(other->physics);
+    physicsModule->addJoint(joint);
+    if (!silent)
+        playAtOwner("pick.wav");
 }
 
 void Hands::update()

@@ -36,6 +36,9 @@ public:
     void jumpOff();
     // Looks for a touched body to pick; true when one was taken.
     bool tryPick(bool silent);
+    // Takes again, by the same grip, a body just let go (for a save): the hold kept the two from
+    // touching, so tryPick would not find it. False when it has left the scene.
+    bool holdAgain(SceneObject* object, const btVector3& grip, bool silent);
     void throwHeld();
     // Whether the held object is still in the scene.
     bool holdsLiveObject() const;
@@ -53,4 +56,6 @@ public:
 
 private:
     void playAtOwner(const char* name);
+    // The hinge to the other body, gripped at the point in its own frame.
+    void grip(SceneObject* other, const btVector3& localGrip, bool silent);
 };

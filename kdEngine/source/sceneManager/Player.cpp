@@ -506,6 +506,34 @@ void Player::removeSpeech()
     speechText = nullptr;
 }
 
+SpeechLayout::Line Player::speechExtent() const
+{
+    SpeechLayout::Line line;
+    if (!speechText || !physics)
+        return line;
+    const btVector3 at = physics->body->getWorldTransform().getOrigin() + speechOffset;
+    line.left = at.x();
+    line.right = at.x() + speechText->textWidth;
+    line.bottom = at.y();
+    return line;
+}
+
+void Player::placeSpeech(float lift, bool shown)
+{
+    if (!speechText)
+        return;
+    speechText->hidden = !shown;
+    const float rise = lift - speechLift;
+    if (rise == 0.0f)
+        return;
+    for (GraphicsObject* letter : speechText->children)
+    {
+        auto* piece = static_cast<PhysicsGraphicsObject*>(letter);
+        piece->localTransform.getOrigin() += btVector3(0, rise, 0);
+    }
+    speechLift = lift;
+}
+
 void Player::showLine(const std::string& line)
 {
     removeSpeech();
@@ -516,6 +544,8 @@ void Player::showLine(const std::string& line)
     btVector3 low, high;
     physics->body->getCollisionShape()->getAabb(btTransform::getIdentity(), low, high);
     const btVector3 offset(high.x() - text->textWidth / 2, high.y(), 0);
+    speechOffset = offset;
+    speechLift = 0.0f;
     // Each letter becomes a piece that follows the body, unlit and casting no shadow.
     std::vector<GraphicsObject*> letters;
     letters.swap(text->children);

@@ -1,6 +1,7 @@
 #pragma once
 #include "sceneManager/PlayerStatistics.h"
 #include "sceneManager/SceneObject.h"
+#include "sceneManager/SpeechLayout.h"
 
 #include <LinearMath/btVector3.h>
 
@@ -46,6 +47,11 @@ public:
     // health -= (1 - armour / 100) * amount, truncated toward zero.
     void damage(int amount) override;
     Player* asPlayer() override { return this; }
+
+    // The shown line's extent in the world before any lift; the speech layout reads it.
+    SpeechLayout::Line speechExtent() const;
+    // Raises the shown line to lift over where it is said, or holds it back from view.
+    void placeSpeech(float lift, bool shown);
 
     virtual float getLandingImpulse();
     virtual bool moveDown();
@@ -106,6 +112,9 @@ public:
     int32_t lastJumpTick = 0;
     int32_t lastGroundTick = 0;
     Text* speechText = nullptr;
+    // Where the shown line sits over the body, and how far the layout has lifted it from there.
+    btVector3 speechOffset{0, 0, 0};
+    float speechLift = 0.0f;
     std::string idleLine;
     PlayerStatistics statistics;
     int32_t textTimer = -1;
