@@ -276,8 +276,8 @@ inline void playChapter9(WalkThroughTest& walk)
         findTheSecret,
         disarmTheBars,
         floodTheShaft,
+        [](WalkThroughTest& w) { saveAt(w, "the last hall", 980, 636); },
         plugIn,
-        [](WalkThroughTest& w) { saveAt(w, "the last hall", 600, 636); },
     };
     for (auto stage : stages)
     {

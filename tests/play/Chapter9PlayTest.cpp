@@ -456,13 +456,18 @@ void ChapterNinePlay::playByTheControls()
     SceneObject* plug = holding("CH9LACZ");
     SceneObject* gate = find("GATE");
     ASSERT_TRUE(plug && gate);
-    ASSERT_TRUE(walkTo(where(plug).x() + 25, 900, 2)) << state();
+    ASSERT_TRUE(walkTo(seenX(plug) + 25, 900, 2)) << state();
     EXPECT_EQ(timesFired("CH9APPLYSTREAM"), 1) << state();
     ASSERT_TRUE(grab(plug)) << state();
     const float socketX = seenX(find("LACZ"));
-    carryBodyTo(socketX, 0.0f);
+    // Held on its cable, the plug hangs at the player's side and cannot be turned: it is dragged
+    // along the floor to the hole, and let go as soon as it is seen sinking into it.
+    auto sinking = [&] {
+        const std::optional<btVector3> at = seen(plug);
+        return at && at->y() < 616;
+    };
+    carryBodyTo(socketX, 0.0f, 600, sinking);
     ASSERT_EQ(held(), plug) << state();
-    aimFrames(playerAt().x() - 60, playerAt().y(), 10);
     drop();
     // A plug left leaning on the player's side over the hole drops in once the player steps back.
     if (!waitUntil([&] { return hasPlayed("switch.wav"); }, 40))

@@ -54,7 +54,7 @@ constexpr int kMostFramesToMenu = 600;
 constexpr int kMostFramesToControls = 9000;
 // The routes of these chapters are not yet held to a person's pace and looks: their window takes
 // whatever they ask at once, as it did before the pace was kept.
-constexpr int kChaptersNotYetHeld[] = {5, 9};
+constexpr int kChaptersNotYetHeld[] = {5};
 // How long the chapter shows with nothing over it before a person takes it for theirs.
 constexpr int kCalmFrames = 60;
 // A person who has read an intro's line presses space this often for the next.
