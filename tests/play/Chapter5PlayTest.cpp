@@ -130,12 +130,7 @@ protected:
         frames(12);
         releaseWhenAble(kKeyUp);
         frames(4);
-        pressWhenAble(key);
-        waitUntil([&] { return std::fabs(reactionAhead() - stop) < 14; }, 60);
-        releaseWhenAble(key);
-        waitUntil([this] { return onGround(); }, 120);
-        frames(4);
-        return walkTo(stop, 120, 4);
+        return steerOverOnto(stop, key, 0);
     }
 
     // Whether the player has said the object's line, which a touch of it brings once.

@@ -738,6 +738,11 @@ bool PlayTest::jumpUpThenOnto(float x, float near)
     releaseWhenAble(kKeyUp);
     // The way reaches the game near the jump's top.
     frames(8);
+    return steerOverOnto(x, key, near);
+}
+
+bool PlayTest::steerOverOnto(float x, int key, float near)
+{
     pressWhenAble(key);
     waitUntil([&] { return std::fabs(reactionAhead() - x) < 14; }, 60);
     releaseWhenAble(key);

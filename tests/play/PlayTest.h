@@ -121,6 +121,9 @@ public:
     // the face on the way up, the player rubs off height), let go over x; then a short walk onto
     // x unless it came down within `near`. Whether the player stands there.
     bool jumpUpThenOnto(float x, float near = 16.0f);
+    // In the air near a jump's top, the way (`key`) pressed and let go over x, so that the air brake
+    // stops the player there; once landed, a short walk onto x unless it came down within `near`.
+    bool steerOverOnto(float x, int key, float near);
     // Points at the object and holds the left button until the hands hold it.
     bool grab(SceneObject* object, int most = 60);
     // Walks to x with the held body, keeping the pointer `ahead` of the player and a little over it,
