@@ -120,6 +120,15 @@ protected:
         drop();
         // It falls from the hands' height and comes to rest.
         waitUntil([&] { return held() != red && seen(red) && speed(red).length() < 1; }, 120);
+        // Held close over the head, as it is once the grab has pushed it well onto the plate, it may
+        // come to rest on the player's shoulder instead, higher than a cube lying on the plate: a
+        // step back west lets it fall onto the plate.
+        constexpr float kHighestOnThePlate = -1245;
+        if (seen(red) && seen(red)->y() > kHighestOnThePlate)
+        {
+            walkTo(playerAt().x() - 30, 120, 4);
+            waitUntil([&] { return seen(red) && speed(red).length() < 1; }, 120);
+        }
         frames(10);
         EXPECT_TRUE(red->isTouching("RED")) << "the red cube lies on the red plate";
         screenshot("play2_red");
@@ -148,7 +157,7 @@ protected:
         // Set down by sight on the middle of the plate; the right answer may come sooner, as the cube
         // touches the plate's edge, and whoever hears it lets go and hurries to the rising platform.
         const auto rightAnswer = [this] { return hasPlayed("mystery.wav"); };
-        ASSERT_TRUE(carryBodyTo(2540, 90, 900, rightAnswer)) << state();
+        ASSERT_TRUE(carryBodyTo(2528, 90, 900, rightAnswer)) << state();
         drop();
         ASSERT_TRUE(waitUntil(rightAnswer, 60 + PlayWindow::PersonsPace::kReaction)) << "the right answer";
     }
@@ -175,10 +184,25 @@ void ChapterTwoPlay::playByTheControls()
     // Up the stair and onto the rising platform, keeping to its middle as it drifts west.
     ASSERT_TRUE(jumpAtEdge(2590, 2640)) << state();
     ASSERT_TRUE(jumpAtEdge(2640, 2675)) << state();
-    // Anywhere on the stair's top will do: the platform rises while the player settles.
+    // Anywhere on the stair's top will do, or on the platform already: the jump goes from where the
+    // player lands. A walk to the top's middle first, 45 wide, has the hand turning back and forth
+    // under the reaction's lag while the platform rises out of reach.
     waitUntil([this] { return onGround(); }, 30);
-    if (std::fabs(playerAt().x() - 2678) > 12)
-        ASSERT_TRUE(walkTo(2678, 100, 8)) << state();
+    // Landed under the platform's west edge, a jump straight up would knock the head on it: a step
+    // back west first, no farther than the stair's top goes.
+    constexpr float kPlatformHalfWidth = 70;
+    constexpr float kHeadRoom = 20;
+    const auto clearOfThePlatform = [&] {
+        return !seen(move) || reactionAhead() + kHeadRoom < seen(move)->x() - kPlatformHalfWidth ||
+               reactionAhead() < 2658;
+    };
+    const bool onTheStair = seen(move) && playerAt().y() < seen(move)->y();
+    if (onTheStair && !clearOfThePlatform())
+    {
+        pressWhenAble(kKeyLeft);
+        waitUntil(clearOfThePlatform, 60);
+        releaseWhenAble(kKeyLeft);
+    }
     // Straight up from the stair's top, then across onto the platform near the top of the jump.
     pressWhenAble(kKeyUp);
     frames(16);
@@ -295,12 +319,18 @@ TEST_F(ChapterTwoPlay, FromTheRedSideAnyJumpLeadsBackOntoThePlatform)
     ASSERT_NO_FATAL_FAILURE(yellowOnItsPlate());
     SceneObject* move = find("MOVE");
     ASSERT_TRUE(waitUntil([&] { return !seen(move) || seen(move)->y() > -810; }, 1200)) << "the platform went up alone";
-    const auto onTheRedSide = [this] { return reactionAhead() > 2885; };
     const auto onTheColumn = [this] { return reactionAhead() < 2695 && playerAt().y() > -1175; };
+    const auto pastTheColumn = [this] { return reactionAhead() > 2740; };
     for (const auto& way : ways)
     {
         SCOPED_TRACE(way.how);
-        ASSERT_TRUE(climbToward(kKeyRight, 12, onTheRedSide)) << state();
+        // Back east over the stair's column, then over the step, 65 high, with a run at it: a jump
+        // from a stand at its foot, the way pressed into its face, may fall short of its top.
+        ASSERT_TRUE(climbToward(kKeyRight, 12, pastTheColumn)) << state();
+        ASSERT_TRUE(walkTo(2730, 600, 6)) << state();
+        ASSERT_TRUE(jumpAtEdge(2770, 2900)) << state();
+        ASSERT_TRUE(waitUntil([this] { return onGround(); }, 120)) << state();
+        ASSERT_GT(playerAt().x(), 2868) << "on the red side: " << state();
         ASSERT_TRUE(walkTo(2915, 600, 3)) << state();
         ASSERT_TRUE(waitUntil([this] { return onGround(); }, 60)) << state();
         EXPECT_TRUE(climbToward(kKeyLeft, way.hold, onTheColumn)) << state();

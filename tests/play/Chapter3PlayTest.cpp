@@ -252,7 +252,9 @@ void ChapterThreePlay::playByTheControls()
     drop();
     frames(20);
     ASSERT_TRUE(walkTo(-1230)) << state();
-    ASSERT_TRUE(walkTo(-1100, 300, 3)) << state();
+    // Anywhere on the plate, 40 wide, presses it: held to within a few of its middle, the walk could
+    // turn back and forth there under the reaction's lag until its time ran out.
+    ASSERT_TRUE(walkTo(-1100, 300, 12)) << state();
     SceneObject* slab = find("BLEND");
     // The slab sinks out at the room's west end: the player stands on the plate a moment, goes to
     // look, and waits for it there.
@@ -332,7 +334,9 @@ void ChapterThreePlay::playByTheControls()
     SceneObject* weight = find("WIODD");
     ASSERT_NE(weight, nullptr);
     EXPECT_EQ(weight->physics->body->getNumConstraintRefs(), 0) << "the weight fell";
-    ASSERT_TRUE(walkTo(seenX(weight) - 50, 300, 3)) << state();
+    // A run at it from a little farther back: held to within a few of a mark, the walk could turn
+    // back and forth under the reaction's lag until its time ran out.
+    ASSERT_TRUE(walkTo(seenX(weight) - 60, 300, 8)) << state();
     ASSERT_TRUE(jumpAtEdge(seenX(weight) - 45, seenX(weight) + 60)) << state();
     screenshot("play3_shelf");
     ASSERT_TRUE(walkTo(7300, 900)) << state();
