@@ -33,8 +33,8 @@ std::function<std::tm()> saveClock = [] {
 std::string saveFileName(const std::tm& when)
 {
     return "save" + std::to_string(when.tm_year + 1900) + "-" + std::to_string(when.tm_mon + 1) + "-" +
-           std::to_string(when.tm_mday) + "_" + std::to_string(when.tm_hour) + ";" + std::to_string(when.tm_min) + ";" +
-           std::to_string(when.tm_sec) + ".kdm";
+           std::to_string(when.tm_mday) + "_" + std::to_string(when.tm_hour) + ";" + std::to_string(when.tm_min) +
+           ";" + std::to_string(when.tm_sec) + ".kdm";
 }
 
 namespace {
@@ -97,10 +97,10 @@ template <size_t N> void sayInstead(const Line (&lines)[N])
     say(lines);
 }
 
-const Line kTalk1[] = {{10, 180}, {0, 50},   {11, 120}, {0, 50},   {12, 190}, {0, 20},  {13, 180},
-                       {0, 50},   {14, 220}, {0, 20},   {15, 190}, {0, 20},   {16, 290}};
-const Line kTalk2[] = {{35, 90}, {0, 40},   {36, 190}, {0, 80},   {37, 190}, {0, 80},  {38, 150},
-                       {0, 70},  {39, 140}, {0, 199},  {40, 190}, {0, 20},   {41, 150}};
+const Line kTalk1[] = {{10, 180}, {0, 50}, {11, 120}, {0, 50}, {12, 190}, {0, 20}, {13, 180},
+                       {0, 50},   {14, 220}, {0, 20}, {15, 190}, {0, 20}, {16, 290}};
+const Line kTalk2[] = {{35, 90}, {0, 40}, {36, 190}, {0, 80}, {37, 190}, {0, 80}, {38, 150},
+                       {0, 70},  {39, 140}, {0, 199}, {40, 190}, {0, 20}, {41, 150}};
 const Line kTalk21[] = {{35, 90}, {0, 40}};
 const Line kTalk22[] = {{36, 190}, {0, 80}};
 const Line kTalk23[] = {{37, 190}, {0, 80}};

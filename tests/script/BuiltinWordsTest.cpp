@@ -184,12 +184,9 @@ TEST_F(BuiltinWordsTest, TheShortTalkWordsReplaceWhatIsStillToBeSaid)
         std::vector<std::pair<std::string, int>> lines;
     };
     const Case cases[] = {
-        {"TALK21", {{"text 35", 90}, {" ", 40}}},
-        {"TALK22", {{"text 36", 190}, {" ", 80}}},
-        {"TALK23", {{"text 37", 190}, {" ", 80}}},
-        {"TALK24", {{"text 38", 150}, {" ", 70}}},
-        {"TALK25", {{"text 39", 140}, {" ", 199}}},
-        {"TALK26", {{"text 40", 190}, {" ", 20}}},
+        {"TALK21", {{"text 35", 90}, {" ", 40}}},  {"TALK22", {{"text 36", 190}, {" ", 80}}},
+        {"TALK23", {{"text 37", 190}, {" ", 80}}}, {"TALK24", {{"text 38", 150}, {" ", 70}}},
+        {"TALK25", {{"text 39", 140}, {" ", 199}}}, {"TALK26", {{"text 40", 190}, {" ", 20}}},
         {"TALK27", {{"text 41", 150}}},
     };
     for (const Case& c : cases)
@@ -241,7 +238,7 @@ TEST_F(BuiltinWordsTest, TheCharacterWordsSetTheStatisticsOfTheirKind)
     const float speed = PlayerStatistics().speed;
     const float jump = 100;
     const Case cases[] = {
-        {"XNXX", SceneObject::kKindEvilPlayer, 200, jump}, {"XNXX", SceneObject::kKindTestPlayer, speed, jump},
+        {"XNXX", SceneObject::kKindEvilPlayer, 200, jump},  {"XNXX", SceneObject::kKindTestPlayer, speed, jump},
         {"XNXX2", SceneObject::kKindEvilPlayer, 220, 160}, {"XNXX2", SceneObject::kKindTestPlayer, speed, 160},
         {"XNXX3", SceneObject::kKindEvilPlayer, 420, 160}, {"XNXX3", SceneObject::kKindPlayer, speed, 160},
     };
@@ -271,8 +268,9 @@ TEST_F(BuiltinWordsTest, XnxxOneMakesABodyLightButSlowToTurn)
 TEST_F(BuiltinWordsTest, OwnerWordsInAGlobalScriptDoNothing)
 {
     SceneObject* gate = addBox(300, 50, 5, 5, 1);
-    physicsModule->addJoint(new myGeneric6DofSpringConstraint(
-        *fixedBody(), *gate->physics->body, gate->physics->body->getWorldTransform(), btTransform::getIdentity()));
+    physicsModule->addJoint(new myGeneric6DofSpringConstraint(*fixedBody(), *gate->physics->body,
+                                                              gate->physics->body->getWorldTransform(),
+                                                              btTransform::getIdentity()));
     physicsModule->addScript(parseScript("LOCK REMOVEOBJECT XNXX XNXX1 REMOVEJOINT A"));
     steps(2);
     EXPECT_EQ(physicsModule->joints.size(), 1u);
