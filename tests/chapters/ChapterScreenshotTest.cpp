@@ -79,6 +79,8 @@ constexpr float kHeldAbove = 30;
 const std::set<std::string> kHurtByLogic = {"KOLCE"};
 // The camera eases a tenth of the way each frame: this many frames bring it within a few units.
 constexpr int kSettleFrames = 60;
+// A save's flashes are over within this many frames.
+constexpr int kFlashFrames = 150;
 
 // A place the player stands: beside an anchor (an object's name, a word one of its scripts holds,
 // or none for where the chapter put it), dropped onto the floor under that point.
@@ -337,6 +339,12 @@ protected:
         if (*place.anchor || place.dx != 0 || place.dy != 0)
             putPlayerAt(x, floorUnder(x, y) + kStandHeight);
         for (int i = 0; i < kSettleFrames; ++i)
+        {
+            steps(2);
+            graphics->update();
+        }
+        // A save flashes the frame white a few times: the picture is what the player sees once it is over.
+        for (int i = 0; i < kFlashFrames && !graphics->isFadeClear(); ++i)
         {
             steps(2);
             graphics->update();
@@ -666,7 +674,8 @@ protected:
             const bool enemy = object->kind == SceneObject::kKindEvilPlayer;
             const std::string* name = object->name();
             const bool hurts = object->getAddition(DamageAdd::kType) || (name && kHurtByLogic.count(*name) > 0);
-            if (!object->physics || !object->graphics || (!enemy && !hurts))
+            // Where the player is one of them, its own figure is the player's check.
+            if (!object->physics || !object->graphics || (!enemy && !hurts) || object == player())
                 continue;
             float r = 0, g = 0, b = 0, a = 1;
             object->graphics->getColor(r, g, b, a);
