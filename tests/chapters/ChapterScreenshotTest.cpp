@@ -60,7 +60,7 @@ constexpr double kLampPatch = 0.2;
 // What hurts stands out from what lies around it: by luma, or by a hue of some saturation.
 constexpr int kHurtLumaApart = 30;
 // The lit wall's face is opaque: where no lamp reaches it, it is only as bright as the ambient colour
-// makes it (18 to 38 of 255 in the chapters), and no figure can stand out from it by more. There a
+// makes it (9 to 38 of 255 in the chapters), and no figure can stand out from it by more. There a
 // figure, a surface, an object or what hurts is asked to be a silhouette: at least this share of the
 // brighter tone of the two apart from the other. The frame is asked for a mean of at least this share of
 // what the ambient gives a white wall, where that is below the darkest mean.
@@ -69,8 +69,8 @@ constexpr double kAmbientMeanShare = 0.25;
 constexpr double kHurtHueApart = 30;
 constexpr double kHurtSaturation = 0.3;
 // The chapters whose far wall takes the lamps' light and the bodies' shadows, where whatever hurts is
-// made to stand out; the others still keep their wall behind the light map, in one tone.
-const std::set<int> kWallTakesLight = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15};
+// made to stand out; a chapter left out keeps its wall behind the light map, in one tone.
+const std::set<int> kWallTakesLight = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 // Chapter 4's lamp, held over the player's head at the dark gates, lifts the wall within this many
 // units of it by kLampRise over the ambient-lit wall.
 constexpr double kCarriedLampReach = 100;
