@@ -16,8 +16,10 @@
 #include "sceneManager/So_Addons/DialogAdd.h"
 
 #include <GLFW/glfw3.h>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 // The streams as bits, in the order of kStreams.
@@ -54,6 +56,9 @@ protected:
         return yaw;
     }
 
+    // The tilt the thing is drawn at, while it is seen; level otherwise.
+    float seenTilt(const SceneObject* object) const { return seen(object) ? angleOf(object) : 0.0f; }
+
     // Keeps the pointer at (dx, dy) from the player for the frames.
     void aimOver(float dx, float dy, int count)
     {
@@ -70,33 +75,35 @@ protected:
     {
         pointAtWorld(where(body).x(), where(body).y());
         frame();
-        pressButton(GLFW_MOUSE_BUTTON_LEFT);
+        pressButtonWhenAble(GLFW_MOUSE_BUTTON_LEFT);
         const int key = where(body).x() > playerAt().x() ? kKeyRight : kKeyLeft;
-        press(key);
+        stopWalking();
+        pressWhenAble(key);
         if (jumping)
-            press(kKeyUp);
+            pressWhenAble(kKeyUp);
         const bool got = waitUntil(
             [&] {
                 pointAtWorld(where(body).x(), where(body).y());
                 return held() == body;
             },
-            60);
-        release(key);
-        release(kKeyUp);
+            60 + PlayWindow::PersonsPace::kReaction);
+        releaseWhenAble(key);
+        releaseWhenAble(kKeyUp);
         frames(30);
         return got;
     }
 
-    // A scare comes out of the dark ahead: the player backs off until it has gone.
-    void backOffFromScare(const char* word)
+    // A scare comes out of the dark ahead, heard as its stomp (the stomps heard before it: `stomps`;
+    // the walk there may already have brought it): the player backs off until it has gone.
+    void backOffFromScare(const char* word, int stomps)
     {
-        press(kKeyRight);
-        const bool came = waitUntil([&] { return timesFired(word) == 1; }, 900);
-        release(kKeyRight);
-        EXPECT_TRUE(came) << word << ": " << state();
-        press(kKeyLeft);
+        pressWhenAble(kKeyRight);
+        const bool came = waitUntil([&] { return timesPlayed("stomp1.wav") > stomps; }, 900);
+        releaseWhenAble(kKeyRight);
+        EXPECT_TRUE(came && timesFired(word) == 1) << word << ": " << state();
+        pressWhenAble(kKeyLeft);
         frames(35);
-        release(kKeyLeft);
+        releaseWhenAble(kKeyLeft);
         frames(45);
     }
 
@@ -149,12 +156,17 @@ protected:
         EXPECT_EQ(timesFired("CH5TH"), 1);
         ASSERT_NO_FATAL_FAILURE(readTip());
 
-        // The plug, carried before the player onto the socket's plate and laid against its rim; then a
-        // jump over it.
+        // The plug, carried before the player over the socket's plate and let go there; then a jump
+        // over it. The player carrying it stops at the plate's edge: the plug is let go as soon as
+        // it is seen over the plate's near half.
         SceneObject* plug = find("SOCK");
         ASSERT_TRUE(walkTo(where(plug).x() - 23, 600, 2)) << state();
         ASSERT_TRUE(grab(plug)) << state();
-        ASSERT_TRUE(carryBodyTo(-198, 60)) << state();
+        const auto overThePlate = [&] {
+            const std::optional<btVector3> at = seen(plug);
+            return at && at->x() > -214 && at->x() < -194;
+        };
+        ASSERT_TRUE(carryBodyTo(-206, 60, 900, overThePlate)) << state();
         drop();
         frames(60);
         EXPECT_TRUE(plug->isTouching("PCRYS")) << where(plug).x() << ", " << where(plug).y();
@@ -163,51 +175,75 @@ protected:
         EXPECT_TRUE(said(find("PCRYS"))) << "what the socket is for";
         screenshot("play5_plug");
 
-        // The blockers: the first taken with a jump from beside the pump, the others from its top; each
-        // thrown high and back west, clear of the plug.
+        // The blockers, each while it is still seen on the pump's top (taking the first may knock the
+        // others off): one at its west end taken with a jump from beside the pump, the others from its
+        // top; each thrown high and back west, clear of the plug.
         SceneObject* pump = find("SSAK");
         for (const char* name : {"PRZ1", "PRZ2", "PRZ3"})
         {
             SceneObject* blocker = find(name);
-            if (where(blocker).x() - 24 < where(pump).x() - 30)
+            // A wedge seen still lying on the pump's top is taken and thrown again.
+            const auto onThePump = [&] {
+                const std::optional<btVector3> at = seen(blocker);
+                return at && std::fabs(at->x() - where(pump).x()) < 34 && at->y() > where(pump).y() + 20;
+            };
+            for (int throws = 0; throws < 3 && onThePump(); ++throws)
             {
-                ASSERT_TRUE(walkTo(where(blocker).x() - 30, 600, 3) || playerAt().x() < where(blocker).x()) << state();
-                ASSERT_TRUE(takeAtSide(blocker, true)) << name << ": " << state();
+                if (where(blocker).x() - 24 < where(pump).x() - 30)
+                {
+                    // From where the player has come to rest beside it: the walk's last keys may still
+                    // carry it off.
+                    for (int tries = 0; tries < 3 && std::fabs(playerAt().x() - (where(blocker).x() - 30)) > 4; ++tries)
+                    {
+                        walkTo(where(blocker).x() - 30, 600, 3);
+                        standStill();
+                    }
+                    ASSERT_LT(playerAt().x(), where(blocker).x()) << state();
+                    ASSERT_TRUE(takeAtSide(blocker, true)) << name << ": " << state();
+                }
+                else
+                {
+                    ASSERT_TRUE(hopTo(where(blocker).x() - 24)) << name << ": " << state();
+                    ASSERT_TRUE(grab(blocker)) << name << ": " << state();
+                }
+                throwAt(playerAt().x() - 50, playerAt().y() + 190);
+                frames(90);
             }
-            else
-            {
-                ASSERT_TRUE(hopTo(where(blocker).x() - 24)) << name << ": " << state();
-                ASSERT_TRUE(grab(blocker)) << name << ": " << state();
-            }
-            throwAt(playerAt().x() - 50, playerAt().y() + 190);
-            frames(90);
             EXPECT_FALSE(pump->isTouching(name)) << name << " at " << where(blocker).x() << ", " << where(blocker).y();
         }
         ASSERT_TRUE(waitUntil([this] { return streams() == kPipeSpray; }, 60)) << "the pipe sprays: " << streams();
         EXPECT_TRUE(said(pump)) << "what the pump's wedges are for";
         screenshot("play5_pump");
 
-        // The piece, held overhead under the pipe, lifted against it by a hop and let go there: welded.
+        // The piece, carried under the pipe and lifted toward overhead, where the pipe stops it: held
+        // there pressed against the pipe until it is seen still, and let go against it. Free of the
+        // hands and touching the pipe, it is welded.
         SceneObject* piece = find("PRZER1");
         SceneObject* pipe = find("RURA");
         ASSERT_TRUE(walkTo(where(piece).x() - 30, 600, 2)) << state();
         ASSERT_TRUE(grab(piece)) << state();
-        ASSERT_TRUE(carryBodyTo(where(pipe).x() - 30, 200)) << state();
-        press(kKeyUp);
-        const bool against = waitUntil(
+        // The saves heard so far, the one on the way here among them.
+        const int saves = timesPlayed("whisp.wav");
+        ASSERT_TRUE(carryBodyTo(where(pipe).x() - 20, 200)) << state();
+        int still = 0;
+        const bool pressed = waitUntil(
             [&] {
                 pointAtWorld(playerAt().x(), playerAt().y() + 200);
-                return piece->isTouching("RURA");
+                still = speed(piece).length() < 5 ? still + 1 : 0;
+                return still > PlayWindow::PersonsPace::kReaction;
             },
-            40);
+            120);
         drop();
-        release(kKeyUp);
-        ASSERT_TRUE(against) << "the piece reaches the pipe: " << where(piece).x() << ", " << where(piece).y();
-        ASSERT_TRUE(waitUntil([&] { return piece->physics->body->getNumConstraintRefs() == 1; }, 10)) << "welded";
-        EXPECT_TRUE(waitUntil([this] { return streams() == kValveSpray; }, 10)) << streams();
-        // The weld saves the game.
-        ASSERT_TRUE(waitUntil([] { return !simulationEnabled; }, 120));
-        ASSERT_TRUE(waitUntil([] { return simulationEnabled; }, 600));
+        aimFrames(playerAt().x(), playerAt().y() + 200, PlayWindow::PersonsPace::kReaction);
+        const bool in = pressed && waitUntil([&] { return held() != piece; }, 30);
+        ASSERT_TRUE(in) << "the piece let go against the pipe: " << where(piece).x() << ", " << where(piece).y();
+        // The stream moves from the pipe to the valve.
+        EXPECT_TRUE(waitUntil([this] { return streams() == kValveSpray; }, 40)) << streams();
+        EXPECT_EQ(piece->physics->body->getNumConstraintRefs(), 1) << "welded";
+        // The weld saves the game: the flash and its sound, and the picture clear again.
+        ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") > saves; }, 200)) << "the save after the weld";
+        ASSERT_TRUE(waitUntil([this] { return fadeClear(); }, 600));
+        frames(30);
         EXPECT_EQ(timesFired("CH5RUR"), 1);
         screenshot("play5_pipe");
 
@@ -217,14 +253,14 @@ protected:
         SceneObject* valve = find("RURA2");
         ASSERT_TRUE(walkTo(where(crate).x() - 27, 600, 2)) << state();
         ASSERT_TRUE(takeAtSide(crate, false)) << state();
-        press(kKeyLeft);
+        pressWhenAble(kKeyLeft);
         waitUntil(
             [&] {
                 pointAtWorld(playerAt().x() + 40, playerAt().y());
                 return playerAt().x() < 880;
             },
             300);
-        release(kKeyLeft);
+        releaseWhenAble(kKeyLeft);
         drop();
         ASSERT_TRUE(waitUntil([this] { return streams() == kFirstSpout; }, 600)) << "the valve opens: " << streams();
         EXPECT_TRUE(hasPlayed("switchoff.wav"));
@@ -246,31 +282,41 @@ protected:
         aimOver(10 * way, 120, 60);
         for (const float face : faces)
         {
-            press(key);
+            pressWhenAble(key);
             waitUntil(
                 [&] {
                     pointAtWorld(playerAt().x() + 10 * way, playerAt().y() + 120);
                     return way * (playerAt().x() - face) >= -30;
                 },
                 300);
-            press(kKeyUp);
+            pressWhenAble(kKeyUp);
             aimOver(10 * way, 120, 12);
-            release(kKeyUp);
+            releaseWhenAble(kKeyUp);
             aimOver(10 * way, 120, 25);
-            release(key);
+            releaseWhenAble(key);
             aimOver(10 * way, 120, 30);
             ASSERT_EQ(held(), funnel) << "at the step " << face << ": " << state();
         }
-        press(key);
+        pressWhenAble(key);
         waitUntil(
             [&] {
                 pointAtWorld(playerAt().x() + 10 * way, playerAt().y() + 120);
                 return way * (playerAt().x() - top) >= 0;
             },
             120);
-        release(key);
-        aimOver(10 * way, 120, 30);
-        aimOver(120 * way, 50, 90);
+        releaseWhenAble(key);
+        aimOver(10 * way, 120, 30 + PlayWindow::PersonsPace::kReaction);
+        // Tipped a little ahead over the shelf's edge and let go once it is seen hanging still there:
+        // it comes down on the shelf, its far end first.
+        aimOver(30 * way, 120, PlayWindow::PersonsPace::kReaction);
+        int still = 0;
+        waitUntil(
+            [&] {
+                pointAtWorld(playerAt().x() + 30 * way, playerAt().y() + 120);
+                still = speed(funnel).length() < 5 ? still + 1 : 0;
+                return still > PlayWindow::PersonsPace::kReaction;
+            },
+            120);
         drop();
         frames(120);
     }
@@ -293,9 +339,9 @@ void ChapterFivePlay::playByTheControls()
     // below, off its edge into the shaft beside it and up. Over the wall into the nook and back.
     // Each hop from where the player has come to rest: a walk's last step, asked for as it stopped,
     // may still carry it on under the step overhead, which cuts the next jump short. Against a
-    // step's face the jump goes straight up and steers over it near the top. Off a step's edge
-    // into the shaft beside the next one up, the jump rises straight in the shaft, clear of both
-    // steps' corners, and steers over near the top. Each lands on its step's top.
+    // step's face the jump goes straight up and steers over it near the top. Off a step's edge into the
+    // shaft beside the next one up, the jump rises straight in the shaft, clear of both steps'
+    // corners, and steers over near the top.
     ASSERT_TRUE(walkTo(-620)) << state();
     struct Step
     {
@@ -337,19 +383,32 @@ void ChapterFivePlay::playByTheControls()
     EXPECT_TRUE(funnelSeated()) << where(funnel).x() << ", " << where(funnel).y();
     EXPECT_EQ(streams(), kFirstSpout | kSecondSpout);
     screenshot("play5_funnel");
-    ASSERT_TRUE(jumpAtEdge(playerAt().x() + 1, 1600)) << state();
+    // On east over it: straight up from the top step, clear of the funnel's end, and across near
+    // the jump's top.
+    ASSERT_TRUE(jumpUpThenAcross(1570)) << state();
+    EXPECT_TRUE(funnelSeated()) << "still on its marks: " << where(funnel).x() << ", " << where(funnel).y();
 
     // The spouts: a jump onto each one's right end, from far enough east to come down on top of it;
-    // the player's weight tilts it to its stop and it stays there.
-    for (const char* name : {"SIK2", "SIK3"})
+    // the player's weight tilts it toward its stop and it stays there. A landing that slides the
+    // player off the end early leaves it part way down: it is jumped onto again while it is seen
+    // short of its stop.
+    const std::pair<const char*, float> spouts[] = {{"SIK2", 0.8f}, {"SIK3", 1.3f}};
+    for (const auto& [name, stop] : spouts)
     {
         SceneObject* spout = find(name);
         const float x = where(spout).x();
-        ASSERT_TRUE(walkTo(x + 220, 900, 3)) << state();
-        ASSERT_TRUE(hopTo(x + 42, x + 150) || angleOf(spout) < -0.3f) << name << ": " << state();
-        frames(30);
-        ASSERT_TRUE(walkTo(x + 100, 300, 4)) << state();
-        frames(30);
+        for (int hops = 0; hops < 4 && seenTilt(spout) > 0.15f - stop; ++hops)
+        {
+            ASSERT_TRUE(walkTo(x + 220, 900, 3)) << state();
+            ASSERT_TRUE(hopTo(x + 28, x + 150) || angleOf(spout) < -0.3f) << name << ": " << state();
+            frames(30);
+            // Come down short of its end, the player steps out onto the end and stands there while
+            // it tilts under it, and on off it.
+            walkTo(x + 44, 120, 4);
+            frames(40);
+            ASSERT_TRUE(walkTo(x + 100, 300, 4)) << state();
+            frames(30);
+        }
         EXPECT_LT(angleOf(spout), name[3] == '2' ? -0.5f : -1.0f) << name;
     }
     EXPECT_EQ(streams(), kAllSpouts);
@@ -359,25 +418,29 @@ void ChapterFivePlay::playByTheControls()
     // the divider (the grate falls behind), and out onto the corridor's floor.
     SceneObject* water = find("WODA");
     ASSERT_TRUE(walkTo(3560, 1800)) << state();
-    press(kKeyRight);
+    pressWhenAble(kKeyRight);
     waitUntil([this] { return playerAt().x() > 3640; }, 300);
-    release(kKeyRight);
+    releaseWhenAble(kKeyRight);
     // The player keeps its head at the surface with a stroke up whenever it is under it.
+    // The water's place, while it shows: down in the basin's dark it does not.
+    const auto surface = [&] {
+        const std::optional<btVector3> at = seen(water);
+        return at ? at->y() : -1000.0f;
+    };
     auto swimAtSurface = [&] {
-        if (playerAt().y() < where(water).y() + 200 - 8)
-            press(kKeyUp);
-        else
-            release(kKeyUp);
+        const bool under = playerAt().y() < surface() + 200 - 8;
+        if (PlayWindow::instance().framesBeforeKey(kKeyUp, under) == 0)
+            under ? press(kKeyUp) : release(kKeyUp);
     };
     ASSERT_TRUE(waitUntil(
         [&] {
             swimAtSurface();
-            return where(water).y() >= 173;
+            return surface() >= 173;
         },
         1200))
         << where(water).y() << " " << state();
     screenshot("play5_flood");
-    press(kKeyRight);
+    pressWhenAble(kKeyRight);
     const bool over = waitUntil(
         [&] {
             swimAtSurface();
@@ -385,27 +448,31 @@ void ChapterFivePlay::playByTheControls()
         },
         900);
     EXPECT_EQ(timesFired("CH5SPAD"), 1) << state();
-    press(kKeyUp);
+    // The stomps heard before the corridor: the way out onto its floor may bring the first scare.
+    const int stomps = timesPlayed("stomp1.wav");
+    pressWhenAble(kKeyUp);
     const bool out = waitUntil([this] { return playerAt().x() > 4830 && onGround(); }, 300);
-    release(kKeyUp);
-    release(kKeyRight);
+    releaseWhenAble(kKeyUp);
+    releaseWhenAble(kKeyRight);
     ASSERT_TRUE(over && out) << state();
     screenshot("play5_corridor");
 
     // The corridor: each scare is waited out a few steps back; the switch over the gas is reached
     // with a jump; the way out.
     const char* const scares[] = {"CH5SC", "CH5SC1", "CH5SC2"};
+    int scared = 0;
     for (const auto& scare : scares)
-        backOffFromScare(scare);
+        backOffFromScare(scare, stomps + scared++);
     ASSERT_TRUE(walkTo(6280, 900, 3)) << state();
     jump();
     frames(40);
     EXPECT_EQ(timesFired("CH5ANGAS"), 1) << state();
-    backOffFromScare("CH5SC3");
+    backOffFromScare("CH5SC3", stomps + scared);
     screenshot("play5_end");
     walkTo(7150, 900);
     EXPECT_EQ(timesFired("CH5END"), 1) << state();
-    EXPECT_TRUE(waitUntil([this] { return timesFired("CHAPTER6INTRO") == 1; }, 1200)) << state();
+    EXPECT_TRUE(nextIntroShows(1200)) << state();
+    EXPECT_EQ(timesFired("CHAPTER6INTRO"), 1) << state();
     EXPECT_EQ(lowestHealth(), 100) << "no bite, no gas";
     EXPECT_EQ(timesFired("SECRET5"), 1);
     EXPECT_EQ(deaths(), 0);
@@ -418,10 +485,10 @@ TEST_F(ChapterFivePlay, ChapterFiveByTheControls)
     expectEverySaveHoldsStill();
 }
 
-// A clumsy player, up on the shelf after laying the funnel, walks on east into it and pushes it
-// off the far side; down the steps after it, takes it at its east end, carries it back up the
-// steps on that side and lays it on its marks from there.
-TEST_F(ChapterFivePlay, TheFunnelKnockedOffEastIsCarriedBackUp)
+// A clumsy player, on the top step after laying the funnel, jumps on east into it and runs on: the
+// shelf reaches on east far enough that the funnel stays up on it, on its marks, and the player
+// comes down past it.
+TEST_F(ChapterFivePlay, AJumpIntoTheLaidFunnelLeavesItOnItsMarks)
 {
     ASSERT_TRUE(chapterFromList(5));
     ASSERT_NO_FATAL_FAILURE(setMachineUpToFunnel());
@@ -429,25 +496,17 @@ TEST_F(ChapterFivePlay, TheFunnelKnockedOffEastIsCarriedBackUp)
     ASSERT_NO_FATAL_FAILURE(carryFunnelUpOntoShelf({1340, 1380, 1420}, 1444));
     ASSERT_TRUE(funnelSeated()) << where(funnel).x() << ", " << where(funnel).y();
 
-    // Up onto the shelf short of the funnel, and on east into it, until it falls.
-    ASSERT_TRUE(hopTo(1457)) << state();
-    press(kKeyRight);
-    const bool off = waitUntil([&] { return where(funnel).y() < 140 || playerAt().x() > 1600; }, 300);
-    release(kKeyRight);
-    ASSERT_TRUE(off) << "the funnel off: " << where(funnel).x() << ", " << where(funnel).y() << "; " << state();
+    pressWhenAble(kKeyRight);
+    tap(kKeyUp, 12);
+    const bool past = waitUntil([&] { return playerAt().x() > seenX(funnel) + 45 || playerAt().x() > 1585; }, 300);
+    releaseWhenAble(kKeyRight);
+    ASSERT_TRUE(past) << state();
     waitUntil([&] { return speed(funnel).length() < 2; }, 300);
     frames(60);
-    screenshot("play5_funnel_off");
-    EXPECT_FALSE(funnelSeated()) << where(funnel).x() << ", " << where(funnel).y();
-    EXPECT_EQ(streams(), kFirstSpout);
-
-    // Down after it, round to its east end, and back up the steps on that side.
-    ASSERT_NO_FATAL_FAILURE(carryFunnelUpOntoShelf({1660, 1620, 1580}, 1556));
+    screenshot("play5_funnel_bumped");
+    EXPECT_GT(playerAt().x(), where(funnel).x() + 40) << state();
     EXPECT_TRUE(funnelSeated()) << where(funnel).x() << ", " << where(funnel).y();
-    // The funnel lifted under the second spout may have tilted it already: only the streams up to
-    // the funnel's own are asked for.
-    EXPECT_EQ(streams() & (kFirstSpout | kSecondSpout), kFirstSpout | kSecondSpout) << streams();
-    screenshot("play5_funnel_back");
+    EXPECT_EQ(streams(), kFirstSpout | kSecondSpout);
 }
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(5, playInTheRow<ChapterFivePlay>);

@@ -41,6 +41,7 @@
 
 #include <GLFW/glfw3.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -52,9 +53,9 @@ constexpr int kWindowHeight = 400;
 constexpr int kMostFramesToMenu = 600;
 // Chapter 1's intro and opening talk, or a chapter's intro and title.
 constexpr int kMostFramesToControls = 9000;
-// The routes of these chapters are not yet held to a person's pace and looks: their window takes
+// The routes of these chapters (none now) are not yet held to a person's pace and looks: their window takes
 // whatever they ask at once, as it did before the pace was kept.
-constexpr int kChaptersNotYetHeld[] = {5};
+constexpr std::array<int, 0> kChaptersNotYetHeld{};
 // How long the chapter shows with nothing over it before a person takes it for theirs.
 constexpr int kCalmFrames = 60;
 // A person who has read an intro's line presses space this often for the next.
@@ -447,8 +448,7 @@ bool PlayTest::nextIntroShows(int most)
 
 bool PlayTest::heldToAPersonsPace(int chapter)
 {
-    return std::find(std::begin(kChaptersNotYetHeld), std::end(kChaptersNotYetHeld), chapter) ==
-           std::end(kChaptersNotYetHeld);
+    return std::find(kChaptersNotYetHeld.begin(), kChaptersNotYetHeld.end(), chapter) == kChaptersNotYetHeld.end();
 }
 
 void PlayTest::paceFor(int chapter)
