@@ -182,6 +182,7 @@ const std::vector<ChapterPictures>& chapterTable()
           {"light box", "LIGHTBOX", -60, 40, {"LIGHTBOX"}, {}},
           {"shield", "SHIELD", -80, 40, {"SHIELD"}, {}},
           {"save", "@SAVEGAME", -40, 40, {}, {}},
+          {"last save", "=", 1208, 40, {}, {}},
           {"quiet room", "THINGPOS", 80, 40, {}, {}},
           {"wave", "SPAWN", -80, 40, {}, {}},
           {"doorway", "=", 1950, 40, {}, {}}}},

@@ -174,7 +174,7 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     ASSERT_TRUE(walkTo(2080)) << state();
     EXPECT_EQ(timesFired("CH8SETSHIELD"), 1);
     // The last save, just before the wave.
-    ASSERT_TRUE(walkTo(1090)) << state();
+    ASSERT_TRUE(walkTo(1250)) << state();
     ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") == whisps + 2; }, 100)) << state();
     frames(kSaveFlashes);
     EXPECT_EQ(timesFired("SAVEGAME"), 2);
