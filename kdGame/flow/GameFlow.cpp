@@ -13,6 +13,7 @@
 #include "menus/PauseMenu.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
+#include "physicsModule/btFixedWorld.h"
 #include "sceneManager/SceneFile.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/So_Addons/CallbackRegistry.h"
@@ -21,8 +22,10 @@
 #include "sound/SoundManager.h"
 
 #include <SDL/SDL_mixer.h>
+#include <algorithm>
 #include <btBulletDynamicsCommon.h>
 #include <cstdio>
+#include <limits>
 
 namespace {
 constexpr int kMixerChannels = 64;
@@ -30,6 +33,8 @@ constexpr int kSoundFadeMs = 4000;
 constexpr float kIntroZoom = 1.3f;
 constexpr float kFirstStartX = 1050.0f;
 constexpr float kFirstStartY = 150.0f;
+// A player this far under the lowest fixed body of the map has nothing left to land on.
+constexpr float kFallenBelowMap = 500.0f;
 
 const char* const kDeathCheck = "CHECKINGFORPLAYERDEATH";
 const char* const kNewGameScript =
@@ -170,11 +175,44 @@ void loadLastSave(SceneObject*, So_Addition*)
     inGame = true;
 }
 
+// The bottom of the lowest fixed body in the world; +infinity when there is none.
+float lowestFixedBody()
+{
+    float lowest = std::numeric_limits<float>::infinity();
+    const btCollisionObjectArray& all = PhysicsModule::getInstance()->getWorld()->getCollisionObjectArray();
+    for (int i = 0; i < all.size(); ++i)
+    {
+        const btCollisionObject* object = all[i];
+        if (!object->isStaticOrKinematicObject())
+            continue;
+        btVector3 low, high;
+        object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
+        lowest = std::min(lowest, low.y());
+    }
+    return lowest;
+}
+
+// A player who has fallen out of the map would fall for ever: it loses all its health there and
+// dies on its next step, and the death is counted and the save reloaded as for any other.
+void breakFallenPlayer(SceneObject* current)
+{
+    Player* player = current ? current->asPlayer() : nullptr;
+    if (!player || player->statistics.health < 0 || !player->physics || !player->physics->body)
+        return;
+    if (player->physics->body->getWorldTransform().getOrigin().y() < lowestFixedBody() - kFallenBelowMap)
+        player->statistics.health = -1;
+}
+
 void checkForPlayerDeath(SceneObject*, So_Addition*)
 {
     SceneManager* scene = SceneManager::getInstance();
-    if (!simulationEnabled || !inGame || scene->currentPlayer)
+    if (!simulationEnabled || !inGame)
         return;
+    if (scene->currentPlayer)
+    {
+        breakFallenPlayer(scene->currentPlayer);
+        return;
+    }
     PhysicsModule* physics = PhysicsModule::getInstance();
     physics->removeAllScripts();
     inGame = false;

@@ -1,7 +1,7 @@
 #include "chapters/Chapter8Route.h"
 
-#include "levels/LevelActions.h"
 #include "graphicsModule/ParticleEmiter.h"
+#include "levels/LevelActions.h"
 
 // Chapter 8 played through on its real map, started by its real set-up word.
 
@@ -73,6 +73,47 @@ TEST_F(Chapter8WalkThrough, TheSeesawHoldsThePlayerUpOnlyUnderAHeavyLoad)
         steps(90);
         EXPECT_EQ(positionOf(player()).y() > 150.0f, c.held) << c.mass;
     }
+}
+
+// The first lift comes down into the pit: a player under it, still or walking, anywhere across its
+// width and at any moment of its way down, is neither pressed into the pit's floor nor hurt, and gets
+// out with a jump once the lift is up. Pressed between the lift and a floor, a player at its edge was
+// pushed through the floor and fell for ever.
+TEST_F(Chapter8WalkThrough, APlayerUnderTheFirstLiftIsNotPressedThroughThePit)
+{
+    SceneObject* lift = holdingWord("CH8S2");
+    ASSERT_NE(lift, nullptr);
+    const btVector3 foot = positionOf(named("S2A"));
+    const btVector3 top = positionOf(named("S2B"));
+    character()->statistics.armour = 0;
+    const uint32_t walks[] = {0, Player::kLeft, Player::kRight};
+    for (const uint32_t walk : walks)
+        for (float lead = 0; lead < 56; lead += 12)
+            for (float x = foot.x() - 50; x <= foot.x() + 50; x += 10)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << "walk " << walk << " from " << 56 - lead << " over the foot, x " << x);
+                ASSERT_TRUE(stepUntil([&] { return near(lift, top.x(), top.y()); }, 800));
+                putPlayerAt(x, -300 + 15.5f);
+                ASSERT_TRUE(stepUntil([&] { return positionOf(lift).y() < foot.y() + 56 - lead; }, 800));
+                character()->flags = walk;
+                ASSERT_TRUE(stepUntil([&] { return near(lift, foot.x(), foot.y()); }, 800));
+                steps(10);
+                character()->flags = 0;
+                steps(50);
+                ASSERT_NE(character(), nullptr);
+                // Standing in the pit, not sunk into its floor (a player stands 15 above what it stands on).
+                EXPECT_GT(positionOf(player()).y(), -350) << "in the pit";
+                EXPECT_EQ(character()->statistics.health, 100);
+            }
+    // Out of the shaft with a jump, once the lift is up.
+    putPlayerAt(foot.x(), -345);
+    ASSERT_TRUE(stepUntil([&] { return near(lift, top.x(), top.y()); }, 800));
+    character()->flags = Player::kUp | Player::kRight;
+    steps(60);
+    character()->flags = 0;
+    steps(30);
+    EXPECT_GT(positionOf(player()).y(), -300) << "back on the pit's floor";
 }
 
 TEST_F(Chapter8WalkThrough, FromThePitToTheEndWithTheSecret)

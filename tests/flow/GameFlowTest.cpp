@@ -3,7 +3,6 @@
 #include "flow/GameFlow.h"
 #include "callbacks/BuiltinCallbacks.h"
 #include "callbacks/CallbackTable.h"
-#include "levels/LevelToolkit.h"
 #include "core/Config.h"
 #include "core/Engine.h"
 #include "core/Files.h"
@@ -17,6 +16,8 @@
 #include "graphicsModule/Text.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
+#include "levels/LevelActions.h"
+#include "levels/LevelToolkit.h"
 #include "menus/MenuPanel.h"
 #include "physicsModule/PhysicsModule.h"
 #include "physicsModule/PhysicsObject.h"
@@ -267,6 +268,34 @@ TEST_F(GameFlowTest, NoDeathWhileTheSimulationIsLocked)
     EXPECT_FALSE(inGame);
 }
 
+// A player fallen out of the map would fall for ever: some way under its lowest body it dies, and the
+// death is counted as any other; nearer the map it is still in play. The map's floor ends at -120.
+TEST_F(GameFlowTest, APlayerFallenFarUnderTheMapDies)
+{
+    const struct
+    {
+        float y;
+        bool dies;
+    } cases[] = {{-120 - 450, false}, {-120 - 550, true}, {-1e6f, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.y);
+        setModifier("DEATHS", "0");
+        writeChapterMap(6, true, 0, -70);
+        run(kDeathCheckWord);
+        word("CHAPTER6");
+        ASSERT_TRUE(playing());
+        placeBody(scene->currentPlayer, btVector3(0, c.y, 0));
+        steps(3);
+        EXPECT_EQ(playing(), !c.dies);
+        EXPECT_EQ(savedHas("DEATHS 1"), c.dies) << savedConfig();
+        physics->removeAllScripts();
+        scene->removeAllObjects();
+        inGame = false;
+        steps(1);
+    }
+}
+
 TEST_F(GameFlowTest, DeathInTheLastChapterPlaysTheBadEndingAndReturnsToTheMenu)
 {
     const ObjectDesc desc(true, 0.5f, 0, 0, 1, 1, -1, 0, 1, 1, 1, 1);
@@ -427,10 +456,8 @@ TEST_F(GameFlowTest, TheChaptersFollowOneAnotherToTheBlackEnding)
     // Chapter 8 ends when THING reaches ENEMY, 13 with the boss battle; 12's altar and 14's finale
     // run their end word some time after they are touched.
     static const ChapterEnding kEndings[] = {
-        {8, Ending::ByItsLastStage, nullptr, 30},
-        {10, Ending::ByTheDeathAfter, "CH10DZ", 30},
-        {13, Ending::ByItsLastStage, nullptr, 30},
-        {12, Ending::AtTheWayOut, "CH12ALTAR", 1500},
+        {8, Ending::ByItsLastStage, nullptr, 30},     {10, Ending::ByTheDeathAfter, "CH10DZ", 30},
+        {13, Ending::ByItsLastStage, nullptr, 30},    {12, Ending::AtTheWayOut, "CH12ALTAR", 1500},
         {14, Ending::AtTheWayOut, "CH14DZIW3", 2300},
     };
     const btVector3 fixedStarts[] = {{-300, 300, 0}, {-600, 0, 0}, {0, 600, 0}, {-500, 90, 0}};

@@ -2,7 +2,7 @@
 // lifts out of the pit, the shelf's switch that drops its box onto the teleporter and so onto the
 // heavy pad, the heavy box carried under the seesaw and thrown onto its low end so that the high end
 // holds the player up to the hidden nook (the secret), the third lift to the shield's switch, the
-// save, the wave trailing the player west, the ghost's walk, the long rest, and THING steered by
+// saves, the wave trailing the player west, the ghost's walk, the long rest, and THING steered by
 // the pointer up the crack, along the tunnel and down to ENEMY.
 #include "PlayTest.h"
 
@@ -33,6 +33,8 @@ protected:
     }
 
     static float topOf(const SceneObject* lift) { return where(lift).y() + 6; }
+    // A save's white flashes, which a person waits out.
+    static constexpr int kSaveFlashes = 150;
 
     // The lifts never stop, but each dips under the floor it is boarded from: the player stands at
     // the edge, sees it come down past that floor, and a moment later walks on. One who already
@@ -106,6 +108,11 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     ASSERT_TRUE(board(secondLift, 4058, -150)) << state();
     ASSERT_TRUE(rideOff(secondLift, 0, 3900)) << state();
     EXPECT_GT(playerAt().y(), 0) << "on the main floor: " << state();
+    // The save under the lamp there, heard, and its flashes over.
+    const int whisps = timesPlayed("whisp.wav");
+    ASSERT_TRUE(walkTo(3780)) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") == whisps + 1; }, 100)) << state();
+    frames(kSaveFlashes);
 
     // The shelf's switch lets its box fall onto the teleporter, which sends it onto the heavy pad.
     SceneObject* box = find("LIGHTBOX");
@@ -166,9 +173,13 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     ASSERT_TRUE(walkTo(2560, 100, 4)) << state();
     ASSERT_TRUE(walkTo(2080)) << state();
     EXPECT_EQ(timesFired("CH8SETSHIELD"), 1);
-    EXPECT_EQ(timesFired("SAVEGAME"), 1);
+    // The last save, just before the wave.
+    ASSERT_TRUE(walkTo(1250)) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") == whisps + 2; }, 100)) << state();
+    frames(kSaveFlashes);
+    EXPECT_EQ(timesFired("SAVEGAME"), 2);
 
-    // The wave: a walk west stays ahead of it (once the save has let the world go on).
+    // The wave: a walk west stays ahead of it.
     ASSERT_TRUE(walkTo(560, 1800)) << state();
     EXPECT_EQ(timesFired("CH8WON"), 1);
     EXPECT_EQ(lowestHealth(), 100) << "no follower bit";
@@ -206,7 +217,7 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     EXPECT_EQ(timesFired("CH8END"), 1);
     EXPECT_EQ(timesFired("CHAPTER9INTRO"), 1);
     EXPECT_EQ(deaths(), 0);
-    EXPECT_EQ(timesFired("SAVEGAME"), 1) << "no save once the wave is won";
+    EXPECT_EQ(timesFired("SAVEGAME"), 2) << "no save once the wave is won";
     EXPECT_EQ(timesFired("SECRET8"), withTheSecret ? 1 : 0);
     if (withTheSecret)
         expectJoinsTheNext(8);
