@@ -49,9 +49,9 @@ void buildPauseMenu()
     const float rowHeight = heightOf(resume);
     addCentred(panel, resume, kSize - rowHeight);
     addCentred(panel, newMenuLabel(getText(kTitleText), kTitleLetterSize), kSize + rowHeight);
-    // The rows follow one another: a row left empty between them read as a button gone missing.
-    addCentred(panel, newMenuButton(getText(kBackText), kLetterSize, backToMenu), kSize - 2 * rowHeight);
-    addCentred(panel, newMenuButton(getText(kQuitText), kLetterSize, quitGame), kSize - 3 * rowHeight);
+    // The second row stays empty.
+    addCentred(panel, newMenuButton(getText(kBackText), kLetterSize, backToMenu), kSize - 3 * rowHeight);
+    addCentred(panel, newMenuButton(getText(kQuitText), kLetterSize, quitGame), kSize - 4 * rowHeight);
 
     showMenuFrame(subMenuFrame, panel, 1280.0f - kSize - 60.0f, 400.0f - kSize / 2);
 }

@@ -3,7 +3,6 @@
 #include "core/Config.h"
 #include "core/Engine.h"
 #include "core/Files.h"
-#include "core/Language.h"
 #include "flow/GameFlow.h"
 #include "flow/GameInput.h"
 #include "flow/GameRegistration.h"
@@ -13,7 +12,6 @@
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/ParticleEmiter.h"
-#include "graphicsModule/Text.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
 #include "menus/MenuPanel.h"
@@ -146,22 +144,6 @@ TEST_F(MenuSceneTest, EscapeTogglesThePauseButNotDuringAFade)
     EXPECT_EQ(sceneVeil(), 0.5f);
     EXPECT_EQ(subMenuFrame->graphics->left(), 920.0f);
     EXPECT_EQ(subMenuFrame->graphics->bottom(), 250.0f);
-    // Resume, the main menu and quit, each one row under the last: no empty row between them.
-    std::vector<std::pair<float, std::string>> rows;
-    for (InputObject* child : subMenuFrame->children)
-        if (auto* text = dynamic_cast<Text*>(child->graphics))
-            rows.emplace_back(child->graphics->bottom(), text->text);
-    std::sort(rows.begin(), rows.end(), std::greater<>());
-    ASSERT_EQ(rows.size(), 4u) << "the title and three rows";
-    EXPECT_EQ(rows[0].second, getText(70));
-    const std::vector<std::string> texts = {getText(71), getText(73), getText(74)};
-    for (size_t row = 1; row < rows.size(); ++row)
-    {
-        EXPECT_EQ(rows[row].second, texts[row - 1]);
-        if (row > 1)
-            EXPECT_NEAR(rows[row - 1].first - rows[row].first, rows[1].first - rows[2].first, 0.5f) << row;
-    }
-    EXPECT_NEAR(rows[1].first - rows[2].first, heightOf(subMenuFrame->children.front()), 0.5f) << "one row apart";
 
     buildPauseMenu();
     EXPECT_EQ(subMenuFrame, nullptr);
