@@ -55,8 +55,8 @@ protected:
     static double wallLuma(const PictureMeasure& picture, const PictureMeasure::Rect& region,
                            const std::function<bool(int, int)>& keep)
     {
-        const std::vector<int> values =
-            picture.lumas(region, [&](int x, int y) { return picture.onScreen(x, y) && !picture.inSolid(x, y) && keep(x, y); });
+        const std::vector<int> values = picture.lumas(
+            region, [&](int x, int y) { return picture.onScreen(x, y) && !picture.inSolid(x, y) && keep(x, y); });
         return values.size() < kFewestPixels ? -1 : PictureMeasure::mean(values);
     }
 
@@ -193,12 +193,13 @@ TEST_F(ChapterWallLightTest, TheGhostsGlowShowsItsEdgeOnTheWallAlongTheFirstWalk
         edges.push_back(inside - outside);
         insides.push_back(inside);
     }
-    ASSERT_EQ(edges.size(), static_cast<size_t>(kFollowedFrames)) << "the walk has no stretch that long beyond the lamps";
+    ASSERT_EQ(edges.size(), static_cast<size_t>(kFollowedFrames))
+        << "the walk has no stretch that long beyond the lamps";
     std::sort(edges.begin(), edges.end());
     std::sort(insides.begin(), insides.end());
     std::printf("the glow's edge over %zu frames: %.1f at the least, %.1f in the middle, the wall by the ghost %.1f\n",
                 kFollowedFrames, edges.front(), edges[edges.size() / 2], insides[insides.size() / 2]);
     EXPECT_GE(edges.front(), kGlowEdge) << "in a frame the wall by the ghost is only " << edges.front()
-                                       << " above the wall beyond its glow";
+                                        << " above the wall beyond its glow";
 }
 } // namespace
