@@ -11,8 +11,11 @@
 // The far wall's face takes the light as a person sees it: a body's shadow falls on it where a
 // shadowed lamp lights it, and the ghost's dim glow in the dark shows an edge on it.
 namespace {
-// A shadow on the lit wall is this much darker in luma than the wall with the body casting none.
+// A shadow on the lit wall is this much darker in luma than the lit wall beside it, and than the same
+// wall with the body casting none.
 constexpr double kShadowDepth = 20;
+// Beside the shadow: the point in it turned this far round the lamp, out of the shadow's cone.
+constexpr float kTurnedAside = 0.8f;
 // Where the body is held from the lamp, and the half side of the patch of wall measured in its shadow.
 constexpr float kBesideLamp = 80;
 constexpr float kPatch = 10;
@@ -105,20 +108,28 @@ TEST_F(ChapterWallLightTest, ACratesShadowFallsOnTheLitWall)
     hold();
     const Screenshot shadowed = frame();
     crate->graphics->setCastsShadow(0);
-    const Screenshot bare = frame();
+    const Screenshot unshadowed = frame();
     crate->graphics->setCastsShadow(1);
     shadowed.save("chapter01_refuge_shadow");
-    const PictureMeasure picture(shadowed, *graphics), without(bare, *graphics);
+    const PictureMeasure picture(shadowed, *graphics), without(unshadowed, *graphics);
     // On the line from the lamp through the crate, as far beyond the crate as it is from the lamp.
     const btVector3 beyond = held + (held - light);
-    const PictureMeasure::Rect patch =
-        picture.screenRect(beyond - btVector3(kPatch, kPatch, 0), beyond + btVector3(kPatch, kPatch, 0));
+    // Beside the shadow: as far from the lamp, turned down out of it.
+    const btVector3 beside = light + (beyond - light).rotate(btVector3(0, 0, 1), -kTurnedAside);
+    const auto patchAt = [&](const btVector3& at) {
+        return picture.screenRect(at - btVector3(kPatch, kPatch, 0), at + btVector3(kPatch, kPatch, 0));
+    };
     const auto all = [](int, int) { return true; };
-    const double dark = wallLuma(picture, patch, all), lit = wallLuma(without, patch, all);
+    const double dark = wallLuma(picture, patchAt(beyond), all), bare = wallLuma(without, patchAt(beyond), all),
+                 aside = wallLuma(picture, patchAt(beside), all);
     ASSERT_GE(dark, 0) << "no wall is seen beyond the crate";
-    std::printf("the wall beyond the crate: %.1f in its shadow, %.1f with none\n", dark, lit);
-    EXPECT_GE(lit - dark, kShadowDepth) << "the crate's shadow leaves the wall at " << dark << " against " << lit
-                                        << " with no shadow";
+    ASSERT_GE(aside, 0) << "no wall is seen beside the crate's shadow";
+    std::printf("the wall beyond the crate: %.1f in its shadow, %.1f beside it, %.1f with no shadow\n", dark, aside,
+                bare);
+    EXPECT_GE(aside - dark, kShadowDepth)
+        << "the crate's shadow leaves the wall at " << dark << " against " << aside << " beside it";
+    EXPECT_GE(bare - dark, kShadowDepth) << "the crate's shadow leaves the wall at " << dark << " against " << bare
+                                         << " with no shadow";
 }
 
 // Chapter 6's first walk goes in the dark behind the ghost's dim grey glow: followed where no lamp
@@ -193,8 +204,7 @@ TEST_F(ChapterWallLightTest, TheGhostsGlowShowsItsEdgeOnTheWallAlongTheFirstWalk
         edges.push_back(inside - outside);
         insides.push_back(inside);
     }
-    ASSERT_EQ(edges.size(), static_cast<size_t>(kFollowedFrames))
-        << "the walk has no stretch that long beyond the lamps";
+    ASSERT_EQ(edges.size(), kFollowedFrames) << "the walk has no stretch that long beyond the lamps";
     std::sort(edges.begin(), edges.end());
     std::sort(insides.begin(), insides.end());
     std::printf("the glow's edge over %zu frames: %.1f at the least, %.1f in the middle, the wall by the ghost %.1f\n",
