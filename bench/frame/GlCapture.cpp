@@ -78,6 +78,9 @@ KD_WRAP(glClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), (r, g, b
 KD_WRAP(glClear, (GLbitfield mask), (mask))
 KD_WRAP(glPixelStorei, (GLenum name, GLint value), (name, value))
 KD_WRAP(glTexParameteri, (GLenum target, GLenum name, GLint value), (target, name, value))
+KD_WRAP(glActiveTexture, (GLenum unit), (unit))
+KD_WRAP(glTexEnvi, (GLenum target, GLenum name, GLint value), (target, name, value))
+KD_WRAP(glTexGeni, (GLenum coord, GLenum name, GLint value), (coord, name, value))
 KD_WRAP(glCopyTexImage2D,
         (GLenum target, GLint level, GLenum format, GLint x, GLint y, GLsizei w, GLsizei h, GLint border),
         (target, level, format, x, y, w, h, border))
@@ -96,6 +99,21 @@ extern "C" void __wrap_glMultMatrixf(const GLfloat* m)
         keep([copy] { __real_glMultMatrixf(copy.m); });
     }
     __real_glMultMatrixf(m);
+}
+
+extern "C" void __real_glTexGenfv(GLenum coord, GLenum name, const GLfloat* v);
+extern "C" void __wrap_glTexGenfv(GLenum coord, GLenum name, const GLfloat* v)
+{
+    if (recording)
+    {
+        struct Plane
+        {
+            GLfloat v[4];
+        } copy;
+        std::memcpy(copy.v, v, sizeof copy.v);
+        keep([coord, name, copy] { __real_glTexGenfv(coord, name, copy.v); });
+    }
+    __real_glTexGenfv(coord, name, v);
 }
 
 extern "C" void __real_glVertex2fv(const GLfloat* v);

@@ -9,6 +9,7 @@
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/LightReaderAdd.h"
+#include "graphicsModule/MultiGraphics.h"
 #include "graphicsModule/ParticleEmiter.h"
 #include "graphicsModule/TexcoordChanger.h"
 #include "graphicsModule/TextureManager.h"
@@ -558,4 +559,48 @@ TEST_F(LightScreenshotTest, TheLightMapInItsOwnTextureLightsAsTheCopiedCornerDid
     EXPECT_TRUE(reader->inside);
     EXPECT_EQ(reader->red, copiedRed);
     EXPECT_GT(at(-250, 100).r, kAmbient.r + 40) << "the lamp lights nothing";
+}
+
+// Behind a lit wall's face, the lit band takes the light map from a second texture unit as it is
+// drawn, and the picture is the one the quad over it gave: the face with a gap down to a backdrop
+// behind the light-map plane, shadowed and plain lamps, boxes and a half-clear pane in front of the
+// face, and in the gap a group one of whose parts lies behind the plane.
+TEST_F(LightScreenshotTest, BehindALitWallTheSecondUnitLightsAsTheQuadDid)
+{
+    const int units = module->textureUnits;
+    ASSERT_GE(units, 2) << "no second texture unit to light with";
+    const int falloff = TextureManager::getInstance()->getTextureId("light1.tga");
+    auto rect = [](float x, float y, float halfWidth, float halfHeight, float depth, float r, float g, float b,
+                   float a) {
+        return new TransformGraphicsObject(
+            makeRectPolygon(halfWidth, halfHeight, -1, depth, 1, kTextureFitBounds, r, g, b, a), x, y);
+    };
+    module->addObject(rect(0, 0, 700, 450, -6, 0.3f, 0.35f, 0.4f, 1));
+    // The face, x -700 to 100 and 250 to 700.
+    module->addObject(rect(-300, 0, 400, 450, -1.5f, 0.9f, 0.9f, 0.95f, 1));
+    module->addObject(rect(475, 0, 225, 450, -1.5f, 0.9f, 0.9f, 0.95f, 1));
+    module->addObject(rect(-400, 200, 80, 60, 0, 0.2f, 0.9f, 0.3f, 0.5f));
+    auto* group = new MultiGraphics();
+    group->add(rect(140, -250, 20, 20, 0.5f, 1, 1, 1, 1));
+    group->add(rect(210, -250, 20, 20, -3, 0.8f, 0.2f, 0.2f, 1));
+    module->addObject(group);
+    addLamp(-250, 0, lampOf(350, 0.8f, 0.5f, 0.2f, 0, true, falloff));
+    addLamp(500, 150, lampOf(300, 0.2f, 0.4f, 0.9f, 0, true, falloff));
+    addLamp(175, -200, lampOf(260, 0.6f, 0.6f, 0.5f, 0, false, falloff));
+    for (float y : {-200.0f, 0.0f, 200.0f})
+        addBox(-120, y, 30, 0.5f);
+    steps(1);
+
+    module->textureUnits = 1;
+    frame();
+    const Screenshot quad = shot;
+    module->textureUnits = units;
+    frame();
+    shot.save("lit_band_second_unit");
+    // Both multiply the same bytes, rounding each its own way.
+    EXPECT_EQ(shot.colourValuesDiffering(quad, 2), 0);
+    EXPECT_GT(at(-250, 100).r, 0.9 * kAmbient.r + 40) << "the face under the lamp is not lit";
+    EXPECT_GT(at(140, -250).r, kAmbient.r + 40) << "the group's part in front of the plane is not lit";
+    expectPixel(210, -250, {204, 51, 51}, "the group's part behind the plane, in its own colour");
+    expectPixel(175, 100, {77, 89, 102}, "the backdrop in the gap, in its own colour");
 }

@@ -47,12 +47,14 @@ constexpr float kCursorDepth = 900.0f;
 constexpr float kFullScreenOverlayDepth = 920.0f;
 constexpr float kSceneOverlayDepth = 50.0f;
 constexpr float kBrightnessDepth = 950.0f;
-// The light map is drawn at this z: band-1 objects in front of it are lit, those behind keep their colour.
-constexpr float kLightMapPlane = -2.0f;
-// Depth bands: lit by the light map, tinted by the ambient colour, in front of the glows.
-constexpr float kLitBandTop = 1.0f;
+// Depth bands: lit by the light map (up to kLitBandTop), tinted by the ambient colour, in front of
+// the glows.
 constexpr float kGlowPlane = 1.5f;
 constexpr float kAlphaCutoff = 0.05f;
+// A far face: an opaque polygon in the lit band this far back at most (a lit wall). Where such faces
+// cover this share of the view, the lit band takes the light map as it is drawn.
+constexpr float kFarFaceTop = -1.0f;
+constexpr double kFarFaceShare = 0.5;
 // The light-map quad is drawn over squares of this many window pixels that hold lit objects.
 constexpr int kLightMapCell = 32;
 // Ambient and fades move this much per physics step, and snap once they are this close.
@@ -253,6 +255,9 @@ void GraphicsModule::setUpOpenGl()
     updateViewport();
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, windowWidth, windowHeight);
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    textureUnits = units;
 
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -818,7 +823,10 @@ void GraphicsModule::scenePass()
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, kAlphaCutoff);
+    const bool litInDrawing = beginLightingByMap();
     renderBand(FrameStage::LitBand, [](float depth) { return depth <= kLitBandTop; });
+    if (litInDrawing)
+        endLightingByMap();
     glDisable(GL_ALPHA_TEST);
 
     if (debugDrawEnabled)
@@ -834,8 +842,11 @@ void GraphicsModule::scenePass()
         glPopMatrix();
     }
 
-    observe(FrameStage::LightMapQuad);
-    drawLightMapQuad();
+    if (!litInDrawing)
+    {
+        observe(FrameStage::LightMapQuad);
+        drawLightMapQuad();
+    }
 
     renderBand(FrameStage::MiddleBand, [](float depth) { return depth > kLitBandTop && depth < kGlowPlane; });
 
@@ -923,6 +934,7 @@ void GraphicsModule::renderBand(FrameStage stage, bool (*inBand)(float))
             // The painter stands for the clear: it must write every pixel whatever depth is left there.
             if (i == painter)
                 glDepthFunc(GL_ALWAYS);
+            lightByMapAt(worldObjects[i]->getDepth());
             worldObjects[i]->render();
             if (i == painter)
                 glDepthFunc(GL_LEQUAL);
@@ -1059,6 +1071,86 @@ bool GraphicsModule::lightMapBoxes(std::vector<std::array<int, 4>>& boxes)
     return true;
 }
 
+unsigned GraphicsModule::lightMapInUse()
+{
+    return static_cast<unsigned>(lightMapOffscreen() ? lightFramebuffer->texture() : lightMapTexture);
+}
+
+bool GraphicsModule::farFaceCoversView()
+{
+    const double viewArea = static_cast<double>(visibleRight - visibleLeft) * (visibleTop - visibleBottom);
+    if (!(viewArea > 0))
+        return false;
+    double covered = 0;
+    for (GraphicsObject* object : worldObjects)
+    {
+        const float depth = object->getDepth();
+        if (depth < kLightMapPlane || depth > kFarFaceTop ||
+            (object->type != kGraphicsTransform && object->type != kGraphicsPhysics))
+            continue;
+        auto* polygon = dynamic_cast<GraphicsObjecte*>(object);
+        if (!polygon || !polygon->paintsOpaque() || polygon->parallax() != 1.0f)
+            continue;
+        float b[4];
+        object->getBounds(b[0], b[1], b[2], b[3]);
+        const double width = std::min(b[2], visibleRight) - std::max(b[0], visibleLeft);
+        const double height = std::min(b[3], visibleTop) - std::max(b[1], visibleBottom);
+        if (width > 0 && height > 0)
+            covered += width * height;
+    }
+    return covered >= kFarFaceShare * viewArea;
+}
+
+bool GraphicsModule::beginLightingByMap()
+{
+    if (textureUnits < 2 || !farFaceCoversView())
+        return false;
+    // The second unit multiplies the colour of the first by the light-map texel under the fragment,
+    // and leaves its alpha alone (the map's alpha holds shadow marks). The texel is found from where
+    // the fragment lands on the 1280 by 800 screen, as the whole-window quad would sample it.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, lightMapInUse());
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    // Eye planes are taken through the model-view matrix current when given: the identity, so that
+    // they read the screen position whatever transform an object draws under.
+    glPushMatrix();
+    glLoadIdentity();
+    const GLfloat planeS[4] = {1.0f / kVirtualW, 0, 0, 0};
+    const GLfloat planeT[4] = {0, 1.0f / kVirtualH, 0, 0};
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
+    glTexGenfv(GL_S, GL_EYE_PLANE, planeS);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
+    glTexGenfv(GL_T, GL_EYE_PLANE, planeT);
+    glPopMatrix();
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+    RenderContext& context = renderContext();
+    context.lightMap = lightMapInUse();
+    context.lightMapOn = false;
+    return true;
+}
+
+void GraphicsModule::endLightingByMap()
+{
+    lightByMapAt(kLitBandTop + 1.0f);
+    renderContext().lightMap = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 void GraphicsModule::drawLightMapQuad()
 {
     // Multiplies what is in front of the light-map plane by the light; the background and objects
@@ -1068,8 +1160,7 @@ void GraphicsModule::drawLightMapQuad()
     std::vector<std::array<int, 4>> boxes;
     const bool boxed = lightMapBoxes(boxes);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    TextureManager::getInstance()->bind(
-        static_cast<int>(lightMapOffscreen() ? lightFramebuffer->texture() : lightMapTexture));
+    TextureManager::getInstance()->bind(static_cast<int>(lightMapInUse()));
     updateViewport();
     glDepthFunc(GL_GEQUAL);
     glColor4f(1, 1, 1, 1);

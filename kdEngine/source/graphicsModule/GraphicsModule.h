@@ -131,6 +131,8 @@ public:
     // Draws the light map in the window's corner and copies it out, as on a driver without
     // framebuffer objects, instead of into a texture of its own.
     bool lightMapInWindow = false;
+    // Texture units the driver has; with one, the light map is applied by the quad.
+    int textureUnits = 1;
 
 private:
     GraphicsModule();
@@ -142,6 +144,19 @@ private:
     void drawShadowedLight(LightSource& light, float pixelWidth, float pixelHeight, bool clearMarks);
     void readLights();
     void scenePass();
+    // The light map drawn into, as a texture name.
+    unsigned lightMapInUse();
+    // Opaque far faces in the lit band (a lit wall) cover most of the view.
+    bool farFaceCoversView();
+    // Sets a second texture unit to multiply the lit band by the light map as it is drawn (see
+    // lightByMapAt), in place of the light-map quad, when far faces cover most of the view: the quad
+    // would then cover the whole window. Drawn so, the half-clear edge of a lit object over what lies
+    // behind the plane shows that in its own colour (the quad lights it too), which is why a view
+    // mostly of the unlit world keeps the quad. False, changing nothing, on a driver with one unit or
+    // in such a view. The end undoes it.
+    bool beginLightingByMap();
+    void endLightingByMap();
+    // Multiplies what was drawn in front of the light-map plane by the map, afterwards.
     void drawLightMapQuad();
     // Disjoint window boxes outside which the light-map quad passes its depth test nowhere: they hold
     // every lit-band object in front of the light-map plane. False when the quad is drawn whole.

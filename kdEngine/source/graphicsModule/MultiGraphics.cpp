@@ -1,6 +1,7 @@
 #include "graphicsModule/MultiGraphics.h"
 
 #include "graphicsModule/GraphicsRecordFactory.h"
+#include "graphicsModule/RenderContext.h"
 #include "sceneManager/SceneStream.h"
 
 #include <algorithm>
@@ -27,8 +28,13 @@ void MultiGraphics::render()
 {
     if (hidden)
         return;
+    // A child may stand at a depth of its own, on the other side of the light-map plane.
     for (GraphicsObject* child : children)
+    {
+        lightByMapAt(child->getDepth());
         child->render();
+    }
+    lightByMapAt(getDepth());
 }
 
 void MultiGraphics::drawShadow(const ShadowLight& light)

@@ -2,6 +2,8 @@
 
 #include "graphicsModule/Camera.h"
 
+#include <GL/gl.h>
+
 RenderContext& renderContext()
 {
     static RenderContext context;
@@ -23,6 +25,21 @@ void currentCameraPosition(float& x, float& y)
         x = camera->getX();
         y = camera->getY();
     }
+}
+
+void lightByMapAt(float depth)
+{
+    RenderContext& context = renderContext();
+    const bool on = context.lightMap != 0 && depth >= kLightMapPlane && depth <= kLitBandTop;
+    if (on == context.lightMapOn)
+        return;
+    context.lightMapOn = on;
+    glActiveTexture(GL_TEXTURE1);
+    if (on)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void resetRenderContext()

@@ -4,6 +4,11 @@
 
 class Camera;
 
+// The light map is applied at this z: what lies at or in front of it, up to the lit band's top, is
+// lit by the map; what lies further back keeps its colour.
+constexpr float kLightMapPlane = -2.0f;
+constexpr float kLitBandTop = 1.0f;
+
 // What the graphics module tells the drawables about the frame being drawn: the current camera, the
 // visible world rectangle used for culling, the ambient colour that tints objects in front of the light
 // map, and whether debug lines are drawn. The module refreshes it at the start of every frame; objects
@@ -29,6 +34,11 @@ struct RenderContext
     // Set while the scene pass draws the world under its usual blending: opaque fills may then be
     // drawn without it.
     bool opaqueUnblended = false;
+    // The light-map texture while the scene pass draws the lit band, 0 otherwise: a second texture
+    // unit multiplies every fragment lit by the map as it is drawn, so that no pass over the whole
+    // window has to multiply them afterwards. `lightMapOn` is what that unit is set to now.
+    unsigned lightMap = 0;
+    bool lightMapOn = false;
 };
 
 RenderContext& renderContext();
@@ -37,5 +47,8 @@ RenderContext& renderContext();
 void applyCameraTransform(float parallax);
 // The current camera's position, (0, 0) without a camera.
 void currentCameraPosition(float& x, float& y);
+// Before drawing something at this depth in the lit band: the light map multiplies it or not.
+// Nothing while no light map is given.
+void lightByMapAt(float depth);
 // Back to the values of a fresh start; whoever deletes the camera the context points at calls it.
 void resetRenderContext();
