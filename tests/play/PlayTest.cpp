@@ -1139,21 +1139,6 @@ float PlayTest::seenX(const SceneObject* object) const
     return at ? at->x() : playerAt().x();
 }
 
-std::optional<float> PlayTest::seenTurn(const SceneObject* object) const
-{
-    if (!object || !object->physics || !object->graphics || !graphics || alphaOf(object->graphics) < 0.1f ||
-        alphaOf(graphics->fullScreenOverlay.get()) >= kOpaqueEnoughToHide ||
-        alphaOf(graphics->sceneOverlay.get()) >= kOpaqueEnoughToHide)
-        return std::nullopt;
-    btVector3 low, high;
-    object->physics->body->getAabb(low, high);
-    if (high.x() < graphics->visibleLeft || low.x() > graphics->visibleRight || high.y() < graphics->visibleBottom ||
-        low.y() > graphics->visibleTop)
-        return std::nullopt;
-    const btMatrix3x3& basis = object->physics->body->getWorldTransform().getBasis();
-    return std::atan2(basis[1][0], basis[0][0]);
-}
-
 std::vector<btVector3> PlayTest::seenMarksColouredAs(const SceneObject* thing) const
 {
     std::vector<btVector3> marks;

@@ -185,9 +185,6 @@ public:
     std::optional<btVector3> seen(const SceneObject* object) const;
     // Where the thing is seen across; a failure, and the player's x, when it is not seen.
     float seenX(const SceneObject* object) const;
-    // How far the thing is drawn turned (radians, counter-clockwise), while some of it is drawn in
-    // the view, not under a fade: a long plank's slope shows from any piece of it.
-    std::optional<float> seenTurn(const SceneObject* object) const;
     // The middles of the bodiless marks (plaques, signs) drawn in the thing's own colour that a
     // person sees now: in the view, not under a fade, nothing opaque drawn over them.
     std::vector<btVector3> seenMarksColouredAs(const SceneObject* thing) const;
