@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,17 +53,57 @@ protected:
         return false;
     }
 
-    // One try of it: whether the piece came to rest on that socket's mark.
+    // A save whispered on the way is watched through before the player goes on.
+    int whispersSeen = 0;
+    void waitOutASaveHeard()
+    {
+        if (timesPlayed("whisp.wav") > whispersSeen)
+            waitOutTheSave(whispersSeen, 10);
+        whispersSeen = timesPlayed("whisp.wav");
+    }
+
+    // A socket as a person finds it: its cup lies under the plaque of its piece's colour, where it
+    // was seen (a plaque stays where it is).
+    std::map<int, btVector3> plaquesSeen;
+    std::optional<btVector3> plaqueSeen(int socket)
+    {
+        const std::vector<btVector3> plaques = seenMarksColouredAs(find("SWEET" + std::to_string(socket)));
+        if (!plaques.empty())
+            plaquesSeen[socket] = plaques.front();
+        const auto known = plaquesSeen.find(socket);
+        if (known == plaquesSeen.end())
+            return std::nullopt;
+        return known->second;
+    }
+
+    // Whether a piece seen at `at` sits in the cup under the plaque.
+    static bool seatedUnder(const std::optional<btVector3>& at, const btVector3& plaque)
+    {
+        // A seated piece's middle lies this far under its plaque's.
+        constexpr float kCupUnderPlaque = 39.0f;
+        return at && at->distance(plaque - btVector3(0, kCupUnderPlaque, 0)) < 10.0f;
+    }
+
+    // One try of it: whether the piece came to rest in that socket's cup.
     bool placeIn(int n, int socket)
     {
         SceneObject* piece = find("SWEET" + std::to_string(n));
-        const float mark = where(find("SW" + std::to_string(socket))).x();
         if (!piece)
             return false;
         // Short of touching it, so that a walk that stops late does not push it away; the grab leans in.
         const float side = playerAt().x() < where(piece).x() ? -34.0f : 34.0f;
-        if (!walkOverSeated(where(piece).x() + side) || !grab(piece))
+        if (!walkOverSeated(where(piece).x() + side))
             return false;
+        waitOutASaveHeard();
+        if (!grab(piece))
+            return false;
+        // The shelf lies east of the pieces: carried that way until the plaque comes into sight.
+        if (!plaqueSeen(socket))
+            carryBodyTo(playerAt().x() + 1500, 40.0f, 900, [&] { return plaqueSeen(socket).has_value(); });
+        const std::optional<btVector3> plaque = plaqueSeen(socket);
+        if (!plaque)
+            return false;
+        const float mark = plaque->x();
         // Let go a reaction early, as the piece in the hands comes over its cup: it moves on with
         // the walk until the hand opens, and drops in. A walk on to the mark would end in the cup.
         const auto overTheCup = [&] {
@@ -82,7 +123,7 @@ protected:
         // Let go, it drops and rolls a little: the player sees where it comes to rest.
         frames(30);
         waitUntil([&] { return seen(piece) && speed(piece).length() < 2; }, 240);
-        return where(piece).distance(where(find("SW" + std::to_string(socket)))) < 10.0f;
+        return seatedUnder(seen(piece), *plaque);
     }
 
     // Walks to x and jumps over each piece seen sitting in a socket on the way (other than one
@@ -98,7 +139,8 @@ protected:
                 continue;
             bool seated = false;
             for (int socket = 1; socket <= 4; ++socket)
-                seated = seated || at->distance(where(find("SW" + std::to_string(socket)))) < 10.0f;
+                if (const std::optional<btVector3> plaque = plaqueSeen(socket))
+                    seated = seated || seatedUnder(at, *plaque);
             const float ahead = (at->x() - playerAt().x()) * way;
             if (seated && ahead > 30 && (x - at->x()) * way > 30)
                 over.push_back(at->x());
@@ -175,7 +217,9 @@ protected:
         screenshot("play7_door");
 
         // Over the seated pieces and the second slot, through the door, over the disarmed floor.
-        ASSERT_TRUE(jumpAtEdge(where(find("SW2")).x() - 40, 830)) << state();
+        const std::optional<btVector3> second = plaqueSeen(2);
+        ASSERT_TRUE(second) << state();
+        ASSERT_TRUE(jumpAtEdge(second->x() - 40, 830)) << state();
         // Short of the first ledge, clear of its underside.
         ASSERT_TRUE(walkTo(1470, 900, 3)) << state();
         EXPECT_EQ(health(), 100) << "the sharp floor is harmless now";
@@ -185,6 +229,7 @@ protected:
         for (int tries = 0; tries < 30 && !(onGround() && ledgeUnder() >= kTopLedge); ++tries)
         {
             waitUntil([&] { return onGround(); }, 300);
+            waitOutASaveHeard();
             const int next = ledgeUnder() + 1;
             const bool right = next % 2 == 0;
             if (next == 1)
@@ -206,7 +251,7 @@ protected:
         EXPECT_EQ(timesFired("CH7WYTEL"), 1);
         ASSERT_TRUE(waitUntil([&] { return where(find("ZAMK")).y() < 838; }, 300)) << "the bridge comes down";
         ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") > saves; }, 300));
-        EXPECT_EQ(timesFired("SAVEGAME"), 1);
+        EXPECT_EQ(timesFired("SAVEGAME"), 3) << "the lock room's, the climb's and the bridge's";
         screenshot("play7_bridge");
 
         // Across the bridge and the disarmed strip to the block beside the lift.

@@ -1139,6 +1139,52 @@ float PlayTest::seenX(const SceneObject* object) const
     return at ? at->x() : playerAt().x();
 }
 
+std::vector<btVector3> PlayTest::seenMarksColouredAs(const SceneObject* thing) const
+{
+    std::vector<btVector3> marks;
+    if (!thing || !thing->graphics || !graphics || !SceneManager::exists() ||
+        alphaOf(graphics->fullScreenOverlay.get()) >= kOpaqueEnoughToHide ||
+        alphaOf(graphics->sceneOverlay.get()) >= kOpaqueEnoughToHide)
+        return marks;
+    float r = 0, g = 0, b = 0, a = 0;
+    thing->graphics->getColor(r, g, b, a);
+    constexpr float kSameColour = 0.01f;
+    for (const SceneObject* object : SceneManager::getInstance()->sceneObjects)
+    {
+        if (!object || object->physics || !object->graphics || object == thing)
+            continue;
+        float mr = 0, mg = 0, mb = 0, ma = 0;
+        object->graphics->getColor(mr, mg, mb, ma);
+        if (ma < 0.1f || std::fabs(mr - r) > kSameColour || std::fabs(mg - g) > kSameColour ||
+            std::fabs(mb - b) > kSameColour)
+            continue;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        object->graphics->getBounds(minX, minY, maxX, maxY);
+        const btVector3 at((minX + maxX) / 2, (minY + maxY) / 2, 0);
+        if (at.x() < graphics->visibleLeft || at.x() > graphics->visibleRight || at.y() < graphics->visibleBottom ||
+            at.y() > graphics->visibleTop)
+            continue;
+        // Over it: a veil, or the lit far wall (the bodies that pass before it hide it only a moment).
+        const float depth = object->graphics->getDepth();
+        bool covered = false;
+        for (GraphicsObject* drawn : graphics->worldObjects)
+        {
+            const float over = drawn->getDepth();
+            if (drawn == object->graphics || over <= depth || (over > -1.0f && over <= kVeilBand) ||
+                alphaOf(drawn) < kOpaqueEnoughToHide)
+                continue;
+            float dMinX = 0, dMinY = 0, dMaxX = 0, dMaxY = 0;
+            drawn->getBounds(dMinX, dMinY, dMaxX, dMaxY);
+            if (dMaxX - dMinX > kLargestVeil || dMaxY - dMinY > kLargestVeil)
+                continue;
+            covered = covered || (at.x() >= dMinX && at.x() <= dMaxX && at.y() >= dMinY && at.y() <= dMaxY);
+        }
+        if (!covered)
+            marks.push_back(at);
+    }
+    return marks;
+}
+
 EvilPlayer* PlayTest::enemyInView() const
 {
     EvilPlayer* nearest = nullptr;

@@ -185,6 +185,9 @@ public:
     std::optional<btVector3> seen(const SceneObject* object) const;
     // Where the thing is seen across; a failure, and the player's x, when it is not seen.
     float seenX(const SceneObject* object) const;
+    // The middles of the bodiless marks (plaques, signs) drawn in the thing's own colour that a
+    // person sees now: in the view, not under a fade, nothing opaque drawn over them.
+    std::vector<btVector3> seenMarksColouredAs(const SceneObject* thing) const;
     // The enemy a person sees nearest the player across, or none.
     EvilPlayer* enemyInView() const;
     // The x of the nearest enemy a person sees, or a far one when none is seen.
