@@ -70,7 +70,7 @@ constexpr double kHurtHueApart = 30;
 constexpr double kHurtSaturation = 0.3;
 // The chapters whose far wall takes the lamps' light and the bodies' shadows, where whatever hurts is
 // made to stand out; a chapter left out keeps its wall behind the light map, in one tone.
-const std::set<int> kWallTakesLight = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+const std::set<int> kWallTakesLight = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 // Chapter 4's lamp, held over the player's head at the dark gates, lifts the wall within this many
 // units of it by kLampRise over the ambient-lit wall.
 constexpr double kCarriedLampReach = 100;
