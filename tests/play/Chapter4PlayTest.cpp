@@ -403,7 +403,12 @@ void ChapterFourPlay::playByTheControls()
     // The secret: west over the cauldron's wall and the cradle, and a crawl in under the west wall.
     ASSERT_TRUE(jumpAtEdge(playerAt().x() - 1, -2330)) << state();
     ASSERT_TRUE(walkTo(-2540, 600, 3)) << state();
+    // On the floor short of the wall the game saves; the crawl waits until the flashes are over,
+    // as a crawl frozen by them would be taken for one stopped at the nook's end.
+    const int whispers = timesPlayed("whisp.wav");
     ASSERT_TRUE(jumpAtEdge(-2545, -2700)) << state();
+    ASSERT_TRUE(walkTo(-2730, 600, 3)) << state();
+    ASSERT_TRUE(waitOutTheSave(whispers, 120)) << state() << "; saves heard " << timesPlayed("whisp.wav");
     // In as far as the nook goes: the crawl stops at its end.
     pressWhenAble(kKeyLeft);
     int still = 0;
