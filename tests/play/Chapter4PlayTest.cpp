@@ -254,7 +254,13 @@ protected:
         EXPECT_EQ(timesFired("CH4SPAWN"), 1);
         screenshot("play4_hall_enemies");
         // East through the hall in the lamp's light, to its socket.
-        if (!carryTo(1000, 4000) || !carryBodyTo(1060, 0))
+        // Let go as soon as it is seen over the socket: held against it, it jiggled in the hands for
+        // as long as the carry would wait for it to settle.
+        const auto overTheSocket = [&] {
+            const std::optional<btVector3> held = seen(lamp);
+            return held && std::fabs(held->x() - 1060) < 6;
+        };
+        if (!carryTo(1000, 4000) || !carryBodyTo(1060, 0, 900, overTheSocket))
         {
             ADD_FAILURE() << "through the hall: " << state() << " lamp " << at(lamp);
             return false;
