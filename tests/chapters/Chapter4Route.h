@@ -69,8 +69,11 @@ inline void playChapter4(WalkThroughTest& walk)
     EXPECT_NEAR(ChapterTest::positionOf(grenade).y(), -480, 2.0f);
 
     // The stones: the grenade's touch throws both groups and silences the teller.
+    // Set against the first stone's west face, its radius of 8 out, whatever the stone's size.
     SceneObject* first = walk.named("G1");
-    walk.putAt(grenade, ChapterTest::positionOf(first).x() - 27.95f, ChapterTest::positionOf(first).y());
+    btVector3 low, high;
+    first->physics->body->getAabb(low, high);
+    walk.putAt(grenade, low.x() - 7.95f, ChapterTest::positionOf(first).y());
     ASSERT_TRUE(walk.stepUntil([&] { return first->physics->body->getNumConstraintRefs() == 0; }, 30));
     EXPECT_EQ(walk.named("G6")->physics->body->getNumConstraintRefs(), 0);
     EXPECT_TRUE(static_cast<DialogAdd*>(walk.named("GATETEL")->getAddition(DialogAdd::kType))->used);

@@ -120,3 +120,73 @@ TEST_F(Chapter4WalkTest, TheLowerHallHasNoGapBeforeTheClimb)
     EXPECT_GT(positionOf(player()).x(), 2370) << "at the foot of the climb";
     EXPECT_GT(lowest, -480) << "never below the hall's floor";
 }
+
+// The grenade thrown at the stones from where the player stands, at various speeds and heights: the
+// stones it throws lie no higher than a jump climbs (80 % of its 103), wherever they come to rest.
+// Thrown into the hall, they once stood three and four high against the player at the lift's edge,
+// a wall the way east could not climb; how they pile changes with the least difference.
+class Chapter4StonesTest : public Chapter4WalkTest
+{
+protected:
+    struct Throw
+    {
+        float playerX;
+        float above;
+        int wait;
+        btVector3 speed;
+    };
+
+    // The highest top of a thrown stone over the hall's floor, once they have come to rest.
+    float thrownPileHeight(const Throw& t)
+    {
+        settleWalk();
+        SceneObject* plat = named("PLAT");
+        chapter4route::putOn(*this, named("H3"), plat, 23);
+        EXPECT_TRUE(stepUntil([&] { return positionOf(plat).y() < -477; }, 900)) << "the lift sinks";
+        SceneObject* cauldron = named("KOC");
+        chapter4route::putOn(*this, named("GRI"), cauldron, 13.9f);
+        putAt(named("PUI"), positionOf(cauldron).x() - 30, positionOf(cauldron).y() + 13.9f);
+        putAt(named("YEI"), positionOf(cauldron).x() + 30, positionOf(cauldron).y() + 13.9f);
+        EXPECT_TRUE(stepUntil([] { return SceneManager::getInstance()->getObject("GRANADE") != nullptr; }, 30));
+        SceneObject* grenade = SceneManager::getInstance()->getObject("GRANADE");
+        if (!grenade)
+            return 0;
+        stepUntil([] { return !simulationEnabled; }, 200);
+        stepUntil([] { return simulationEnabled; }, 300);
+        putPlayerAt(t.playerX, -472);
+        steps(30 + t.wait);
+        SceneObject* first = named("G1");
+        btVector3 low, high;
+        first->physics->body->getAabb(low, high);
+        putAt(grenade, low.x() - 50, positionOf(first).y() + 8 + t.above);
+        grenade->physics->body->setLinearVelocity(t.speed);
+        EXPECT_TRUE(stepUntil([&] { return first->physics->body->getNumConstraintRefs() == 0; }, 60))
+            << "the grenade throws the stones";
+        steps(900);
+        float top = kFloor;
+        for (const char* name : {"G1", "G2", "G3", "G4", "G6", "G7", "G10", "G11"})
+        {
+            named(name)->physics->body->getAabb(low, high);
+            top = std::max(top, high.y());
+        }
+        return top - kFloor;
+    }
+
+    static constexpr float kFloor = -488;
+};
+
+TEST_F(Chapter4StonesTest, ThrownStonesLieNoHigherThanAJumpClimbs)
+{
+    const Throw throws[] = {
+        {1360, 0, 0, {300, 0, 0}},  {1400, 12, 0, {300, 0, 0}},    {1400, 0, 2, {300, 100, 0}},
+        {1400, 30, 0, {500, 0, 0}}, {1400, 12, 1, {500, -150, 0}}, {1360, 0, 2, {500, 100, 0}},
+    };
+    for (const Throw& t : throws)
+    {
+        SCOPED_TRACE(testing::Message() << "the player at " << t.playerX << ", the grenade " << t.above << " up at ("
+                                        << t.speed.x() << ", " << t.speed.y() << ") after " << t.wait);
+        ASSERT_TRUE(startChapter(4));
+        character()->statistics.armour = 100;
+        EXPECT_LE(thrownPileHeight(t), 0.8f * 103);
+    }
+}

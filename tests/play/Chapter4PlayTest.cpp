@@ -254,7 +254,13 @@ protected:
         EXPECT_EQ(timesFired("CH4SPAWN"), 1);
         screenshot("play4_hall_enemies");
         // East through the hall in the lamp's light, to its socket.
-        if (!carryTo(1000, 4000) || !carryBodyTo(1060, 0))
+        // Let go as soon as it is seen over the socket: held against it, it jiggled in the hands for
+        // as long as the carry would wait for it to settle.
+        const auto overTheSocket = [&] {
+            const std::optional<btVector3> held = seen(lamp);
+            return held && std::fabs(held->x() - 1060) < 6;
+        };
+        if (!carryTo(1000, 4000) || !carryBodyTo(1060, 0, 900, overTheSocket))
         {
             ADD_FAILURE() << "through the hall: " << state() << " lamp " << at(lamp);
             return false;
@@ -403,7 +409,12 @@ void ChapterFourPlay::playByTheControls()
     // The secret: west over the cauldron's wall and the cradle, and a crawl in under the west wall.
     ASSERT_TRUE(jumpAtEdge(playerAt().x() - 1, -2330)) << state();
     ASSERT_TRUE(walkTo(-2540, 600, 3)) << state();
+    // On the floor short of the wall the game saves; the crawl waits until the flashes are over,
+    // as a crawl frozen by them would be taken for one stopped at the nook's end.
+    const int whispers = timesPlayed("whisp.wav");
     ASSERT_TRUE(jumpAtEdge(-2545, -2700)) << state();
+    ASSERT_TRUE(walkTo(-2730, 600, 3)) << state();
+    ASSERT_TRUE(waitOutTheSave(whispers, 120)) << state() << "; saves heard " << timesPlayed("whisp.wav");
     // In as far as the nook goes: the crawl stops at its end.
     pressWhenAble(kKeyLeft);
     int still = 0;

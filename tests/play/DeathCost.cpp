@@ -11,8 +11,8 @@ const std::map<int, std::string>& DeathCost::pendingChapters()
     static const std::map<int, std::string> pending = {
         {3, "at a person's pace the climb to the tone room, the tone room with the secret and the corridor, and the "
             "plates room with the second circuit each take some 75 to 115 s between saves"},
-        {4, "the brew and the blast, and the walk over the thrown stones and the climb to the lock room, each take "
-            "some 3800 to 3900 steps between saves; a save on the pile stops a person mid-jump"},
+        {4, "in the whole game's run the save short of the lamp's socket is some 4400 steps from the chapter's end "
+            "(under 2000 in the chapter's own route): the lamp is long in being set in its socket"},
         {9, "the colour room holds the player some 100 s, and a save must wait for a place first reached late in it"},
     };
     return pending;
