@@ -9,8 +9,8 @@
 const std::map<int, std::string>& DeathCost::pendingChapters()
 {
     static const std::map<int, std::string> pending = {
-        {3, "at a person's pace the climb to the tone room, the tone room with the secret and the corridor, and the "
-            "plates room with the second circuit each take some 75 to 115 s between saves"},
+        {3, "at a person's pace the plates room, from the save past the plates to the one past the slab, takes some "
+            "3900 steps: the slab sinks slowly and its save must wait until it is out of the way"},
         {4, "the brew and the blast, and the walk over the thrown stones and the climb to the lock room, each take "
             "some 3800 to 3900 steps between saves; a save on the pile stops a person mid-jump"},
         {7, "the lock room and the dark climb to the second switch take some 70 s with no lamp for a save"},
