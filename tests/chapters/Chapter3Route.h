@@ -54,6 +54,9 @@ inline void playChapter3(WalkThroughTest& walk)
     EXPECT_EQ(levelState[0], 5);
     EXPECT_EQ(walk.named("DROP")->physics->body->getNumConstraintRefs(), 0);
     EXPECT_TRUE(static_cast<ObscuredAdd*>(walk.named("OBSCUR")->getAddition(ObscuredAdd::kType))->touched);
+    // DROP lands on the save under it; the world stands still through the white flashes.
+    ASSERT_TRUE(walk.stepUntil([&] { return walk.hasPlayed("whisp.wav"); }, 120));
+    walk.steps(160);
     playTones({3, 1, 4, 5, 1, 4, 5, 5});
     EXPECT_EQ(levelState[0], 13);
     SceneObject* endGate = walk.named("GATEND");

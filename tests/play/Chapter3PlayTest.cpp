@@ -99,8 +99,12 @@ void ChapterThreePlay::playByTheControls()
     ASSERT_NE(crate, nullptr);
 
     // East: the gate drops behind the player; over the block that holds it, to the crate.
-    ASSERT_TRUE(walkTo(200)) << state();
-    ASSERT_TRUE(jumpAtEdge(235, 440)) << state();
+    ASSERT_TRUE(walkTo(-150)) << state();
+    // At the block that holds the gate down, the gate's foot is in sight: whoever knocks the block
+    // off sees the gate go up.
+    EXPECT_TRUE(inView(btVector3(-350, -10, 0))) << "the gate from the block: " << state();
+    ASSERT_TRUE(jumpAtEdge(-127, 78)) << state();
+    ASSERT_TRUE(walkUntilSeen(crate, 440)) << state();
     ASSERT_TRUE(walkTo(seenX(crate) - 27, 600, 2)) << state();
     ASSERT_TRUE(grab(crate)) << state();
     // Carried high over the switch's rim and let go once it hangs over the switch's middle.
@@ -130,6 +134,11 @@ void ChapterThreePlay::playByTheControls()
     }
     ASSERT_TRUE(walkTo(1700)) << state();
     screenshot("play3_tones");
+    // The way in passes under the veil: only the first melody lifts it.
+    auto* veil = static_cast<ObscuredAdd*>(find("OBSCUR")->getAddition(ObscuredAdd::kType));
+    ASSERT_NE(veil, nullptr);
+    EXPECT_FALSE(veil->touched) << "the veil is lifted by walking in";
+    EXPECT_EQ(alphaOf(find("OBSCUR")), 1.0f);
 
     // The first melody, 1 3 5 2 4, as the hint plays it: plates at 1850 + 80 (n - 1), the gaps
     // between them at 1890, 1970, 2050 and 2130.
@@ -145,10 +154,13 @@ void ChapterThreePlay::playByTheControls()
     ASSERT_NO_FATAL_FAILURE(play({2010}, 3));
     ASSERT_NO_FATAL_FAILURE(play({2170}, 5));
     ASSERT_NO_FATAL_FAILURE(play({2050, 1930}, 2));
+    const int whispers = timesPlayed("whisp.wav");
     ASSERT_NO_FATAL_FAILURE(play({2090}, 4));
     EXPECT_EQ(levelState[0], 5);
     EXPECT_EQ(find("DROP")->physics->body->getNumConstraintRefs(), 0) << "DROP fell";
-    frames(60);
+    EXPECT_TRUE(veil->touched) << "the first melody lifts the veil";
+    // The weight lands, and the game is saved.
+    ASSERT_TRUE(waitOutTheSave(whispers, 200)) << state();
     screenshot("play3_veil");
 
     // The second melody, 3 1 4 5 1 4 5 5, read behind the lifted veil; it opens the end gate.
@@ -232,7 +244,10 @@ void ChapterThreePlay::playByTheControls()
     ASSERT_TRUE(carryBodyTo(-900, 10)) << state();
     drop();
     frames(20);
+    // Down past the plates to the second crate, where the game is saved.
+    int heard = timesPlayed("whisp.wav");
     ASSERT_TRUE(jumpAtEdge(seenX(first) + 40, -1150)) << state();
+    ASSERT_TRUE(waitOutTheSave(heard, 120)) << state();
     // A crate the jump knocked off its plate is carried back onto it from this side. One whose middle
     // still lies over the plate's width presses it and is left be: carrying it would take it off.
     for (int i = 0; i < 2 && std::fabs(seenX(first) + 900) > 20; ++i)
@@ -260,7 +275,14 @@ void ChapterThreePlay::playByTheControls()
     // look, and waits for it there.
     frames(60);
     ASSERT_TRUE(walkUntilSeen(slab, -1400)) << state();
-    EXPECT_TRUE(waitUntil([&] { return !seen(slab); }, 1800)) << "the slab sinks out of sight: " << where(slab).y();
+    EXPECT_TRUE(waitUntil([&] { return !seen(slab); }, 1800))
+        << "the slab sinks out of sight: " << where(slab).y() << "; crates at " << where(first).x() << ", "
+        << where(second).x() << "; plates pressed " << find("WCI1")->hasContact() << find("WCI2")->hasContact()
+        << find("WCI3")->hasContact();
+    // Past the slab, by the socket, the game is saved.
+    heard = timesPlayed("whisp.wav");
+    ASSERT_TRUE(walkTo(-1650)) << state();
+    ASSERT_TRUE(waitOutTheSave(heard, 300)) << state();
     ASSERT_TRUE(walkTo(-1650)) << state();
     // Three hops on the socket, each a charge its lamp shows.
     for (int i = 0; i < 3; ++i)
