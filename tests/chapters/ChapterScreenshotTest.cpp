@@ -161,7 +161,7 @@ const std::vector<ChapterPictures>& chapterTable()
           {"hint", "DAM", -80, 40, {}, {}},
           {"save", "@SAVEGAME", -40, 40, {}, {}},
           {"wall", "STR", -80, 20, {"STR"}, {}},
-          {"ball", "KULW", -80, 40, {"KULW"}, {}},
+          {"ball", "KULW", -80, 40, {"KULW", "TOCZ"}, {{"TOCZ", "KULW"}}},
           {"end light", "ENDLIG", -80, 40, {}, {}},
           {"end", "@CH6END", -220, 40, {}, {}}}},
         {7,
