@@ -116,21 +116,25 @@ TEST_F(Chapter7WalkThroughTest, APieceLetGoOnTheMovePastAnEndCupStaysOnTheShelf)
     }
 }
 
-// The opening tip gives way to how the hands take hold, with the pieces in sight, and that clears
-// in its turn: one who begins here from the chapter list learns that a piece must be touched.
+// The opening tip gives way to how the hands take hold, then to how the balls are taken and what
+// a seated one shows, each long enough to read, and the last clears in its turn: one who begins
+// here from the chapter list learns that a piece must be touched from the side.
 TEST_F(Chapter7WalkThroughTest, TheOpeningTipIsFollowedByHowToTakeHold)
 {
     startWalk(7, registerChapter7Callbacks, {});
     steps(2);
     EXPECT_EQ(tipShown(), getText(210));
     ASSERT_TRUE(stepUntil([&] { return tipShown() != getText(210); }, 400));
-    EXPECT_EQ(tipShown(), getText(18));
-    int shown = 0;
-    while (tipShown() == getText(18) && shown < 1000)
+    for (int text : {18, 444, 445})
     {
-        steps(1);
-        ++shown;
+        EXPECT_EQ(tipShown(), getText(text));
+        int shown = 0;
+        while (tipShown() == getText(text) && shown < 1000)
+        {
+            steps(1);
+            ++shown;
+        }
+        EXPECT_GE(shown, 300) << "text " << text << " long enough to read";
     }
-    EXPECT_GE(shown, 300) << "long enough to read";
     EXPECT_EQ(tipShown(), "") << "then the picture is clear";
 }

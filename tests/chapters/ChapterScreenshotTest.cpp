@@ -163,7 +163,7 @@ const std::vector<ChapterPictures>& chapterTable()
           {"hint", "DAM", -80, 40, {}, {}},
           {"save", "@SAVEGAME", -40, 40, {}, {}},
           {"wall", "STR", -80, 20, {"STR"}, {}},
-          {"ball", "KULW", -80, 40, {"KULW"}, {}},
+          {"ball", "KULW", -80, 40, {"KULW", "TOCZ"}, {{"TOCZ", "KULW"}}},
           {"end light", "ENDLIG", -80, 40, {}, {}},
           {"end", "@CH6END", -220, 40, {}, {}}}},
         {7,
@@ -788,6 +788,54 @@ protected:
                                           << " in the ambient light alone";
     }
 
+    // Each socket's dot is what tells a person the switch under it is pressed: its middle shows while
+    // the socket is empty or its piece is held just beyond the lock's reach, and is hidden under a
+    // piece the lock counts as seated.
+    void checkSeatDots()
+    {
+        struct Case
+        {
+            int socket;
+            bool moved;    // false: left where it lies
+            float dy;      // held this far over its switch
+            bool pressed;
+        };
+        // Seated; held just within the lock's reach; held over the cup just beyond it; far off.
+        const Case cases[] = {{1, true, 0, true}, {2, true, 9, true}, {3, true, 14, false}, {4, false, 0, false}};
+        putPlayerAt(300, floorUnder(300, 40) + kStandHeight);
+        for (int i = 0; i < kSettleFrames; ++i)
+        {
+            for (const Case& c : cases)
+                if (c.moved)
+                {
+                    const btVector3 at = positionOf(named("SW" + std::to_string(c.socket)));
+                    putAt(named("SWEET" + std::to_string(c.socket)), at.x(), at.y() + c.dy);
+                }
+            steps(2);
+            graphics->update();
+        }
+        graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
+        graphics->update();
+        graphics->beforeSwap = nullptr;
+        shot.save("chapter07_seat_dots");
+        const PictureMeasure picture(shot, *graphics);
+        for (const Case& c : cases)
+        {
+            const std::string switchName = "SW" + std::to_string(c.socket);
+            const float apart = positionOf(named(switchName)).distance(positionOf(named("SWEET" + std::to_string(c.socket))));
+            ASSERT_EQ(apart < 10.0f, c.pressed) << switchName << " with its piece " << apart << " from it";
+            double sx, sy;
+            picture.toScreen(positionOf(named(switchName)).x(), positionOf(named(switchName)).y(), sx, sy);
+            const PictureMeasure::Rect dot{static_cast<int>(sx) - 1, static_cast<int>(sy) - 1, static_cast<int>(sx) + 1,
+                                           static_cast<int>(sy) + 1};
+            const double luma = picture.meanColour(dot).luma();
+            if (c.pressed)
+                EXPECT_LT(luma, 170) << switchName << ": its dot shows under a seated piece";
+            else
+                EXPECT_GT(luma, 200) << switchName << ": its dot is hidden though the switch is not pressed";
+        }
+    }
+
     float startX = 0, startY = 0;
     bool litWall = false;
     Screenshot shot, darkShot, ambientShot;
@@ -816,6 +864,8 @@ TEST_P(ChapterScreenshotTest, EveryPlaceShowsThePlayerTheWayAndThePuzzle)
     std::printf("%s", table.str().c_str());
     if (pictures.chapter == 4 && player())
         checkCarriedLamp("LIGHTB", "GATES", -80);
+    if (pictures.chapter == 7 && player())
+        checkSeatDots();
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterScreenshotTest, testing::Range(0, 15),
