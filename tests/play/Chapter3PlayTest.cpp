@@ -271,9 +271,12 @@ void ChapterThreePlay::playByTheControls()
     // turn back and forth there under the reaction's lag until its time ran out.
     ASSERT_TRUE(walkTo(-1100, 300, 12)) << state();
     SceneObject* slab = find("BLEND");
-    // The slab sinks out at the room's west end: the player stands on the plate a moment, goes to
-    // look, and waits for it there.
+    // The slab sinks out at the room's west end: the player stands on the plate a moment, goes west
+    // to look, where the game is saved, and waits for it there.
     frames(60);
+    heard = timesPlayed("whisp.wav");
+    ASSERT_TRUE(walkTo(-1345)) << state();
+    ASSERT_TRUE(waitOutTheSave(heard, 120)) << state();
     ASSERT_TRUE(walkUntilSeen(slab, -1400)) << state();
     EXPECT_TRUE(waitUntil([&] { return !seen(slab); }, 1800))
         << "the slab sinks out of sight: " << where(slab).y() << "; crates at " << where(first).x() << ", "
