@@ -1106,20 +1106,8 @@ std::optional<btVector3> PlayTest::seen(const SceneObject* object) const
     if (at.x() < graphics->visibleLeft || at.x() > graphics->visibleRight || at.y() < graphics->visibleBottom ||
         at.y() > graphics->visibleTop)
         return std::nullopt;
-    const float depth = object->graphics->getDepth();
-    for (GraphicsObject* drawn : graphics->worldObjects)
-    {
-        if (drawn == object->graphics || drawn->getDepth() <= kVeilBand || drawn->getDepth() <= depth ||
-            alphaOf(drawn) < kOpaqueEnoughToHide)
-            continue;
-        float minX = 0, minY = 0, maxX = 0, maxY = 0;
-        drawn->getBounds(minX, minY, maxX, maxY);
-        // What has no bounds of its own (the bursts' particles) is no veil.
-        if (maxX - minX > kLargestVeil || maxY - minY > kLargestVeil)
-            continue;
-        if (at.x() >= minX && at.x() <= maxX && at.y() >= minY && at.y() <= maxY)
-            return std::nullopt;
-    }
+    if (drawnOver(object->graphics, at, false))
+        return std::nullopt;
     if (object->kind == SceneObject::kKindEvilPlayer)
     {
         const auto* enemy = static_cast<const EvilPlayer*>(object);
@@ -1137,6 +1125,26 @@ float PlayTest::seenX(const SceneObject* object) const
     if (!at)
         ADD_FAILURE() << labelOf(object) << " is out of sight: " << state();
     return at ? at->x() : playerAt().x();
+}
+
+bool PlayTest::drawnOver(GraphicsObject* own, const btVector3& at, bool wallHides) const
+{
+    const float depth = own->getDepth();
+    for (GraphicsObject* drawn : graphics->worldObjects)
+    {
+        const float over = drawn->getDepth();
+        const bool hides = over > kVeilBand || (wallHides && over <= -1.0f);
+        if (drawn == own || over <= depth || !hides || alphaOf(drawn) < kOpaqueEnoughToHide)
+            continue;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        drawn->getBounds(minX, minY, maxX, maxY);
+        // What has no bounds of its own (the bursts' particles) is no veil.
+        if (maxX - minX > kLargestVeil || maxY - minY > kLargestVeil)
+            continue;
+        if (at.x() >= minX && at.x() <= maxX && at.y() >= minY && at.y() <= maxY)
+            return true;
+    }
+    return false;
 }
 
 std::vector<btVector3> PlayTest::seenMarksColouredAs(const SceneObject* thing) const
@@ -1165,21 +1173,7 @@ std::vector<btVector3> PlayTest::seenMarksColouredAs(const SceneObject* thing) c
             at.y() > graphics->visibleTop)
             continue;
         // Over it: a veil, or the lit far wall (the bodies that pass before it hide it only a moment).
-        const float depth = object->graphics->getDepth();
-        bool covered = false;
-        for (GraphicsObject* drawn : graphics->worldObjects)
-        {
-            const float over = drawn->getDepth();
-            if (drawn == object->graphics || over <= depth || (over > -1.0f && over <= kVeilBand) ||
-                alphaOf(drawn) < kOpaqueEnoughToHide)
-                continue;
-            float dMinX = 0, dMinY = 0, dMaxX = 0, dMaxY = 0;
-            drawn->getBounds(dMinX, dMinY, dMaxX, dMaxY);
-            if (dMaxX - dMinX > kLargestVeil || dMaxY - dMinY > kLargestVeil)
-                continue;
-            covered = covered || (at.x() >= dMinX && at.x() <= dMaxX && at.y() >= dMinY && at.y() <= dMaxY);
-        }
-        if (!covered)
+        if (!drawnOver(object->graphics, at, true))
             marks.push_back(at);
     }
     return marks;

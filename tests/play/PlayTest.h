@@ -18,6 +18,7 @@
 
 class EvilPlayer;
 class GraphicsModule;
+class GraphicsObject;
 class Hands;
 class InputFrame;
 class InputModule;
@@ -274,6 +275,9 @@ protected:
         "ISAVEGAME"};
 
 private:
+    // Whether something opaque drawn over `at`, in front of `own`, hides it: a veil, and with
+    // `wallHides` also the lit far wall.
+    bool drawnOver(GraphicsObject* own, const btVector3& at, bool wallHides) const;
     // What the game did, shared by the fixtures that play it in turn: the watched words and the
     // sound recorder write here, never into a fixture that may be gone.
     struct Logs
