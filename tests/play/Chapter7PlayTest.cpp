@@ -190,6 +190,29 @@ protected:
         return std::clamp(static_cast<int>(std::lround((feet - 80.0f) / 64.0f)) + 1, 0, kTopLedge);
     }
 
+    // Onto the middle of a ledge (or the floor before the first) a step at a time, each judged
+    // once the player is seen to stand: a walk there turns back and forth over its mark, as the
+    // hand's change reaches the game a reaction late and a walk covers more than a ledge's half by
+    // then. Anywhere within kMiddle of x the jump up and across clears the ledges overhead, and the
+    // shortest tap moves less than that window is wide, so a tap cannot step over it.
+    static constexpr float kMiddle = 10.0f;
+    bool stepToTheMiddle(float x)
+    {
+        for (int step = 0; step < 10 && player(); ++step)
+        {
+            waitUntil([&] { return onGround() && std::fabs(speed(player()).x()) < 2; }, 120);
+            const float off = x - playerAt().x();
+            if (std::fabs(off) <= kMiddle)
+                return true;
+            // Far off, a walk brings the player near; near, a short tap at a time.
+            if (std::fabs(off) > 3 * kMiddle)
+                walkTo(x, 300, kMiddle);
+            else
+                tap(off > 0 ? kKeyRight : kKeyLeft, PlayWindow::PersonsPace::kShortestHold);
+        }
+        return false;
+    }
+
     // From the chapter list through the lock, up to the bridge's switch and over the bridge to the
     // block beside the lift.
     void fromTheListToTheLift()
@@ -221,7 +244,7 @@ protected:
         ASSERT_TRUE(second) << state();
         ASSERT_TRUE(jumpAtEdge(second->x() - 40, 830)) << state();
         // Short of the first ledge, clear of its underside.
-        ASSERT_TRUE(walkTo(1470, 900, 3)) << state();
+        ASSERT_TRUE(walkTo(1470, 900, kMiddle)) << state();
         EXPECT_EQ(health(), 100) << "the sharp floor is harmless now";
 
         // Up the ledges, each from the middle of the one below (the next lies in the other column, so
@@ -232,17 +255,14 @@ protected:
             waitOutASaveHeard();
             const int next = ledgeUnder() + 1;
             const bool right = next % 2 == 0;
-            if (next == 1)
-                ASSERT_TRUE(walkTo(1470, 900, 3)) << state();
-            else
-                ASSERT_TRUE(walkTo(right ? 1540 : 1620, 200, 3)) << next << " " << state();
+            ASSERT_TRUE(stepToTheMiddle(next == 1 ? 1470 : right ? 1540 : 1620)) << next << " " << state();
             // Still before the jump, as a person steadies for it.
             frames(15);
             jumpUpThenAcross(next == 1 ? 1535 : right ? 1610 : 1550);
             waitUntil([&] { return onGround(); }, 300);
         }
         ASSERT_EQ(ledgeUnder(), kTopLedge) << state();
-        ASSERT_TRUE(walkTo(1560, 200, 3)) << state();
+        ASSERT_TRUE(stepToTheMiddle(1560)) << state();
         // The switch clicks off, the bridge comes down and the save flashes.
         const int clicks = timesPlayed("switchoff.wav");
         const int saves = timesPlayed("whisp.wav");
