@@ -1099,12 +1099,10 @@ std::optional<btVector3> PlayTest::seen(const SceneObject* object) const
     if (!object || !object->physics || !object->graphics || !graphics ||
         (alphaOf(object->graphics) < 0.1f && !glows(object)))
         return std::nullopt;
-    if (alphaOf(graphics->fullScreenOverlay.get()) >= kOpaqueEnoughToHide ||
-        alphaOf(graphics->sceneOverlay.get()) >= kOpaqueEnoughToHide)
+    if (fadedOut())
         return std::nullopt;
     const btVector3 at = placeOf(object);
-    if (at.x() < graphics->visibleLeft || at.x() > graphics->visibleRight || at.y() < graphics->visibleBottom ||
-        at.y() > graphics->visibleTop)
+    if (!inVisibleRect(at))
         return std::nullopt;
     if (drawnOver(object->graphics, at, false))
         return std::nullopt;
@@ -1125,6 +1123,18 @@ float PlayTest::seenX(const SceneObject* object) const
     if (!at)
         ADD_FAILURE() << labelOf(object) << " is out of sight: " << state();
     return at ? at->x() : playerAt().x();
+}
+
+bool PlayTest::fadedOut() const
+{
+    return alphaOf(graphics->fullScreenOverlay.get()) >= kOpaqueEnoughToHide ||
+           alphaOf(graphics->sceneOverlay.get()) >= kOpaqueEnoughToHide;
+}
+
+bool PlayTest::inVisibleRect(const btVector3& at) const
+{
+    return at.x() >= graphics->visibleLeft && at.x() <= graphics->visibleRight && at.y() >= graphics->visibleBottom &&
+           at.y() <= graphics->visibleTop;
 }
 
 bool PlayTest::drawnOver(GraphicsObject* own, const btVector3& at, bool wallHides) const
@@ -1150,9 +1160,7 @@ bool PlayTest::drawnOver(GraphicsObject* own, const btVector3& at, bool wallHide
 std::vector<btVector3> PlayTest::seenMarksColouredAs(const SceneObject* thing) const
 {
     std::vector<btVector3> marks;
-    if (!thing || !thing->graphics || !graphics || !SceneManager::exists() ||
-        alphaOf(graphics->fullScreenOverlay.get()) >= kOpaqueEnoughToHide ||
-        alphaOf(graphics->sceneOverlay.get()) >= kOpaqueEnoughToHide)
+    if (!thing || !thing->graphics || !graphics || !SceneManager::exists() || fadedOut())
         return marks;
     float r = 0, g = 0, b = 0, a = 0;
     thing->graphics->getColor(r, g, b, a);
@@ -1169,8 +1177,7 @@ std::vector<btVector3> PlayTest::seenMarksColouredAs(const SceneObject* thing) c
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         object->graphics->getBounds(minX, minY, maxX, maxY);
         const btVector3 at((minX + maxX) / 2, (minY + maxY) / 2, 0);
-        if (at.x() < graphics->visibleLeft || at.x() > graphics->visibleRight || at.y() < graphics->visibleBottom ||
-            at.y() > graphics->visibleTop)
+        if (!inVisibleRect(at))
             continue;
         // Over it: a veil, or the lit far wall (the bodies that pass before it hide it only a moment).
         if (!drawnOver(object->graphics, at, true))

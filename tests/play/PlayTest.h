@@ -278,6 +278,10 @@ private:
     // Whether something opaque drawn over `at`, in front of `own`, hides it: a veil, and with
     // `wallHides` also the lit far wall.
     bool drawnOver(GraphicsObject* own, const btVector3& at, bool wallHides) const;
+    // Whether a fade over the whole picture or the scene hides everything in it.
+    bool fadedOut() const;
+    // Whether `at` lies in the part of the world the view shows.
+    bool inVisibleRect(const btVector3& at) const;
     // What the game did, shared by the fixtures that play it in turn: the watched words and the
     // sound recorder write here, never into a fixture that may be gone.
     struct Logs
