@@ -153,8 +153,6 @@ protected:
     // The lift's deck, seen coming down past this, is jumped onto a reaction later, the jump asked
     // a hand's delay before it reaches the game.
     static constexpr float kJumpWhenDeckPasses = 117;
-    // From the whisper of a save until its white flashes are over and the world moves again.
-    static constexpr int kSaveFlashes = 150;
     static constexpr float kPlateTop = 404;
     // The view follows the player for about this long after it stops.
     static constexpr int kViewSettles = 60;
@@ -222,8 +220,8 @@ void ChapterTenPlay::playByTheControls()
     EXPECT_TRUE(plate->hasContact()) << "the fellows stayed on the plate";
 
     // The save past the gates, heard, and its flashes over.
-    ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") == whisps + 1; }, 100)) << state();
-    frames(kSaveFlashes);
+    ASSERT_TRUE(waitOutTheSave(whisps, 100)) << state();
+    EXPECT_EQ(timesPlayed("whisp.wav"), whisps + 1);
     EXPECT_EQ(timesFired("ISAVEGAME"), saves + 1);
     ASSERT_TRUE(simulationEnabled);
     ASSERT_TRUE(jumpAtEdge(1790, 1900)) << state();
