@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -34,6 +35,8 @@ enum class Pace
 
 struct Stretch
 {
+    // A name for the test's, and what the road is.
+    const char* id;
     const char* name;
     // Where the ghost is when the player is put beside it, and the state whose arrival ends it.
     const char* from;
@@ -43,11 +46,21 @@ struct Stretch
 
 // The roads both walks go along, each from where the player comes to it behind the glow.
 constexpr Stretch kStretches[] = {
-    {"first walk's start, over the hollow and up its steps", "GHOST1", "GHOST4", 300, 15.5f},
-    {"the bottom road", "GHOST18", "GHOST22", 3800, -874.5f},
-    {"the second road to the wall", "GHOST1", "GHOST100", 6900, -524.5f},
-    {"past the pit to the way out", "GHOST13a", "GHOST15", 10300, -394.5f},
+    {"FirstWalkStart", "first walk's start, over the hollow and up its steps", "GHOST1", "GHOST4", 300, 15.5f},
+    {"BottomRoad", "the bottom road", "GHOST18", "GHOST22", 3800, -874.5f},
+    {"SecondRoad", "the second road to the wall", "GHOST1", "GHOST100", 6900, -524.5f},
+    {"PastThePit", "past the pit to the way out", "GHOST13a", "GHOST15", 10300, -394.5f},
 };
+
+void PrintTo(const Stretch& stretch, std::ostream* out)
+{
+    *out << stretch.id;
+}
+
+void PrintTo(Pace pace, std::ostream* out)
+{
+    *out << (pace == Pace::FullSpeed ? "FullSpeed" : "ShortSteps");
+}
 
 class Chapter6GlowWalkTest : public WalkThroughTest
 {
@@ -180,5 +193,9 @@ TEST_P(Chapter6GlowWalk, APersonsPaceKeepsThePlayerInTheGlow)
 
 INSTANTIATE_TEST_SUITE_P(Roads, Chapter6GlowWalk,
                          ::testing::Combine(::testing::ValuesIn(kStretches),
-                                            ::testing::Values(Pace::FullSpeed, Pace::ShortSteps)));
+                                            ::testing::Values(Pace::FullSpeed, Pace::ShortSteps)),
+                         [](const ::testing::TestParamInfo<std::tuple<Stretch, Pace>>& info) {
+                             return std::string(std::get<0>(info.param).id) +
+                                    (std::get<1>(info.param) == Pace::FullSpeed ? "AtFullSpeed" : "InShortSteps");
+                         });
 } // namespace
