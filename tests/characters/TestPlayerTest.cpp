@@ -3,6 +3,8 @@
 #include "characters/CharacterTestSupport.h"
 
 #include "core/EngineError.h"
+#include "core/Language.h"
+#include "graphicsModule/Text.h"
 #include "graphicsModule/LightReaderAdd.h"
 #include "graphicsModule/MultiGraphics.h"
 #include "sceneManager/RichScene.h"
@@ -118,6 +120,70 @@ TEST_F(TestPlayerTest, SurfacingBreathIsLouderTheLongerTheBreathWasHeld)
             EXPECT_EQ(heard, (std::vector<Heard>{{1, "breath.wav", c.volume}})) << c.stepsUnder;
         EXPECT_EQ(player->underWaterSteps, 0);
     }
+}
+
+// What the player says over its head while under water: the shown line after the steps, and
+// whether it is the air's warning.
+class AirTest : public TestPlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        kept = languageTexts;
+        languageTexts.assign(450, "");
+        languageTexts[446 - 1] = "short of air";
+        languageTexts[447 - 1] = "no air left";
+        TestPlayerTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TestPlayerTest::TearDown();
+        languageTexts = kept;
+    }
+    std::string shown() const { return player->speechText ? player->speechText->text : std::string(); }
+
+    std::vector<std::string> kept;
+};
+
+TEST_F(AirTest, TheAirRunningOutIsSaidOverTheHeadBeforeTheWaterHurts)
+{
+    struct Case
+    {
+        int stepsUnder;
+        std::string shown;
+    };
+    const Case cases[] = {{299, ""}, {300, "short of air"}, {599, "short of air"}, {600, "no air left"},
+                          {659, "no air left"}};
+    for (const Case& c : cases)
+    {
+        TearDown();
+        SetUp();
+        player->waterCounter = 1;
+        steps(c.stepsUnder);
+        EXPECT_EQ(shown(), c.shown) << c.stepsUnder << " steps under";
+        EXPECT_EQ(player->statistics.health, 100) << "the warning comes before any harm";
+    }
+}
+
+TEST_F(AirTest, SurfacingEndsTheWarningAndTheLineItCutIsSaidAgain)
+{
+    player->talk("a line of the chapter", 1000);
+    steps(10);
+    ASSERT_EQ(shown(), "a line of the chapter");
+    player->waterCounter = 1;
+    steps(350);
+    EXPECT_EQ(shown(), "short of air");
+    player->waterCounter = 0;
+    steps(1);
+    EXPECT_EQ(shown(), "a line of the chapter") << "the cut line comes back once there is air";
+    // A short dip says nothing, and the line runs on.
+    player->waterCounter = 1;
+    steps(100);
+    player->waterCounter = 0;
+    steps(1);
+    EXPECT_EQ(shown(), "a line of the chapter");
+    steps(1000);
+    EXPECT_EQ(shown(), "");
 }
 
 TEST_F(TestPlayerTest, DarknessFrightensAndLightCalms)

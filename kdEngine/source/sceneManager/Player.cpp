@@ -485,6 +485,14 @@ void Player::talk(const std::string& line, int duration)
     lines.emplace_back(line, duration);
 }
 
+void Player::talkNow(const std::string& line, int duration)
+{
+    if (speechText && textTimer > 0 && speechText->text != idleLine)
+        lines.emplace_front(speechText->text, textTimer);
+    lines.emplace_front(line, duration);
+    textTimer = 0;
+}
+
 void Player::stopTalk()
 {
     lines.clear();

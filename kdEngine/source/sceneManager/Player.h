@@ -82,6 +82,9 @@ public:
     void takeDamage(int amount) { damage(amount); }
     // Queues a line shown over the head for `duration` physics steps.
     void talk(const std::string& line, int duration);
+    // Shows the line now, before the queued ones; the line it cuts short comes back after it for
+    // the rest of its time.
+    void talkNow(const std::string& line, int duration);
     void stopTalk();
     // One step of a scripted walk toward the point; setting the target makes every update repeat it.
     void walkTo(const btVector3& point);

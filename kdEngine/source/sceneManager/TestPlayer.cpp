@@ -1,11 +1,13 @@
 #include "sceneManager/TestPlayer.h"
 
 #include "core/EngineRandom.h"
+#include "core/Language.h"
 #include "graphicsModule/GraphicsObjecte.h"
 #include "graphicsModule/LightReaderAdd.h"
 #include "graphicsModule/MultiGraphics.h"
 #include "graphicsModule/PhysicsGraphicsObject.h"
 #include "graphicsModule/PolygonData.h"
+#include "graphicsModule/Text.h"
 #include "graphicsModule/TextureManager.h"
 #include "physicsModule/PhysicsObject.h"
 #include "sceneManager/Hands.h"
@@ -55,6 +57,13 @@ constexpr int kGulpsFrom = 400;
 constexpr int kGulpPeriod = 60;
 constexpr int kDrowningFrom = 650;
 constexpr int kDrowningDamage = 30;
+// The air running out is heard as gulps only: the player also says so, once when the breath runs
+// short and once just before the water starts to hurt, each line held until the next is due.
+constexpr int kAirShortAt = 300;
+constexpr int kAirGoneAt = 600;
+constexpr unsigned kAirShortText = 446;
+constexpr unsigned kAirGoneText = 447;
+constexpr int kAirLineSteps = kAirGoneAt - kAirShortAt;
 constexpr int kSilenceBreaths = -100;
 
 constexpr int kLoudest = 128;
@@ -229,6 +238,10 @@ void TestPlayer::takeSurfacingBreath()
             static_cast<int>((underWaterSteps - kSurfacingQuiet) / kSurfacingSpan * static_cast<float>(kLoudest));
         playHere("breath.wav", kManagerOwner, std::max(0, std::min(kSurfacingLoudest, volume)));
     }
+    // Air again: a warning still over the head is over.
+    if (underWaterSteps >= kAirShortAt && speechText &&
+        (speechText->text == getText(kAirShortText) || speechText->text == getText(kAirGoneText)))
+        textTimer = 0;
     underWaterSteps = 0;
 }
 
@@ -239,6 +252,10 @@ void TestPlayer::breatheAndDrown()
         if (SoundManager::exists())
             SoundManager::getInstance()->adjustHeartAndBreath(0, kSilenceBreaths);
         ++underWaterSteps;
+        if (underWaterSteps == kAirShortAt)
+            talkNow(getText(kAirShortText), kAirLineSteps);
+        else if (underWaterSteps == kAirGoneAt)
+            talkNow(getText(kAirGoneText), kAirLineSteps);
     }
     else
         takeSurfacingBreath();
