@@ -7,7 +7,6 @@
 #include "graphicsModule/GraphicsRecords.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "graphicsModule/Letterbox.h"
-#include "graphicsModule/LightAdd.h"
 #include "graphicsModule/LightFramebuffer.h"
 #include "graphicsModule/LightProbe.h"
 #include "graphicsModule/LightSource.h"
@@ -1147,18 +1146,6 @@ void GraphicsModule::splitViewByLight()
             continue;
         if (!std::all_of(b, b + 4, [](float v) { return std::isfinite(v); }))
             return;
-        // A lamp drawn around its texture's coloured disc adds nothing beyond the disc's polygon
-        // (see LightAdd::drawFill), which a circle round the square's centre holds.
-        double radius = -1.0;
-        auto* lamp = dynamic_cast<LightAdd*>(light->lightDrawable());
-        const std::vector<TextureManager::Record>& records = TextureManager::getInstance()->records;
-        const int texture = lamp ? lamp->polygon.textureId : -1;
-        if (lamp && lamp->polygon.modifiers.empty() && texture >= 0 && texture < static_cast<int>(records.size()))
-        {
-            const double corner = records[static_cast<size_t>(texture)].colourReach / std::cos(3.14159265 / 16);
-            if (corner < std::sqrt(2.0))
-                radius = corner * std::max(sx * (b[2] - b[0]), sy * (b[3] - b[1])) / 2 + std::max(marginX, marginY);
-        }
         // The map repeats: at one edge of the view the filter reads texels from the other.
         for (const double dx : {0.0, -static_cast<double>(viewport[2]), static_cast<double>(viewport[2])})
             for (const double dy : {0.0, -static_cast<double>(viewport[3]), static_cast<double>(viewport[3])})
@@ -1167,17 +1154,9 @@ void GraphicsModule::splitViewByLight()
                 const int c1 = std::min(columns - 1, cellOf(ox + sx * b[2] + marginX + dx, columns));
                 const int r0 = std::max(0, cellOf(oy + sy * b[1] - marginY + dy, rows));
                 const int r1 = std::min(rows - 1, cellOf(oy + sy * b[3] + marginY + dy, rows));
-                const double cx = ox + sx * (b[0] + b[2]) / 2 + dx;
-                const double cy = oy + sy * (b[1] + b[3]) / 2 + dy;
                 for (int r = r0; r <= r1; ++r)
                     for (int c = c0; c <= c1; ++c)
-                    {
-                        // The cell's nearest point to the disc's centre.
-                        const double nx = std::clamp(cx, double(c * kLightMapCell), double((c + 1) * kLightMapCell));
-                        const double ny = std::clamp(cy, double(r * kLightMapCell), double((r + 1) * kLightMapCell));
-                        if (radius < 0 || std::hypot(nx - cx, ny - cy) <= radius)
-                            lit[static_cast<size_t>(r) * columns + c] = 1;
-                    }
+                        lit[static_cast<size_t>(r) * columns + c] = 1;
             }
     }
     cellBoxes(lit, columns, rows, 0, area, context.unlitBoxes);
