@@ -4,6 +4,7 @@
 #include "core/EngineError.h"
 #include "core/EngineRandom.h"
 #include "core/Files.h"
+#include "graphicsModule/FreeCamera.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/GraphicsRecords.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
@@ -603,4 +604,57 @@ TEST_F(LightScreenshotTest, BehindALitWallTheSecondUnitLightsAsTheQuadDid)
     EXPECT_GT(at(140, -250).r, kAmbient.r + 40) << "the group's part in front of the plane is not lit";
     expectPixel(210, -250, {204, 51, 51}, "the group's part behind the plane, in its own colour");
     expectPixel(175, 100, {77, 89, 102}, "the backdrop in the gap, in its own colour");
+}
+
+// Where no lamp's square reaches, a lit wall's face is drawn without the light map, multiplied by
+// the ambient as the map holds it; the picture stays the quad's wherever the lamps stand: in the
+// middle of a face mostly dark, at an edge of the view (the map repeats under its filter), nowhere,
+// and with the camera off the window's pixel grid.
+TEST_F(LightScreenshotTest, AWallWhereNoLampReachesLooksAsUnderTheQuad)
+{
+    struct Case
+    {
+        const char* name;
+        float lampX, lampY;
+        float cameraX, cameraY;
+        float ambient;
+    };
+    const Case cases[] = {
+        {"a lamp in the middle", 0, 0, 0, 0, 0.1237f},
+        {"a lamp at the left edge", -600, -120, 0, 0, 0.2f},
+        {"a lamp at the top right corner", 610, 380, 0, 0, 0.05f},
+        {"no lamp in view", 3000, 0, 0, 0, 0.3f},
+        {"the camera between pixels", 150, 90, 13.37f, -7.61f, 0.1237f},
+    };
+    const int units = module->textureUnits;
+    ASSERT_GE(units, 2) << "no second texture unit to light with";
+    const int wall = TextureManager::getInstance()->getTextureId("litwall.tga");
+    const int falloff = TextureManager::getInstance()->getTextureId("light1.tga");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SceneManager::destroy();
+        module->setCamera(new FreeCamera(c.cameraX, c.cameraY, 1.0f));
+        setAmbient(c.ambient);
+        auto* face = new TransformGraphicsObject(
+            makeRectPolygon(900, 600, wall, -1.5f, 1, kTextureTileWorld, 0.9f, 0.85f, 1, 1), 0, 0);
+        face->setCastsShadow(0);
+        face->updateTexcoords();
+        module->addObject(face);
+        addLamp(c.lampX, c.lampY, lampOf(240, 0.9f, 0.7f, 0.4f, 0, true, falloff));
+        addBox(c.lampX + 60, c.lampY - 40, 20, 0.5f);
+        steps(1);
+
+        module->textureUnits = 1;
+        frame();
+        const Screenshot quad = shot;
+        module->textureUnits = units;
+        frame();
+        EXPECT_EQ(shot.colourValuesDiffering(quad, 2), 0);
+        // The dark part of the face is the face's colour under the ambient, not black nor unlit.
+        const Rgb dark = at(c.lampX > 0 ? -500 : 500, c.lampY > 0 ? -300 : 300);
+        EXPECT_GT(dark.b, 0) << "the face far from the lamp is black";
+        EXPECT_LT(dark.b, 255 * c.ambient + 3) << "the face far from the lamp is not under the ambient";
+        module->removeObject(face);
+    }
 }

@@ -55,6 +55,8 @@ constexpr float kAlphaCutoff = 0.05f;
 // cover this share of the view, the lit band takes the light map as it is drawn.
 constexpr float kFarFaceTop = -1.0f;
 constexpr double kFarFaceShare = 0.5;
+// An opaque object in the lit band is drawn apart where no light reaches once it covers this share of the view.
+constexpr double kSplitShare = 0.125;
 // The light-map quad is drawn over squares of this many window pixels that hold lit objects.
 constexpr int kLightMapCell = 32;
 // Ambient and fades move this much per physics step, and snap once they are this close.
@@ -171,6 +173,47 @@ bool isClearPane(GraphicsObject* object)
 template <typename T> bool contains(const std::vector<T*>& list, const T* item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// The boxes (x, y, width, height) of a grid of cells over a window area (x, y, width, height) whose
+// cells hold `value`: runs along each row, a run the same as the one below it joining its box.
+void cellBoxes(const std::vector<char>& cells, int columns, int rows, char value, const int* area,
+               std::vector<std::array<int, 4>>& boxes)
+{
+    std::vector<size_t> open;
+    for (int r = 0; r < rows; ++r)
+    {
+        std::vector<size_t> next;
+        for (int c = 0; c < columns;)
+        {
+            if (cells[static_cast<size_t>(r) * columns + c] != value)
+            {
+                ++c;
+                continue;
+            }
+            const int start = c;
+            while (c < columns && cells[static_cast<size_t>(r) * columns + c] == value)
+                ++c;
+            const int x0 = area[0] + start * kLightMapCell;
+            const int x1 = area[0] + std::min(area[2], c * kLightMapCell);
+            const int y0 = area[1] + r * kLightMapCell;
+            const int y1 = area[1] + std::min(area[3], (r + 1) * kLightMapCell);
+            auto below = std::find_if(open.begin(), open.end(), [&](size_t i) {
+                return boxes[i][0] == x0 && boxes[i][2] == x1 - x0 && boxes[i][1] + boxes[i][3] == y0;
+            });
+            if (below != open.end())
+            {
+                boxes[*below][3] = y1 - boxes[*below][1];
+                next.push_back(*below);
+            }
+            else
+            {
+                boxes.push_back({x0, y0, x1 - x0, y1 - y0});
+                next.push_back(boxes.size() - 1);
+            }
+        }
+        open.swap(next);
+    }
 }
 } // namespace
 
@@ -824,6 +867,8 @@ void GraphicsModule::scenePass()
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, kAlphaCutoff);
     const bool litInDrawing = beginLightingByMap();
+    if (litInDrawing)
+        splitViewByLight();
     renderBand(FrameStage::LitBand, [](float depth) { return depth <= kLitBandTop; });
     if (litInDrawing)
         endLightingByMap();
@@ -927,10 +972,12 @@ void GraphicsModule::renderBand(FrameStage stage, bool (*inBand)(float))
             observe(stage, worldObjects[i]);
             const OpaqueCover::Verdict verdict = cover.verdictAt(i);
             // Only plain polygons surely lie at their depth; groups and the rest are drawn.
-            const bool veiled = worldObjects[i]->getDepth() < veilDepth &&
-                                (worldObjects[i]->type == kGraphicsTransform || worldObjects[i]->type == kGraphicsPhysics);
+            const bool veiled =
+                worldObjects[i]->getDepth() < veilDepth &&
+                (worldObjects[i]->type == kGraphicsTransform || worldObjects[i]->type == kGraphicsPhysics);
             context.hidden = veiled || verdict == OpaqueCover::kHidden;
             context.drawBoxes = !veiled && verdict == OpaqueCover::kDrawnInBoxes ? &cover.boxesAt(i) : nullptr;
+            context.splitByLight = !context.hidden && splitsByLight(i);
             // The painter stands for the clear: it must write every pixel whatever depth is left there.
             if (i == painter)
                 glDepthFunc(GL_ALWAYS);
@@ -940,6 +987,7 @@ void GraphicsModule::renderBand(FrameStage stage, bool (*inBand)(float))
                 glDepthFunc(GL_LEQUAL);
             context.hidden = false;
             context.drawBoxes = nullptr;
+            context.splitByLight = false;
         }
     context.opaqueUnblended = false;
 }
@@ -1033,41 +1081,7 @@ bool GraphicsModule::lightMapBoxes(std::vector<std::array<int, 4>>& boxes)
             return false;
         mark(b[0], b[1], b[2], b[3]);
     }
-    // Runs of marked cells along each row, a run the same as the one below it joining its box.
-    std::vector<size_t> open;
-    for (int r = 0; r < rows; ++r)
-    {
-        std::vector<size_t> next;
-        for (int c = 0; c < columns;)
-        {
-            if (!marked[static_cast<size_t>(r) * columns + c])
-            {
-                ++c;
-                continue;
-            }
-            const int start = c;
-            while (c < columns && marked[static_cast<size_t>(r) * columns + c])
-                ++c;
-            const int x0 = viewport[0] + start * kLightMapCell;
-            const int x1 = viewport[0] + std::min(viewport[2], c * kLightMapCell);
-            const int y0 = viewport[1] + r * kLightMapCell;
-            const int y1 = viewport[1] + std::min(viewport[3], (r + 1) * kLightMapCell);
-            auto below = std::find_if(open.begin(), open.end(), [&](size_t i) {
-                return boxes[i][0] == x0 && boxes[i][2] == x1 - x0 && boxes[i][1] + boxes[i][3] == y0;
-            });
-            if (below != open.end())
-            {
-                boxes[*below][3] = y1 - boxes[*below][1];
-                next.push_back(*below);
-            }
-            else
-            {
-                boxes.push_back({x0, y0, x1 - x0, y1 - y0});
-                next.push_back(boxes.size() - 1);
-            }
-        }
-        open.swap(next);
-    }
+    cellBoxes(marked, columns, rows, 1, viewport, boxes);
     return true;
 }
 
@@ -1099,6 +1113,78 @@ bool GraphicsModule::farFaceCoversView()
             covered += width * height;
     }
     return covered >= kFarFaceShare * viewArea;
+}
+
+void GraphicsModule::splitViewByLight()
+{
+    RenderContext& context = renderContext();
+    context.unlitBoxes.clear();
+    context.litBoxes.clear();
+    if (!camera->isUpright() || !(camera->getZoom() > 0.0f) || windowWidth <= 0 || windowHeight <= 0)
+        return;
+    const Letterbox box = Letterbox::fit(windowWidth, windowHeight, windowMode == GLFW2_FULLSCREEN);
+    const int* viewport = box.viewport;
+    const double sx = camera->getZoom() * static_cast<double>(viewport[2]) / kVirtualW;
+    const double sy = camera->getZoom() * static_cast<double>(viewport[3]) / kVirtualH;
+    const double ox = viewport[0] + viewport[2] / 2.0 - sx * camera->getX();
+    const double oy = viewport[1] + viewport[3] / 2.0 - sy * camera->getY();
+    // A fragment's texel is filtered from its neighbours: two light-map texels and a pixel more.
+    const double marginX = 2.0 * viewport[2] / kLightMapSize + 1.0;
+    const double marginY = 2.0 * viewport[3] / kLightMapSize + 1.0;
+    const int area[4] = {0, 0, windowWidth, windowHeight};
+    const int columns = (windowWidth + kLightMapCell - 1) / kLightMapCell;
+    const int rows = (windowHeight + kLightMapCell - 1) / kLightMapCell;
+    std::vector<char> lit(static_cast<size_t>(columns) * rows, 0);
+    const auto cellOf = [](double v, int cells) {
+        return static_cast<int>(std::clamp(std::floor(v / kLightMapCell), -1.0, static_cast<double>(cells)));
+    };
+    for (LightSource* light : lights)
+    {
+        float b[4];
+        light->lightDrawable()->getBounds(b[0], b[1], b[2], b[3]);
+        if (!overlaps(b[0], b[1], b[2], b[3], *this))
+            continue;
+        if (!std::all_of(b, b + 4, [](float v) { return std::isfinite(v); }))
+            return;
+        // The map repeats: at one edge of the view the filter reads texels from the other.
+        for (const double dx : {0.0, -static_cast<double>(viewport[2]), static_cast<double>(viewport[2])})
+            for (const double dy : {0.0, -static_cast<double>(viewport[3]), static_cast<double>(viewport[3])})
+            {
+                const int c0 = std::max(0, cellOf(ox + sx * b[0] - marginX + dx, columns));
+                const int c1 = std::min(columns - 1, cellOf(ox + sx * b[2] + marginX + dx, columns));
+                const int r0 = std::max(0, cellOf(oy + sy * b[1] - marginY + dy, rows));
+                const int r1 = std::min(rows - 1, cellOf(oy + sy * b[3] + marginY + dy, rows));
+                for (int r = r0; r <= r1; ++r)
+                    for (int c = c0; c <= c1; ++c)
+                        lit[static_cast<size_t>(r) * columns + c] = 1;
+            }
+    }
+    cellBoxes(lit, columns, rows, 0, area, context.unlitBoxes);
+    cellBoxes(lit, columns, rows, 1, area, context.litBoxes);
+    // The map is cleared to the ambient colour, which it stores in bytes.
+    for (int i = 0; i < 3; ++i)
+        context.mapAmbient[i] = std::round(std::clamp(ambient[i], 0.0f, 1.0f) * 255.0f) / 255.0f;
+}
+
+bool GraphicsModule::splitsByLight(size_t index)
+{
+    const RenderContext& context = renderContext();
+    GraphicsObject* object = worldObjects[index];
+    const float depth = object->getDepth();
+    if (context.lightMap == 0 || context.unlitBoxes.empty() || depth < kLightMapPlane || depth > kLitBandTop ||
+        cover.verdictAt(index) != OpaqueCover::kDrawn ||
+        (object->type != kGraphicsTransform && object->type != kGraphicsPhysics))
+        return false;
+    auto* polygon = dynamic_cast<GraphicsObjecte*>(object);
+    if (!polygon || !polygon->paintsOpaque() || !polygon->polygon.modifiers.empty())
+        return false;
+    // Each box is a draw of its own: worth it only for what covers much of the view.
+    float b[4];
+    object->getBounds(b[0], b[1], b[2], b[3]);
+    const double width = std::min(b[2], visibleRight) - std::max(b[0], visibleLeft);
+    const double height = std::min(b[3], visibleTop) - std::max(b[1], visibleBottom);
+    const double viewArea = static_cast<double>(visibleRight - visibleLeft) * (visibleTop - visibleBottom);
+    return width > 0 && height > 0 && width * height >= kSplitShare * viewArea;
 }
 
 bool GraphicsModule::beginLightingByMap()
@@ -1144,6 +1230,8 @@ void GraphicsModule::endLightingByMap()
 {
     lightByMapAt(kLitBandTop + 1.0f);
     renderContext().lightMap = 0;
+    renderContext().unlitBoxes.clear();
+    renderContext().litBoxes.clear();
     glActiveTexture(GL_TEXTURE1);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);

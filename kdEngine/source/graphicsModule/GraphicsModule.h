@@ -156,6 +156,12 @@ private:
     // in such a view. The end undoes it.
     bool beginLightingByMap();
     void endLightingByMap();
+    // With the light map applied as drawn: splits the window into boxes no light's square reaches,
+    // where the map holds the ambient colour alone, and the rest (see RenderContext::splitByLight).
+    void splitViewByLight();
+    // Whether the object at this index of the drawing order is drawn so split: an opaque polygon in
+    // front of the light-map plane, not cut by the cover, that covers much of the view.
+    bool splitsByLight(size_t index);
     // Multiplies what was drawn in front of the light-map plane by the map, afterwards.
     void drawLightMapQuad();
     // Disjoint window boxes outside which the light-map quad passes its depth test nowhere: they hold

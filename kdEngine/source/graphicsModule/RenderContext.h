@@ -39,6 +39,14 @@ struct RenderContext
     // window has to multiply them afterwards. `lightMapOn` is what that unit is set to now.
     unsigned lightMap = 0;
     bool lightMapOn = false;
+    // With the light map applied as drawn: the window boxes where no light reaches, so the map holds
+    // the ambient colour alone (`unlitBoxes`, that colour as the map stores it in `mapAmbient`), and
+    // the boxes of the rest. Set around one opaque object's render: it is drawn in the first without
+    // the second texture unit, its colour multiplied by that ambient, and in the second with it.
+    bool splitByLight = false;
+    std::vector<std::array<int, 4>> unlitBoxes;
+    std::vector<std::array<int, 4>> litBoxes;
+    float mapAmbient[3] = {1.0f, 1.0f, 1.0f};
 };
 
 RenderContext& renderContext();
