@@ -164,3 +164,65 @@ TEST_F(Chapter9PlayTest, ABlockLetFallOffTheDoorwayIsFetchedOutOfTheWater)
     character()->flags = 0;
     EXPECT_TRUE(out) << "stuck in the water";
 }
+
+// As a person lays the plank: walks the wheel round until the plank looks near level and lets go,
+// the hand a reaction late, then taps the key toward level, each tap the shortest a hand holds, held
+// longer after one that did not turn it and shorter after one that went past, until it looks level;
+// then jumps straight up off the wheel and over the second post. Either way round it lies within a
+// few degrees in some ten taps at most (the wheel's spin has carried the player against a post, and
+// a tap from there turns it least), and the jump off does not turn it.
+TEST_F(Chapter9PlayTest, APersonLaysThePlankFlatByTapsAndJumpsOffWithoutTurningIt)
+{
+    startWalk(9, +[] {}, {});
+    SceneObject* kolo = named("KOLO");
+    ASSERT_NE(kolo, nullptr);
+    constexpr float kLevel = 1.5708f;
+    constexpr float kLooksNear = 0.17f;  // where a person lets go of the long walk
+    constexpr float kLooksLevel = 0.05f; // a few degrees: what a person takes for level
+    constexpr int kReaction = 12;
+    constexpr int kShortestHold = 5;
+    constexpr int kMostTaps = 10;
+    for (const uint32_t way : {Player::kRight, Player::kLeft})
+    {
+        SCOPED_TRACE(way == Player::kRight ? "walked right" : "walked left");
+        // Upright, as the chapter begins.
+        kolo->physics->body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(800, -5, 0)));
+        putPlayerAt(330, 26);
+        steps(240);
+        // Seen turning: off level by this much, signed toward where walking right turns it.
+        auto off = [&] {
+            const float yaw = chapter9Route::yawOf(kolo);
+            return yaw >= 0 ? yaw - kLevel : yaw + kLevel;
+        };
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                character()->flags = way;
+                return std::fabs(off()) < kLooksNear;
+            },
+            600))
+            << "never turned near level";
+        hold(way, false, kReaction);
+        steps(240);
+        int taps = 0;
+        int tapHold = kShortestHold;
+        for (; taps < kMostTaps && std::fabs(off()) >= kLooksLevel; ++taps)
+        {
+            const float before = off();
+            hold(before < 0 ? Player::kRight : Player::kLeft, false, tapHold);
+            steps(240);
+            // A tap that did not turn it is held longer next time; one that went past, shorter.
+            if (std::fabs(off() - before) < 0.005f)
+                tapHold += 4;
+            else if (off() * before < 0)
+                tapHold = std::max(kShortestHold, tapHold - 2);
+        }
+        EXPECT_LT(std::fabs(off()), kLooksLevel) << "not level after " << taps << " taps";
+        const float laid = chapter9Route::yawOf(kolo);
+        hold(Player::kUp, false, 16);
+        hold(Player::kUp | Player::kRight, false, 30);
+        hold(Player::kRight, false, 30);
+        steps(240);
+        EXPECT_GT(positionOf(player()).x(), 380) << "over the second post";
+        EXPECT_NEAR(chapter9Route::yawOf(kolo), laid, kLooksLevel / 2) << "the jump off turned it";
+    }
+}
