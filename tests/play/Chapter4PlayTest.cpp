@@ -153,15 +153,44 @@ protected:
             waitUntil([this] { return playerAt().x() > kWestWall + 20; }, 400);
             releaseWhenAble(kKeyRight);
         }
+        // The let-go reaches the game a moment after the player is out, at a run: the route sees the
+        // player stop before it walks on, short of the cradle's west lip (x -2661).
+        standStill();
         if (!seen(grenade))
-            walkUntilSeen(grenade, -2400);
+            walkUntilSeen(grenade, -2690);
         for (int attempt = 0; attempt < 3; ++attempt)
         {
-            waitUntil([&] { return speed(grenade).length() < 1; }, 200);
-            if (seen(grenade) && walkTo(seen(grenade)->x() - 23, 600, 2) && grab(grenade))
+            waitUntil([&] { return seen(grenade) && speed(grenade).length() < 1; }, 200);
+            if (seen(grenade) && stepUpTo(seen(grenade)->x() - 23) && grab(grenade))
                 return true;
             drop();
             walkTo(playerAt().x() - 30, 200, 3);
+        }
+        return false;
+    }
+
+    // Until the player is seen standing still on the ground (a moment at most).
+    void standStill()
+    {
+        waitUntil([&] { return onGround() && std::fabs(speed(player()).x()) < 2; }, 120);
+    }
+
+    // Onto x, from the side the player stands on, without running past it into what lies beyond
+    // (the grenade, set off by a knock): a walk that stops short, then short taps, each judged once
+    // the player is seen standing. Whether the player stands within reach of x.
+    bool stepUpTo(float x)
+    {
+        constexpr float kNear = 6;
+        for (int step = 0; step < 12 && player(); ++step)
+        {
+            standStill();
+            const float off = x - playerAt().x();
+            if (std::fabs(off) <= kNear)
+                return true;
+            if (std::fabs(off) > 3 * kNear)
+                walkTo(x - std::copysign(2 * kNear, off), 300, kNear);
+            else
+                tap(off > 0 ? kKeyRight : kKeyLeft, PlayWindow::PersonsPace::kShortestHold);
         }
         return false;
     }
@@ -228,7 +257,9 @@ protected:
         // The lamp, carried low and ahead under the door to the shaft's edge, then overhead off it
         // onto the first ledge and into the shaft's clear middle, down to the corridor.
         const int nookEnemies = enemies();
-        if (!seen(lamp) || !walkTo(seen(lamp)->x() - 24, 300, 3) || !grab(lamp) || !carryBodyTo(3205, 0))
+        // The player comes from the blocks at a run: stopped short of the lamp, it steps up to it, as
+        // a walk into it pushes it away east under the door.
+        if (!seen(lamp) || !stepUpTo(seen(lamp)->x() - 24) || !grab(lamp) || !carryBodyTo(3205, 0))
         {
             ADD_FAILURE() << "the lamp at " << at(lamp) << "; " << state();
             return false;
@@ -254,18 +285,11 @@ protected:
         EXPECT_EQ(timesFired("CH4SPAWN"), 1);
         screenshot("play4_hall_enemies");
         // East through the hall in the lamp's light, to its socket.
-        // Let go as soon as it is seen over the socket: held against it, it jiggled in the hands for
-        // as long as the carry would wait for it to settle.
-        const auto overTheSocket = [&] {
-            const std::optional<btVector3> held = seen(lamp);
-            return held && std::fabs(held->x() - 1060) < 6;
-        };
-        if (!carryTo(1000, 4000) || !carryBodyTo(1060, 0, 900, overTheSocket))
+        if (!carryTo(1000, 4000) || !setInTheSocket(lamp, find("GATES")))
         {
             ADD_FAILURE() << "through the hall: " << state() << " lamp " << at(lamp);
             return false;
         }
-        drop();
         frames(30);
         screenshot("play4_socket");
         if (!waitUntil([&] { return seen(gate) && seen(gate)->y() > -851; }, 1500))
@@ -303,6 +327,48 @@ protected:
         EXPECT_EQ(timesFired("CH4END"), 1);
         EXPECT_EQ(timesFired("CHAPTER5INTRO"), 1);
         return true;
+    }
+
+    // Sets the lamp in hand in its socket as a person does: carried over it and let go once it is
+    // seen there, the player standing (a few short taps bring it there when the walk stops a little
+    // off), and heard taken: the hall's dread plays at once. One that comes to lie beside the socket
+    // is picked up and set again. Whether it was heard taken.
+    bool setInTheSocket(SceneObject* lamp, SceneObject* socket)
+    {
+        // Let go further off, it slides off the plate.
+        constexpr float kOver = 6;
+        const std::optional<btVector3> plate = seen(socket);
+        if (!lamp || !plate)
+            return false;
+        const auto over = [&] {
+            const std::optional<btVector3> now = seen(lamp);
+            return now && std::fabs(now->x() - plate->x()) < kOver;
+        };
+        const int dread = timesPlayed("anxiety6.wav");
+        for (int attempt = 0; attempt < 4 && player(); ++attempt)
+        {
+            if (held() != lamp)
+            {
+                const std::optional<btVector3> lying = seen(lamp);
+                if (!lying || !stepUpTo(lying->x() - 24) || !grab(lamp))
+                    return false;
+            }
+            // The walk lets go of its key as soon as the lamp is seen over the socket: held low
+            // against it, the lamp jiggles in the hands and would never be seen to settle.
+            carryBodyTo(plate->x(), 0, 900, over);
+            for (int step = 0; step < 10 && held() == lamp; ++step)
+            {
+                standStill();
+                const std::optional<btVector3> now = seen(lamp);
+                if (!now || over())
+                    break;
+                tap(now->x() < plate->x() ? kKeyRight : kKeyLeft, PlayWindow::PersonsPace::kShortestHold);
+            }
+            drop();
+            if (waitUntil([&] { return timesPlayed("anxiety6.wav") > dread; }, 60 + PlayWindow::PersonsPace::kReaction))
+                return true;
+        }
+        return false;
     }
 
     std::string at(const SceneObject* object) const
