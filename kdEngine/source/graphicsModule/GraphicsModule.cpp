@@ -215,6 +215,27 @@ void cellBoxes(const std::vector<char>& cells, int columns, int rows, char value
         open.swap(next);
     }
 }
+
+// Where a world point lands in the window: x -> ox + sx * x, y -> oy + sy * y, for an upright camera
+// over the given viewport.
+struct WorldToWindow
+{
+    double sx, sy, ox, oy;
+};
+
+WorldToWindow worldToWindow(Camera& camera, const int* viewport)
+{
+    const double sx = camera.getZoom() * static_cast<double>(viewport[2]) / kVirtualW;
+    const double sy = camera.getZoom() * static_cast<double>(viewport[3]) / kVirtualH;
+    return {sx, sy, viewport[0] + viewport[2] / 2.0 - sx * camera.getX(),
+            viewport[1] + viewport[3] / 2.0 - sy * camera.getY()};
+}
+
+// The cell a window coordinate falls in, -1 and `cells` standing for anything before and after.
+int cellOf(double v, int cells)
+{
+    return static_cast<int>(std::clamp(std::floor(v / kLightMapCell), -1.0, static_cast<double>(cells)));
+}
 } // namespace
 
 GraphicsModule* GraphicsModule::getInstance()
@@ -1021,24 +1042,18 @@ bool GraphicsModule::lightMapBoxes(std::vector<std::array<int, 4>>& boxes)
         return false;
     const Letterbox box = Letterbox::fit(windowWidth, windowHeight, windowMode == GLFW2_FULLSCREEN);
     const int* viewport = box.viewport;
-    const double sx = camera->getZoom() * static_cast<double>(viewport[2]) / kVirtualW;
-    const double sy = camera->getZoom() * static_cast<double>(viewport[3]) / kVirtualH;
-    const double ox = viewport[0] + viewport[2] / 2.0 - sx * camera->getX();
-    const double oy = viewport[1] + viewport[3] / 2.0 - sy * camera->getY();
+    const WorldToWindow to = worldToWindow(*camera, viewport);
     const int columns = (viewport[2] + kLightMapCell - 1) / kLightMapCell;
     const int rows = (viewport[3] + kLightMapCell - 1) / kLightMapCell;
     if (columns <= 0 || rows <= 0)
         return false;
     std::vector<char> marked(static_cast<size_t>(columns) * rows, 0);
-    const auto cellOf = [](double v, int cells) {
-        return static_cast<int>(std::clamp(std::floor(v / kLightMapCell), -1.0, static_cast<double>(cells)));
-    };
     // The cells a world box may paint, one pixel wider all round.
     const auto mark = [&](float minX, float minY, float maxX, float maxY) {
-        const int c0 = std::max(0, cellOf(ox + sx * minX - 1 - viewport[0], columns));
-        const int c1 = std::min(columns - 1, cellOf(ox + sx * maxX + 1 - viewport[0], columns));
-        const int r0 = std::max(0, cellOf(oy + sy * minY - 1 - viewport[1], rows));
-        const int r1 = std::min(rows - 1, cellOf(oy + sy * maxY + 1 - viewport[1], rows));
+        const int c0 = std::max(0, cellOf(to.ox + to.sx * minX - 1 - viewport[0], columns));
+        const int c1 = std::min(columns - 1, cellOf(to.ox + to.sx * maxX + 1 - viewport[0], columns));
+        const int r0 = std::max(0, cellOf(to.oy + to.sy * minY - 1 - viewport[1], rows));
+        const int r1 = std::min(rows - 1, cellOf(to.oy + to.sy * maxY + 1 - viewport[1], rows));
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 marked[static_cast<size_t>(r) * columns + c] = 1;
@@ -1124,10 +1139,7 @@ void GraphicsModule::splitViewByLight()
         return;
     const Letterbox box = Letterbox::fit(windowWidth, windowHeight, windowMode == GLFW2_FULLSCREEN);
     const int* viewport = box.viewport;
-    const double sx = camera->getZoom() * static_cast<double>(viewport[2]) / kVirtualW;
-    const double sy = camera->getZoom() * static_cast<double>(viewport[3]) / kVirtualH;
-    const double ox = viewport[0] + viewport[2] / 2.0 - sx * camera->getX();
-    const double oy = viewport[1] + viewport[3] / 2.0 - sy * camera->getY();
+    const WorldToWindow to = worldToWindow(*camera, viewport);
     // A fragment's texel is filtered from its neighbours: two light-map texels and a pixel more.
     const double marginX = 2.0 * viewport[2] / kLightMapSize + 1.0;
     const double marginY = 2.0 * viewport[3] / kLightMapSize + 1.0;
@@ -1135,9 +1147,6 @@ void GraphicsModule::splitViewByLight()
     const int columns = (windowWidth + kLightMapCell - 1) / kLightMapCell;
     const int rows = (windowHeight + kLightMapCell - 1) / kLightMapCell;
     std::vector<char> lit(static_cast<size_t>(columns) * rows, 0);
-    const auto cellOf = [](double v, int cells) {
-        return static_cast<int>(std::clamp(std::floor(v / kLightMapCell), -1.0, static_cast<double>(cells)));
-    };
     for (LightSource* light : lights)
     {
         float b[4];
@@ -1150,10 +1159,10 @@ void GraphicsModule::splitViewByLight()
         for (const double dx : {0.0, -static_cast<double>(viewport[2]), static_cast<double>(viewport[2])})
             for (const double dy : {0.0, -static_cast<double>(viewport[3]), static_cast<double>(viewport[3])})
             {
-                const int c0 = std::max(0, cellOf(ox + sx * b[0] - marginX + dx, columns));
-                const int c1 = std::min(columns - 1, cellOf(ox + sx * b[2] + marginX + dx, columns));
-                const int r0 = std::max(0, cellOf(oy + sy * b[1] - marginY + dy, rows));
-                const int r1 = std::min(rows - 1, cellOf(oy + sy * b[3] + marginY + dy, rows));
+                const int c0 = std::max(0, cellOf(to.ox + to.sx * b[0] - marginX + dx, columns));
+                const int c1 = std::min(columns - 1, cellOf(to.ox + to.sx * b[2] + marginX + dx, columns));
+                const int r0 = std::max(0, cellOf(to.oy + to.sy * b[1] - marginY + dy, rows));
+                const int r1 = std::min(rows - 1, cellOf(to.oy + to.sy * b[3] + marginY + dy, rows));
                 for (int r = r0; r <= r1; ++r)
                     for (int c = c0; c <= c1; ++c)
                         lit[static_cast<size_t>(r) * columns + c] = 1;
