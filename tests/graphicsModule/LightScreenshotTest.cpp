@@ -140,6 +140,19 @@ protected:
         ASSERT_TRUE(shot.hasLight()) << "an all-black picture";
     }
 
+    // A frame as the whole-window light-map quad draws it, then the same frame as the renderer
+    // draws it with all its texture units (left in `shot`): the quad's picture is returned.
+    Screenshot frameByTheQuadThenAsDrawn()
+    {
+        const int units = module->textureUnits;
+        module->textureUnits = 1;
+        frame();
+        const Screenshot quad = shot;
+        module->textureUnits = units;
+        frame();
+        return quad;
+    }
+
     Rgb at(float x, float y) const
     {
         return {shot.at(pixelX(x), pixelY(y), 0), shot.at(pixelX(x), pixelY(y), 1), shot.at(pixelX(x), pixelY(y), 2)};
@@ -568,8 +581,7 @@ TEST_F(LightScreenshotTest, TheLightMapInItsOwnTextureLightsAsTheCopiedCornerDid
 // face, and in the gap a group one of whose parts lies behind the plane.
 TEST_F(LightScreenshotTest, BehindALitWallTheSecondUnitLightsAsTheQuadDid)
 {
-    const int units = module->textureUnits;
-    ASSERT_GE(units, 2) << "no second texture unit to light with";
+    ASSERT_GE(module->textureUnits, 2) << "no second texture unit to light with";
     const int falloff = TextureManager::getInstance()->getTextureId("light1.tga");
     auto rect = [](float x, float y, float halfWidth, float halfHeight, float depth, float r, float g, float b,
                    float a) {
@@ -592,11 +604,7 @@ TEST_F(LightScreenshotTest, BehindALitWallTheSecondUnitLightsAsTheQuadDid)
         addBox(-120, y, 30, 0.5f);
     steps(1);
 
-    module->textureUnits = 1;
-    frame();
-    const Screenshot quad = shot;
-    module->textureUnits = units;
-    frame();
+    const Screenshot quad = frameByTheQuadThenAsDrawn();
     shot.save("lit_band_second_unit");
     // Both multiply the same bytes, rounding each its own way.
     EXPECT_EQ(shot.colourValuesDiffering(quad, 2), 0);
@@ -626,8 +634,7 @@ TEST_F(LightScreenshotTest, AWallWhereNoLampReachesLooksAsUnderTheQuad)
         {"no lamp in view", 3000, 0, 0, 0, 0.3f},
         {"the camera between pixels", 150, 90, 13.37f, -7.61f, 0.1237f},
     };
-    const int units = module->textureUnits;
-    ASSERT_GE(units, 2) << "no second texture unit to light with";
+    ASSERT_GE(module->textureUnits, 2) << "no second texture unit to light with";
     const int wall = TextureManager::getInstance()->getTextureId("litwall.tga");
     const int falloff = TextureManager::getInstance()->getTextureId("light1.tga");
     for (const Case& c : cases)
@@ -645,11 +652,7 @@ TEST_F(LightScreenshotTest, AWallWhereNoLampReachesLooksAsUnderTheQuad)
         addBox(c.lampX + 60, c.lampY - 40, 20, 0.5f);
         steps(1);
 
-        module->textureUnits = 1;
-        frame();
-        const Screenshot quad = shot;
-        module->textureUnits = units;
-        frame();
+        const Screenshot quad = frameByTheQuadThenAsDrawn();
         EXPECT_EQ(shot.colourValuesDiffering(quad, 2), 0);
         // The dark part of the face is the face's colour under the ambient, not black nor unlit.
         const Rgb dark = at(c.lampX > 0 ? -500 : 500, c.lampY > 0 ? -300 : 300);
