@@ -24,9 +24,6 @@ constexpr float kShadowDepthLimit = 1.0f;
 // Objects nearer than this lie in front of the light map and take the ambient colour instead.
 constexpr float kLitDepthLimit = 1.0f;
 
-// While a fill is drawn where the light map holds the ambient alone: that ambient, which multiplies it.
-const float* fillScale = nullptr;
-
 float vertexValue(const std::vector<float>& list, size_t index, float fallback)
 {
     return index < list.size() ? list[index] : fallback;
@@ -116,29 +113,27 @@ void GraphicsObjecte::renderPolygon()
             glDisable(GL_ALPHA_TEST);
         }
         const size_t count = polygon.positions.size() / 2;
-        const auto fillIn = [&](const std::vector<std::array<int, 4>>& boxes) {
+        const auto fillIn = [&](const std::vector<std::array<int, 4>>& boxes, const float* scale) {
             for (const std::array<int, 4>& box : boxes)
             {
                 glScissor(box[0], box[1], box[2], box[3]);
-                drawFill(context);
+                drawFill(context, scale);
             }
             glScissor(0, 0, windowWidth, windowHeight);
         };
         if (context.drawBoxes)
-            fillIn(*context.drawBoxes);
+            fillIn(*context.drawBoxes, nullptr);
         else if (context.splitByLight && solid)
         {
             // Where no light reaches, the map's texel is the ambient colour alone: multiplying the
             // fill by it shades the same colour without sampling the map.
             lightByMapAt(kLitBandTop + 1.0f);
-            fillScale = context.mapAmbient;
-            fillIn(context.unlitBoxes);
-            fillScale = nullptr;
+            fillIn(context.unlitBoxes, context.mapAmbient);
             lightByMapAt(getDepth());
-            fillIn(context.litBoxes);
+            fillIn(context.litBoxes, nullptr);
         }
         else
-            drawFill(context);
+            drawFill(context, nullptr);
         if (blended)
             glEnable(GL_BLEND);
         if (alphaTested)
@@ -161,7 +156,7 @@ void GraphicsObjecte::renderPolygon()
     applyModifiers();
 }
 
-void GraphicsObjecte::drawFill(const RenderContext& context)
+void GraphicsObjecte::drawFill(const RenderContext& context, const float* scale)
 {
     const bool tinted = getDepth() > kLitDepthLimit && !unlit;
     const size_t count = polygon.positions.size() / 2;
@@ -178,11 +173,11 @@ void GraphicsObjecte::drawFill(const RenderContext& context)
             g *= context.ambient[1];
             b *= context.ambient[2];
         }
-        if (fillScale)
+        if (scale)
         {
-            r *= fillScale[0];
-            g *= fillScale[1];
-            b *= fillScale[2];
+            r *= scale[0];
+            g *= scale[1];
+            b *= scale[2];
         }
         glColor4f(r, g, b, a);
         glTexCoord2f(vertexValue(polygon.texcoords, 2 * k, 0.0f), vertexValue(polygon.texcoords, 2 * k + 1, 0.0f));

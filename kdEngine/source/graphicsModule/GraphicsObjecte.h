@@ -65,8 +65,9 @@ protected:
     void savePolygonRecord(std::ostream& out);
     // Draws the polygon under the current camera transform (culling, tint, outline, modifiers).
     void renderPolygon();
-    // The filled polygon itself, tinted in front of the light map.
-    virtual void drawFill(const RenderContext& context);
+    // The filled polygon itself, tinted in front of the light map; a scale, where given, multiplies
+    // its colour (the ambient, where the fill stands for what the light map would give it).
+    virtual void drawFill(const RenderContext& context, const float* scale);
     void applyModifiers();
     // With DEBUG_DRAW, a diagonal across the world bounds, to see where culling thinks it is.
     void drawDebugDiagonal();

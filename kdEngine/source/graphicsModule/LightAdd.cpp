@@ -156,7 +156,7 @@ void LightAdd::render()
     renderPolygon();
 }
 
-void LightAdd::drawFill(const RenderContext& context)
+void LightAdd::drawFill(const RenderContext& context, const float* scale)
 {
     constexpr int kCorners = 16;
     constexpr float kSquareCorner = 1.4142135f;
@@ -167,12 +167,13 @@ void LightAdd::drawFill(const RenderContext& context)
     // The corners of a polygon around a circle of radius reach lie this far out.
     const float corner = reach / std::cos(3.14159265f / kCorners);
     const bool square = polygon.positions.size() == 8 && polygon.texcoords.size() == 8 && polygon.colors.size() == 16;
-    if (!context.trimLights || !square || !polygon.modifiers.empty() || corner >= kSquareCorner ||
+    // A scaled fill takes the plain path, which applies the scale.
+    if (scale || !context.trimLights || !square || !polygon.modifiers.empty() || corner >= kSquareCorner ||
         !std::equal(polygon.colors.begin() + 4, polygon.colors.end(), polygon.colors.begin(),
                     [](float a, float b) { return a == b; }) ||
         !std::equal(polygon.colors.begin() + 8, polygon.colors.end(), polygon.colors.begin()))
     {
-        GraphicsObjecte::drawFill(context);
+        GraphicsObjecte::drawFill(context, scale);
         return;
     }
     // The square's texture coordinates are affine in its position; the polygon samples them alike.
@@ -191,7 +192,7 @@ void LightAdd::drawFill(const RenderContext& context)
     const float hy = (b[3] - b[1]) / 2;
     if (!(hx > 0) || !(hy > 0))
     {
-        GraphicsObjecte::drawFill(context);
+        GraphicsObjecte::drawFill(context, scale);
         return;
     }
     // The polygon around the disc, cut to the square (-1 to 1 on both axes), edge by edge.

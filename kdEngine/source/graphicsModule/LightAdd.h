@@ -56,7 +56,7 @@ public:
 protected:
     // Light and glow add their colour only inside the texture's coloured disc: a polygon around that
     // disc draws the same picture as the whole square with fewer pixels.
-    void drawFill(const RenderContext& context) override;
+    void drawFill(const RenderContext& context, const float* scale) override;
 
 private:
     void firstUpdate(SceneObject* owner);
