@@ -59,6 +59,9 @@ public:
 
     void SetUp() override
     {
+        // A case that sets up again within one test starts with nothing heard or fired.
+        played.clear();
+        fired.clear();
         TestEnvironment::reset(kDefaultConfigText);
         if (!openTestWindow())
             GTEST_SKIP() << "no window";
