@@ -1,5 +1,9 @@
 #include "chapters/Chapter7Route.h"
+#include "graphicsModule/LightReaderAdd.h"
+#include "levels/LevelToolkit.h"
 #include "sceneManager/Hands.h"
+
+#include <vector>
 
 // Chapter 7 played through on its real map, started by its real set-up word: the lock, the
 // teleporter, the bridge and its save, the lift, the corridor, the enemies' hall, the trap, the
@@ -125,7 +129,7 @@ TEST_F(Chapter7WalkThroughTest, TheOpeningTipIsFollowedByHowToTakeHold)
     steps(2);
     EXPECT_EQ(tipShown(), getText(210));
     ASSERT_TRUE(stepUntil([&] { return tipShown() != getText(210); }, 400));
-    for (int text : {18, 444, 445})
+    for (int text : {18, 444, 461, 445})
     {
         EXPECT_EQ(tipShown(), getText(text));
         int shown = 0;
@@ -137,4 +141,76 @@ TEST_F(Chapter7WalkThroughTest, TheOpeningTipIsFollowedByHowToTakeHold)
         EXPECT_GE(shown, 300) << "text " << text << " long enough to read";
     }
     EXPECT_EQ(tipShown(), "") << "then the picture is clear";
+}
+
+// Out of the trap the way is marked in the dark without being lit: drawn on the far wall, the marks
+// leave the player's light reader as the lamps make it. Under the plugs the dim lamps show the holes
+// and kill nothing, the tunnel's lamp is a refuge where what follows dies, and past it the reading
+// stays under the line below which the dark frightens.
+// The hatches the trap's creatures come in by are hidden until the first of them arrives at each:
+// then what covered it goes, and the lit doorway shows what opened.
+TEST_F(Chapter7WalkThroughTest, EachHatchOpensAsTheFirstCreatureComesIn)
+{
+    startWalk(7, registerChapter7Callbacks, {"CH7UNTRAP"});
+    const auto covers = [] {
+        std::vector<float> at;
+        for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+            for (So_Addition* addition : object->additions)
+                if (scriptHoldsWord(addition, "REMOVEOBJECT"))
+                    at.push_back(positionOf(object).x());
+        return at;
+    };
+    ASSERT_EQ(covers().size(), 2u);
+    putPlayerAt(8216, -864.5f);
+    character()->statistics.armour = 100;
+    steps(550);
+    EXPECT_EQ(timesFired("CH7UNTRAP"), 0);
+    EXPECT_EQ(covers().size(), 2u) << "shut while the player waits on the pillar";
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CH7UNTRAP") == 1; }, 100));
+    steps(3);
+    EXPECT_TRUE(covers().empty()) << "still covered at " << (covers().empty() ? 0 : covers().front());
+}
+
+TEST_F(Chapter7WalkThroughTest, TheWayOutOfTheTrapIsLitOnlyWhereItWasMeantTo)
+{
+    startWalk(7, registerChapter7Callbacks, {});
+    touch(holdingWord("CH7TRAPED"));
+    character()->statistics.armour = 100;
+    // The mean of the reader's three bytes, as fear takes it; enemies die above the second line.
+    constexpr double kFearLine = 30, kKillLine = 128;
+    enum class Light
+    {
+        Dim,
+        Refuge,
+        Dark
+    };
+    struct Place
+    {
+        float x, y;
+        Light light;
+    } places[] = {{7906, -1224.5f, Light::Dim},   {8506, -1224.5f, Light::Dim},   {9000, -1224.5f, Light::Refuge},
+                  {9700, -1224.5f, Light::Dark},  {10100, -1224.5f, Light::Dark}, {10500, -1224.5f, Light::Dark},
+                  {10875, -1144.5f, Light::Dark}, {11175, -984.5f, Light::Dark},  {11600, -904.5f, Light::Dark},
+                  {12000, -904.5f, Light::Dark}};
+    for (const Place& p : places)
+    {
+        putPlayerAt(p.x, p.y);
+        stepsInLight(60);
+        auto* reader = static_cast<LightReaderAdd*>(player()->getAddition(LightReaderAdd::kType));
+        ASSERT_NE(reader, nullptr);
+        const double reading = (reader->red + reader->green + reader->blue) / 3.0;
+        switch (p.light)
+        {
+        case Light::Dim:
+            EXPECT_GE(reading, kFearLine) << "at " << p.x;
+            EXPECT_LT(reading, kKillLine) << "at " << p.x;
+            break;
+        case Light::Refuge:
+            EXPECT_GT(reading, kKillLine) << "at " << p.x;
+            break;
+        case Light::Dark:
+            EXPECT_LT(reading, kFearLine) << "at " << p.x;
+            break;
+        }
+    }
 }

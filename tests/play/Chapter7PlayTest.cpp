@@ -190,6 +190,15 @@ protected:
         return std::clamp(static_cast<int>(std::lround((feet - 80.0f) / 64.0f)) + 1, 0, kTopLedge);
     }
 
+    // The step at the climb's foot (top 40, x 1445 to 1495), and where the floor before it is clear.
+    static constexpr float kStep = 1470.0f;
+    static constexpr float kBeforeTheStep = 1400.0f;
+    bool onTheStep() const
+    {
+        const float feet = playerAt().y() - 15.5f;
+        return std::fabs(playerAt().x() - kStep) < 30 && feet > 30 && feet < 60;
+    }
+
     // Onto the middle of a ledge (or the floor before the first) a step at a time, each judged
     // once the player is seen to stand: a walk there turns back and forth over its mark, as the
     // hand's change reaches the game a reaction late and a walk covers more than a ledge's half by
@@ -243,8 +252,8 @@ protected:
         const std::optional<btVector3> second = plaqueSeen(2);
         ASSERT_TRUE(second) << state();
         ASSERT_TRUE(jumpAtEdge(second->x() - 40, 830)) << state();
-        // Short of the first ledge, clear of its underside.
-        ASSERT_TRUE(walkTo(1470, 900, kMiddle)) << state();
+        // Short of the step at the foot of the climb.
+        ASSERT_TRUE(walkTo(kBeforeTheStep, 900, kMiddle)) << state();
         EXPECT_EQ(health(), 100) << "the sharp floor is harmless now";
 
         // Up the ledges, each from the middle of the one below (the next lies in the other column, so
@@ -255,10 +264,13 @@ protected:
             waitOutASaveHeard();
             const int next = ledgeUnder() + 1;
             const bool right = next % 2 == 0;
-            ASSERT_TRUE(stepToTheMiddle(next == 1 ? 1470 : right ? 1540 : 1620)) << next << " " << state();
+            // The first ledge is reached from the step, and the step from the floor before it.
+            const bool fromTheFloor = next == 1 && !onTheStep();
+            ASSERT_TRUE(stepToTheMiddle(fromTheFloor ? kBeforeTheStep : next == 1 ? kStep : right ? 1540 : 1620))
+                << next << " " << state();
             // Still before the jump, as a person steadies for it.
             frames(15);
-            jumpUpThenAcross(next == 1 ? 1535 : right ? 1610 : 1550);
+            jumpUpThenAcross(fromTheFloor ? kStep : next == 1 ? 1535 : right ? 1610 : 1550);
             waitUntil([&] { return onGround(); }, 300);
         }
         ASSERT_EQ(ledgeUnder(), kTopLedge) << state();
@@ -271,7 +283,7 @@ protected:
         EXPECT_EQ(timesFired("CH7WYTEL"), 1);
         ASSERT_TRUE(waitUntil([&] { return where(find("ZAMK")).y() < 838; }, 300)) << "the bridge comes down";
         ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") > saves; }, 300));
-        EXPECT_EQ(timesFired("SAVEGAME"), 3) << "the lock room's, the climb's and the bridge's";
+        EXPECT_EQ(timesFired("SAVEGAME"), 4) << "the lock room's two, the climb's and the bridge's";
         screenshot("play7_bridge");
 
         // Across the bridge and the disarmed strip to the block beside the lift.
@@ -376,7 +388,7 @@ void ChapterSevenPlay::playByTheControls()
     frames(12);
     EXPECT_EQ(timesFired("CH7UNTRAP"), 1);
     screenshot("play7_plug");
-    ASSERT_TRUE(walkTo(9300, 900, 4)) << state();
+    ASSERT_TRUE(walkTo(9000, 900, 4)) << state();
     screenshot("play7_tunnel");
     // Those that drop in after the player die in the lamp's light, while the ghost comes along the
     // tunnel to the player.

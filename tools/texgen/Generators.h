@@ -39,6 +39,7 @@ Texture makePaper();
 
 Texture makeStone();
 Texture makeWood();
+Texture makeCrackedWood();
 Texture makeMetal();
 Texture makeRust();
 Texture makeDirt();

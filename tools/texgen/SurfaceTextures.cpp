@@ -90,24 +90,47 @@ Texture makeStone()
     });
 }
 
+namespace {
+// Boards of wood: four planks to the tile, each with its own tone, grain and end joint.
+float woodTone(const Noise& noise, float u, float v)
+{
+    constexpr int kPlanks = 4;
+    int plank = int(v * kPlanks);
+    float across = fract(v * kPlanks);
+    // Each plank has its own end joint; they fall at different places so the rows look laid.
+    float joint = fract(u + 0.5f * float(plank % 2) + 0.25f * float(plank / 2));
+    float grain = noise.fbm(u, v, 4, 4, 0.5f, plank);
+    // Whole numbers of waves across the tile keep it seamless.
+    float rings = 0.5f + 0.5f * std::sin((across * 5 + grain * 2 + u * 2) * 6.2831853f);
+    float fibres = noise.fbm(u, v, 32, 2, 0.5f, 17);
+    float plankTone = 0.8f + 0.35f * noise.random(plank, 0, 5);
+    float k = plankTone * (0.55f + 0.25f * rings + 0.25f * fibres);
+    float edge = smoothstep(0.0f, 0.04f, across) * smoothstep(1.0f, 0.96f, across);
+    float end = smoothstep(0.0f, 0.006f, joint) * smoothstep(1.0f, 0.994f, joint);
+    return k * (0.3f + 0.7f * edge * end);
+}
+} // namespace
+
 Texture makeWood()
 {
     Noise noise(102);
-    constexpr int kPlanks = 4;
+    return tile(kSurfaceSize, 3, [&](float u, float v) { return scaled({0.33f, 0.22f, 0.13f, 1}, woodTone(noise, u, v)); });
+}
+
+// Boards that are giving way: the wood's planks split by wide black cracks that branch across them,
+// each with a pale splintered lip, so a floor laid of it reads as unsafe even in dim light.
+Texture makeCrackedWood()
+{
+    Noise noise(102);
     return tile(kSurfaceSize, 3, [&](float u, float v) {
-        int plank = int(v * kPlanks);
-        float across = fract(v * kPlanks);
-        // Each plank has its own end joint; they fall at different places so the rows look laid.
-        float joint = fract(u + 0.5f * float(plank % 2) + 0.25f * float(plank / 2));
-        float grain = noise.fbm(u, v, 4, 4, 0.5f, plank);
-        // Whole numbers of waves across the tile keep it seamless.
-        float rings = 0.5f + 0.5f * std::sin((across * 5 + grain * 2 + u * 2) * 6.2831853f);
-        float fibres = noise.fbm(u, v, 32, 2, 0.5f, 17);
-        float plankTone = 0.8f + 0.35f * noise.random(plank, 0, 5);
-        float k = plankTone * (0.55f + 0.25f * rings + 0.25f * fibres);
-        float edge = smoothstep(0.0f, 0.04f, across) * smoothstep(1.0f, 0.96f, across);
-        float end = smoothstep(0.0f, 0.006f, joint) * smoothstep(1.0f, 0.994f, joint);
-        return scaled({0.33f, 0.22f, 0.13f, 1}, k * (0.3f + 0.7f * edge * end));
+        // Where slow noise crosses its middle a crack runs; a second, finer field adds the branches.
+        float trunk = std::fabs(noise.fbm(u, v, 3, 4, 0.5f, 60) - 0.5f);
+        float branch = std::fabs(noise.fbm(u, v, 6, 3, 0.5f, 61) - 0.5f);
+        float crack = std::min(trunk, branch * 1.6f);
+        float gap = smoothstep(0.045f, 0.02f, crack);
+        float lip = smoothstep(0.08f, 0.045f, crack) * (1 - gap);
+        float k = woodTone(noise, u, v) * (1 + 1.2f * lip) * (1 - 0.95f * gap);
+        return scaled({0.42f, 0.3f, 0.18f, 1}, k);
     });
 }
 

@@ -28,6 +28,7 @@ constexpr const char* kTextureNames[] = {
     // map surfaces and backgrounds
     "stone.tga",
     "wood.tga",
+    "cracked.tga",
     "metal.tga",
     "rust.tga",
     "dirt.tga",

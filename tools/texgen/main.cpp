@@ -38,6 +38,7 @@ const Maker kMakers[] = {
     {"pap.tga", makePaper},
     {"stone.tga", makeStone},
     {"wood.tga", makeWood},
+    {"cracked.tga", makeCrackedWood},
     {"metal.tga", makeMetal},
     {"rust.tga", makeRust},
     {"dirt.tga", makeDirt},
