@@ -353,10 +353,16 @@ protected:
                 if (!lying || !stepUpTo(lying->x() - 24) || !grab(lamp))
                     return false;
             }
-            // The walk lets go of its key as soon as the lamp is seen over the socket: held low
-            // against it, the lamp jiggles in the hands and would never be seen to settle.
-            carryBodyTo(plate->x(), 0, 900, over);
-            for (int step = 0; step < 10 && held() == lamp; ++step)
+            // The walk lets go of its key once the lamp is seen close to the socket, and short taps
+            // bring it over: a walk held on to the socket itself hunts to and fro about it under the
+            // hand's lag (some 40 s), and held low against it the lamp jiggles in the hands and would
+            // never be seen to settle.
+            const auto close = [&] {
+                const std::optional<btVector3> now = seen(lamp);
+                return now && std::fabs(now->x() - plate->x()) < 4 * kOver;
+            };
+            carryBodyTo(plate->x(), 0, 900, close);
+            for (int step = 0; step < 20 && held() == lamp; ++step)
             {
                 standStill();
                 const std::optional<btVector3> now = seen(lamp);

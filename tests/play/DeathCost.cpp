@@ -9,8 +9,6 @@
 const std::map<int, std::string>& DeathCost::pendingChapters()
 {
     static const std::map<int, std::string> pending = {
-        {4, "in the whole game's run the save short of the lamp's socket is some 4400 steps from the chapter's end "
-            "(under 2000 in the chapter's own route): the lamp is long in being set in its socket"},
         {9, "the colour room holds the player some 100 s, and a save must wait for a place first reached late in it"},
     };
     return pending;
