@@ -156,7 +156,17 @@ inline void playChapter8(WalkThroughTest& walk)
     ASSERT_TRUE(walk.stepUntil([] { return SceneManager::getInstance()->getObject("THING") != nullptr; }, 500));
     SceneObject* thing = SceneManager::getInstance()->getObject("THING");
     EXPECT_NEAR(walk.positionOf(thing).distance(walk.positionOf(person) + btVector3(0, 30, 0)), 0, 1.0f);
-    ASSERT_TRUE(walk.stepUntil([&] { return walk.player() == thing; }, 500));
+    const std::string pointerTip = getText(457);
+    ASSERT_TRUE(walk.stepUntil(
+        [&] {
+            EXPECT_NE(walk.tipShown(), pointerTip) << "before THING is the player's";
+            return walk.player() == thing;
+        },
+        500));
+    // The pointer steers THING: a tip says so once it is the player's, and goes again.
+    ASSERT_TRUE(walk.stepUntil([&] { return walk.tipShown() == pointerTip; }, 3));
+    ASSERT_TRUE(steer(
+        walk, thing, walk.positionOf(thing), [&] { return walk.tipShown() != pointerTip; }, 620));
 
     // THING up the crack, along the tunnel, back from a wall once, and down to ENEMY.
     const btVector3 crackTop = walk.positionOf(walk.named("THINGPOS1"));

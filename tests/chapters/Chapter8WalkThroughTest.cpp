@@ -116,6 +116,43 @@ TEST_F(Chapter8WalkThrough, APlayerUnderTheFirstLiftIsNotPressedThroughThePit)
     EXPECT_GT(positionOf(player()).y(), -300) << "back on the pit's floor";
 }
 
+// The ledge's west end, where a person waits for the second lift: a player standing anywhere it can
+// stand there, out to the very edge, stays there while the lift comes down past the ledge and goes
+// up again. A lift that landed on a player overhanging the edge pushed it off, back into the pit.
+TEST_F(Chapter8WalkThrough, APlayerWaitingAtTheLedgesEdgeIsNotKnockedOffByTheSecondLift)
+{
+    SceneObject* lift = holdingWord("CH8S3");
+    ASSERT_NE(lift, nullptr);
+    const btVector3 foot = positionOf(named("S3A"));
+    const btVector3 top = positionOf(named("S3B"));
+    const float ledgeTop = -150;
+    int standing = 0;
+    float westmost = 1e9f;
+    for (float x = 4030; x <= 4100; x += 2)
+    {
+        SCOPED_TRACE(testing::Message() << "waiting at x " << x);
+        // Set down as the lift leaves the foot, and left to find its footing while the lift is up.
+        ASSERT_TRUE(stepUntil([&] { return near(lift, foot.x(), foot.y()); }, 800));
+        putPlayerAt(x, ledgeTop + 15.5f);
+        steps(150);
+        const btVector3 settled = positionOf(player());
+        if (settled.y() < ledgeTop)
+            continue; // no footing this far out
+        ++standing;
+        westmost = std::min(westmost, settled.x());
+        ASSERT_TRUE(stepUntil([&] { return near(lift, top.x(), top.y()); }, 800));
+        ASSERT_TRUE(stepUntil([&] { return near(lift, foot.x(), foot.y()); }, 800));
+        ASSERT_TRUE(stepUntil([&] { return positionOf(lift).y() > ledgeTop + 40; }, 800));
+        EXPECT_GT(positionOf(player()).y(), ledgeTop) << "still on the ledge";
+        EXPECT_NEAR(positionOf(player()).x(), settled.x(), 3.0f) << "not pushed along it";
+    }
+    EXPECT_GT(standing, 10);
+    // Near enough to walk across onto the lift (a player is about 30 wide).
+    btVector3 low, high;
+    lift->physics->body->getAabb(low, high);
+    EXPECT_LT(westmost - high.x(), 20.0f) << "the ledge's edge is within a step of the lift";
+}
+
 TEST_F(Chapter8WalkThrough, FromThePitToTheEndWithTheSecret)
 {
     playChapter8(*this);

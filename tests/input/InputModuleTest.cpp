@@ -223,6 +223,24 @@ TEST_F(InputTest, ShowTipKeepsOneTipAndABlankClearsIt)
     EXPECT_TRUE(module->frames.empty());
 }
 
+// A pointer moved over a tip still aims in the game; a press there is the tip's, as over any frame.
+TEST_F(InputTest, APointerMovingOverATipReachesTheGame)
+{
+    module->showTip("a tip text");
+    GraphicsObject* panel = module->tipFrame->graphics;
+    const int x = static_cast<int>((panel->left() + panel->right()) / 2);
+    const int y = 800 - static_cast<int>((panel->top() + panel->bottom()) / 2);
+    log.recordMoves = true;
+    window.mouseX = x;
+    window.mouseY = y;
+    InputModule::mousePosCallback(x, y);
+    InputModule::mouseButtonCallback(GLFW2_MOUSE_BUTTON_LEFT, GLFW2_PRESS);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines[0], mouseLine("game ", x, 800 - y, GLFW2_MOUSE_BUTTON_LEFT, kMouseActionMove));
+    const std::string press = mouseLine("game ", x, 800 - y, GLFW2_MOUSE_BUTTON_LEFT, GLFW2_PRESS);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), press), 0) << "the press is the tip's";
+}
+
 TEST_F(InputTest, TipHangsFromTheTopCentredOnItsOffset)
 {
     struct Case

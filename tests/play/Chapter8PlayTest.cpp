@@ -3,9 +3,10 @@
 // heavy pad, the heavy box carried under the seesaw and thrown onto its low end so that the high end
 // holds the player up to the hidden nook (the secret), the third lift to the shield's switch, the
 // saves, the wave trailing the player west, the ghost's walk, the long rest, and THING steered by
-// the pointer up the crack, along the tunnel and down to ENEMY.
+// the pointer up the crack, along the tunnel and down to ENEMY, as the tip that shows then says.
 #include "PlayTest.h"
 
+#include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "levels/LevelActions.h"
 #include "physicsModule/PhysicsModule.h"
@@ -105,7 +106,7 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     screenshot("play8_first_lift");
     ASSERT_TRUE(rideOff(firstLift, -150, 4150)) << state();
     EXPECT_GT(playerAt().y(), -150) << "on the ledge: " << state();
-    ASSERT_TRUE(board(secondLift, 4058, -150)) << state();
+    ASSERT_TRUE(board(secondLift, 4080, -150)) << state();
     ASSERT_TRUE(rideOff(secondLift, 0, 3900)) << state();
     EXPECT_GT(playerAt().y(), 0) << "on the main floor: " << state();
     // The save under the lamp there, heard, and its flashes over.
@@ -165,6 +166,9 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     frames(20);
     ASSERT_TRUE(jumpUpThenAcross(2548)) << "onto the step by the third lift: " << state();
     ASSERT_GT(playerAt().y(), 60) << "on the step: " << state();
+    // The save on the step, heard, and its flashes over.
+    ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") == whisps + 2; }, 100)) << state();
+    frames(kSaveFlashes);
     ASSERT_TRUE(board(thirdLift, 2540, 60)) << state();
     ASSERT_TRUE(rideOff(thirdLift, 190, 2600)) << state();
     EXPECT_EQ(timesFired("CH8UNSHIELD"), 1) << state();
@@ -175,9 +179,9 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     EXPECT_EQ(timesFired("CH8SETSHIELD"), 1);
     // The last save, just before the wave.
     ASSERT_TRUE(walkTo(1250)) << state();
-    ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") == whisps + 2; }, 100)) << state();
+    ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") == whisps + 3; }, 100)) << state();
     frames(kSaveFlashes);
-    EXPECT_EQ(timesFired("SAVEGAME"), 2);
+    EXPECT_EQ(timesFired("SAVEGAME"), 3);
 
     // The wave: a walk west stays ahead of it.
     ASSERT_TRUE(walkTo(560, 1800)) << state();
@@ -202,7 +206,9 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     SceneObject* thing = find("THING");
     ASSERT_TRUE(waitUntil([&] { return !fadeClear(); }, 600)) << state();
     ASSERT_TRUE(waitUntil([&] { return fadeClear(); }, 900)) << state();
-    frames(120);
+    // Once the picture is back, a tip says that the pointer steers the light.
+    ASSERT_TRUE(waitUntil([&] { return tipShown() == getText(457); }, 300)) << state();
+    frames(60);
     EXPECT_EQ(player(), thing) << "the pointer steers THING";
     screenshot("play8_thing");
 
@@ -210,6 +216,8 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     // Each leg ends on the pale ring the map shows there.
     ASSERT_TRUE(steerTo(thing, btVector3(-900, 385, 0), 900)) << where(thing).x() << "," << where(thing).y();
     EXPECT_LT(where(thing).distance(where(find("THINGPOS1"))), 5) << "the ring marks the checkpoint";
+    EXPECT_TRUE(waitUntil([&] { return tipShown().empty(); }, 600)) << "the tip goes again: " << state();
+    screenshot("play8_thing_crack");
     ASSERT_TRUE(steerTo(thing, btVector3(-1580, 385, 0), 900)) << where(thing).x() << "," << where(thing).y();
     EXPECT_LT(where(thing).distance(where(find("THINGPOS2"))), 5) << "the ring marks the checkpoint";
     ASSERT_TRUE(steerTo(thing, where(find("ENEMY")), 900)) << where(thing).x() << "," << where(thing).y();
@@ -217,7 +225,7 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     EXPECT_EQ(timesFired("CH8END"), 1);
     EXPECT_EQ(timesFired("CHAPTER9INTRO"), 1);
     EXPECT_EQ(deaths(), 0);
-    EXPECT_EQ(timesFired("SAVEGAME"), 2) << "no save once the wave is won";
+    EXPECT_EQ(timesFired("SAVEGAME"), 3) << "no save once the wave is won";
     EXPECT_EQ(timesFired("SECRET8"), withTheSecret ? 1 : 0);
     if (withTheSecret)
         expectJoinsTheNext(8);

@@ -89,3 +89,26 @@ TEST_F(FlowWordsTest, ATipRingsTheBellAndTipMinusOneClearsItSilently)
     EXPECT_EQ(input->tipFrame, nullptr);
     EXPECT_EQ(played(), (std::vector<std::pair<std::string, int>>{{"minibell.wav", 128}}));
 }
+
+// AFTER waits for a word fired anywhere: here a global script's, as a chapter's logic fires it.
+TEST_F(FlowWordsTest, AfterPassesOnOnceItsWordHasFiredAndForgetsItWithTheScene)
+{
+    plate->addAddition(parseScript("AFTER B LOCK A"));
+    SceneObject* ticker = addBox(300, 0, 5, 5, 0);
+    ticker->addAddition(parseScript("AFTER B C"));
+    steps(5);
+    EXPECT_EQ(firedText(), "") << "nothing has fired B yet";
+    physicsModule->addScript(parseScript("LOCK DELAY 3 B"));
+    steps(6);
+    // The objects' scripts run before the global ones, so the word is heard in the next step; from
+    // then on the chain runs at every update, unless a LOCK behind AFTER makes it once.
+    EXPECT_EQ(firedText(), "B@8 A@9 C@9 C@10 C@11");
+
+    // A scene built afresh has not heard what fired in the one before it.
+    SceneManager::getInstance()->removeAllObjects();
+    firedLog().clear();
+    SceneObject* fresh = addBox(0, 0, 100, 5, 0);
+    fresh->addAddition(parseScript("AFTER B A"));
+    steps(3);
+    EXPECT_EQ(firedText(), "");
+}

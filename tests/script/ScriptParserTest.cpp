@@ -56,6 +56,7 @@ const ParseCase kParseCases[] = {
     {"REVERSE lift SCRATCH NULL", "8 4 lift 1 27 4 NULL 0 "},
     {"LOOKAT door SETLOCK door", "28 4 door 1 29 4 door 0 "},
     {"REMOVEJOINTAT gate UNLOCK", "32 4 gate 1 11 0 "},
+    {"AFTER CH8END LOCK A", "33 6 CH8END 0 1 9 0 1 3 1 A 0 "},
     // Keywords are matched exactly: these are callback words.
     {"lock sound", "3 4 lock 1 3 5 sound 0 "},
 };

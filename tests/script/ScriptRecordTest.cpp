@@ -2,6 +2,7 @@
 
 #include "core/EngineError.h"
 #include "sceneManager/SceneFile.h"
+#include "sceneManager/So_Addons/AfterWordAdd.h"
 #include "sceneManager/So_Addons/DelayAdd.h"
 #include "sceneManager/So_Addons/LockAdd.h"
 #include "sceneManager/So_Addons/ObscuredAdd.h"
@@ -15,7 +16,7 @@ namespace {
 const char* const kEveryWord = "TRIGGER -P STRIGGER UP w REVERSE lift LOCK DELAY 5 UNLOCK MOVSOUND m.wav -V 40 "
                                "SOUNDSOURCE s.wav -V 50 OBSCURED -O SOUND a.wav -V 60 -P SQUEAK q1.wav q2.wav "
                                "CREAK c1.wav c2.wav AMBIENT 0.25 TIP 77 DELAYORKEY 9 VSOUND v.wav -V 70 SCRATCH NULL "
-                               "LOOKAT cam SETLOCK door DAMAGE -3 EVILDAMAGE 4 REMOVEJOINTAT door  A NAME door";
+                               "LOOKAT cam SETLOCK door DAMAGE -3 EVILDAMAGE 4 REMOVEJOINTAT door AFTER CH8END  A NAME door";
 
 CallbackAdd* chainWithState()
 {
@@ -32,6 +33,8 @@ CallbackAdd* chainWithState()
             delay->counter = delay->argument + 1;
         if (auto* obscured = dynamic_cast<ObscuredAdd*>(element))
             obscured->touched = true;
+        if (auto* after = dynamic_cast<AfterWordAdd*>(element))
+            after->heard = true;
     }
     return head;
 }
@@ -80,8 +83,8 @@ TEST_F(ScriptTest, EveryScriptRecordReadsBackByteForByteInAMap)
     SceneData data = readScene(in, false);
     ASSERT_EQ(data.objects.size(), 2u);
     EXPECT_EQ(sceneText(data.objects), text);
-    // The read chain keeps every element: its record holds all 25 kinds.
-    for (int type : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32})
+    // The read chain keeps every element: its record holds all 26 kinds.
+    for (int type : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19, 20, 21, 22, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33})
         EXPECT_TRUE(isScriptType(type)) << type;
     data.discard();
 }

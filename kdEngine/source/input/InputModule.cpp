@@ -411,9 +411,10 @@ void InputModule::dispatchMouse(float x, float y, int button, int action)
         return;
     }
 
+    // A tip is there to be read, not pointed at: a pointer moving over it still aims in the game.
     InputFrame* found = nullptr;
     for (InputFrame* frame : frames)
-        if (frame->containsPoint(x, y))
+        if (frame->containsPoint(x, y) && !(frame == tipFrame && action == kMouseActionMove))
         {
             found = frame;
             break;

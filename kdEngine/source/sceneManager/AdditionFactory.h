@@ -14,7 +14,7 @@ public:
     using Reader = So_Addition* (*)(std::istream& in, int type);
 
     static constexpr int kFirstCode = 0;
-    static constexpr int kLastCode = 32;
+    static constexpr int kLastCode = 33;
     // Deeper chains are refused, so a crafted file cannot exhaust the stack.
     static constexpr int kMaxNesting = 1024;
 

@@ -9,6 +9,7 @@
 #include "sceneManager/SceneFile.h"
 #include "sceneManager/SceneGraphics.h"
 #include "sceneManager/SceneObject.h"
+#include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>
@@ -79,6 +80,7 @@ void SceneManager::destroy()
 SceneManager::SceneManager()
 {
     instance = this;
+    forgetFired();
     if (registerCallbacks)
         registerCallbacks();
 }
@@ -162,6 +164,7 @@ void SceneManager::removeAllObjects()
 {
     while (!sceneObjects.empty())
         removeObject(sceneObjects.front());
+    forgetFired();
 }
 
 void SceneManager::deleteLater(SceneObject* object)

@@ -36,6 +36,7 @@ void CustomCallbackAdd::update(SceneObject* owner)
     if (!headRule(owner))
         return;
     bool hadNext = getNext() != nullptr;
+    noteFired(name);
     if (callable)
     {
         std::shared_ptr<bool> token = alive;

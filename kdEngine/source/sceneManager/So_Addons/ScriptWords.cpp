@@ -3,6 +3,7 @@
 #include "core/EngineError.h"
 #include "sceneManager/AdditionFactory.h"
 #include "sceneManager/SceneStream.h"
+#include "sceneManager/So_Addons/AfterWordAdd.h"
 #include "sceneManager/So_Addons/AmbientSetAdd.h"
 #include "sceneManager/So_Addons/CreakAdd.h"
 #include "sceneManager/So_Addons/CustomCallbackAdd.h"
@@ -48,7 +49,7 @@ template <typename T> CallbackAdd* build(ScriptWords& words)
     return new T(words);
 }
 
-// The 24 keywords, then the callback element.
+// The 25 keywords, then the callback element.
 const ScriptWord kScriptWords[] = {
     {"TRIGGER", TriggerAdd::kType, build<TriggerAdd>, TriggerAdd::readFields},
     {"STRIGGER", StickyTriggerAdd::kType, build<StickyTriggerAdd>, StickyTriggerAdd::readFields},
@@ -74,6 +75,7 @@ const ScriptWord kScriptWords[] = {
     {"DAMAGE", DamageCallAdd::kType, build<DamageCallAdd>, DamageCallAdd::readFields},
     {"EVILDAMAGE", EvilDamageCallAdd::kType, build<EvilDamageCallAdd>, EvilDamageCallAdd::readFields},
     {"REMOVEJOINTAT", RemoveJointAdd::kType, build<RemoveJointAdd>, RemoveJointAdd::readFields},
+    {"AFTER", AfterWordAdd::kType, build<AfterWordAdd>, AfterWordAdd::readFields},
     {nullptr, CustomCallbackAdd::kType, build<CustomCallbackAdd>, CustomCallbackAdd::readFields},
 };
 
