@@ -9,11 +9,12 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 // Chapter 6's walks followed as a person walks them, drawn so that the player's own light reader
-// reads what the lurker bites on: walking at full speed and stopping at the ghost, or in short steps,
-// deciding on where the glow was a reaction's while ago. On every stretch of road the player never
-// stands in total darkness.
+// reads what the lurker bites on: walking at full speed and stopping at the ghost, in short steps, or
+// on and off as one new to it does, outrunning it and then falling well behind, deciding on where the
+// glow was a reaction's while ago. On every stretch of road the player never stands in total darkness.
 namespace {
 // What a person reacts to is this many steps old.
 constexpr int kReaction = 12;
@@ -26,12 +27,31 @@ constexpr int kTapGap = 10;
 constexpr float kPullingAway = 100.0f;
 // Stood still on the ground this long while walking: a step in the way, jumped for its full height.
 constexpr int kBlockedSteps = 4;
+// One who does not yet know the ghost's pace: walks on beside it until well ahead, stands until it
+// has drawn this far ahead again, and walks on.
+constexpr float kFallenBehind = 110.0f;
+constexpr float kWellAhead = 110.0f;
 
 enum class Pace
 {
     FullSpeed,
     ShortSteps,
+    OnAndOff,
 };
+
+const char* paceName(Pace pace)
+{
+    switch (pace)
+    {
+    case Pace::FullSpeed:
+        return "AtFullSpeed";
+    case Pace::ShortSteps:
+        return "InShortSteps";
+    case Pace::OnAndOff:
+        return "OnAndOff";
+    }
+    return "";
+}
 
 struct Stretch
 {
@@ -42,15 +62,31 @@ struct Stretch
     const char* from;
     const char* until;
     float playerX, playerY;
+    // Whether one who walks on and off is kept out of total darkness there too.
+    bool onAndOff;
 };
 
 // The roads both walks go along, each from where the player comes to it behind the glow.
 constexpr Stretch kStretches[] = {
-    {"FirstWalkStart", "first walk's start, over the hollow and up its steps", "GHOST1", "GHOST4", 300, 15.5f},
-    {"BottomRoad", "the bottom road", "GHOST18", "GHOST22", 3800, -874.5f},
-    {"SecondRoad", "the second road to the wall", "GHOST1", "GHOST100", 6900, -524.5f},
-    {"PastThePit", "past the pit to the way out", "GHOST13a", "GHOST15", 10300, -394.5f},
+    {"FirstWalkStart", "first walk's start, over the hollow and up its steps", "GHOST1", "GHOST4", 300, 15.5f, true},
+    {"LoopToTheRoad", "from the loop down the shaft to the road", "GHOST11a", "GHOST16", 1850, 105.5f, true},
+    // Where the ghost turns back west over the lamp that dies, one who walked on ahead of it waits in
+    // the dark: the chapter's fright, kept dark so that the glow's edge shows on the wall there.
+    {"BottomRoad", "the bottom road to the first walk's end", "GHOST18", "GHOST23", 3800, -874.5f, false},
+    {"SecondRoad", "the second road to the wall", "GHOST1", "GHOST100", 6900, -524.5f, true},
+    {"PastThePit", "past the pit to the way out", "GHOST13a", "GHOST15", 10300, -394.5f, true},
 };
+
+// Every road at each pace that holds there.
+std::vector<std::tuple<Stretch, Pace>> roadsAndPaces()
+{
+    std::vector<std::tuple<Stretch, Pace>> cases;
+    for (const Stretch& stretch : kStretches)
+        for (Pace pace : {Pace::FullSpeed, Pace::ShortSteps, Pace::OnAndOff})
+            if (pace != Pace::OnAndOff || stretch.onAndOff)
+                cases.emplace_back(stretch, pace);
+    return cases;
+}
 
 void PrintTo(const Stretch& stretch, std::ostream* out)
 {
@@ -59,7 +95,7 @@ void PrintTo(const Stretch& stretch, std::ostream* out)
 
 void PrintTo(Pace pace, std::ostream* out)
 {
-    *out << (pace == Pace::FullSpeed ? "FullSpeed" : "ShortSteps");
+    *out << paceName(pace);
 }
 
 class Chapter6GlowWalkTest : public WalkThroughTest
@@ -138,9 +174,10 @@ protected:
                 playerSeen.pop_front();
             }
             const float ahead = glowSeen.front() - playerSeen.front();
-            if (!walking && ahead > kSetOff)
+            const bool onAndOff = pace == Pace::OnAndOff;
+            if (!walking && ahead > (onAndOff ? kFallenBehind : kSetOff))
                 walking = true;
-            else if (walking && ahead < 0)
+            else if (walking && ahead < (onAndOff ? -kWellAhead : 0.0f))
                 walking = false;
             bool right = walking;
             if (pace == Pace::ShortSteps && ahead > kPullingAway)
@@ -181,7 +218,7 @@ class Chapter6GlowWalk : public Chapter6GlowWalkTest,
 TEST_P(Chapter6GlowWalk, APersonsPaceKeepsThePlayerInTheGlow)
 {
     const auto& [stretch, pace] = GetParam();
-    const std::string what = std::string(stretch.name) + (pace == Pace::FullSpeed ? ", at full speed" : ", in short steps");
+    const std::string what = std::string(stretch.name) + ", " + paceName(pace);
     SceneObject* walker = nullptr;
     ASSERT_TRUE(comeTo(stretch, walker)) << what;
     float firstDarkX = 0;
@@ -192,10 +229,8 @@ TEST_P(Chapter6GlowWalk, APersonsPaceKeepsThePlayerInTheGlow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, Chapter6GlowWalk,
-                         ::testing::Combine(::testing::ValuesIn(kStretches),
-                                            ::testing::Values(Pace::FullSpeed, Pace::ShortSteps)),
+                         ::testing::ValuesIn(roadsAndPaces()),
                          [](const ::testing::TestParamInfo<std::tuple<Stretch, Pace>>& info) {
-                             return std::string(std::get<0>(info.param).id) +
-                                    (std::get<1>(info.param) == Pace::FullSpeed ? "AtFullSpeed" : "InShortSteps");
+                             return std::string(std::get<0>(info.param).id) + paceName(std::get<1>(info.param));
                          });
 } // namespace

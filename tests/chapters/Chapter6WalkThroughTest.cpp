@@ -1,6 +1,8 @@
 #include "chapters/Chapter6Route.h"
 
+#include "graphicsModule/Camera.h"
 #include "levels/LevelActions.h"
+#include "sceneManager/SpeechLayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -153,35 +155,83 @@ TEST_F(Chapter6WalkThroughTest, AShortJumpOverTheShaftLandsOnTheRoadWithTheWayOn
 }
 
 // A save keeps no global script, and the talk's script and then the ghost's descent run as global
-// ones: the first save must come after both. Walking at full speed east from where the talk holds
-// the player, the save is reached only once the ghost stands at its post and the barrier has gone,
-// and it keeps the talk's trigger latched: a death after it does not bring back the talk.
+// ones: the first save must come after both. Walking at full speed either way from where the talk
+// holds the player, east past the barrier or west toward the secret room, the save is reached only
+// once the ghost stands at its post and the barrier has gone, and it keeps the talk's trigger
+// latched: a death after it does not bring back the talk.
 TEST_F(Chapter6WalkThroughTest, TheFirstSaveComesOnlyOnceTheGhostIsDownAndTheBarrierGone)
 {
-    prepareWalk(6, registerChapter6Callbacks, {"CH6DOWN", "SAVEGAME"});
+    for (const uint32_t way : {Player::kRight, Player::kLeft})
+    {
+        SCOPED_TRACE(way == Player::kRight ? "walking east" : "walking west");
+        TearDown();
+        SetUp();
+        prepareWalk(6, registerChapter6Callbacks, {"CH6DOWN", "SAVEGAME"});
+        ASSERT_TRUE(startChapter(6));
+        steps(2);
+        EXPECT_TRUE(movementLocked);
+        EXPECT_EQ(tipShown(), getText(449)) << "the tip says the talk holds the player";
+        // The words' counts run on from one way to the next.
+        const int talks = timesFired("CH6DOWN");
+        const int saves = timesFired("SAVEGAME");
+        ASSERT_TRUE(stepUntil([&] { return timesFired("CH6DOWN") == talks + 1; }, 2400));
+        int walked = 0;
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                character()->flags = way;
+                ++walked;
+                return timesFired("SAVEGAME") == saves + 1;
+            },
+            400))
+            << "the save was not reached; the player stands at " << positionOf(player()).x();
+        character()->flags = 0;
+        EXPECT_LT(distance(ghost(), -123, 50), 0.01f) << "after " << walked << " steps";
+        EXPECT_LT(distance(named("TRI3"), -3000, -1290), 0.01f);
+        for (So_Addition* script : physics->globalScripts)
+            EXPECT_FALSE(scriptHoldsWord(script, "CH6DOWNI") || scriptHoldsWord(script, "UNLOCKMOVEMENT"))
+                << "a global script of the talk still runs";
+        EXPECT_TRUE(lockOf(holdingWord("CH6SCENE"))->latch) << "a load does not start the talk again";
+        EXPECT_FALSE(lockOf(named("DAM"))->latch) << "the hint comes after the save";
+        EXPECT_EQ(tipShown(), "") << "the talk's tips are gone once the talk lets the player go";
+    }
+}
+
+// The talk's tips stand at the top of the screen while the ghost speaks from above the player: each
+// of the ghost's lines, as it is laid out over its head, shows whole below the tip. The second tip
+// says where to go once the talk lets the player go, while the ghost still speaks.
+TEST_F(Chapter6WalkThroughTest, TheGhostsLinesShowBelowTheTalksTip)
+{
+    prepareWalk(6, registerChapter6Callbacks, {"CH6DOWN"});
     ASSERT_TRUE(startChapter(6));
-    steps(2);
-    EXPECT_TRUE(movementLocked);
-    EXPECT_EQ(tipShown(), getText(449)) << "the tip says the talk holds the player";
-    ASSERT_TRUE(stepUntil([&] { return timesFired("CH6DOWN") == 1; }, 2400));
-    int walked = 0;
-    ASSERT_TRUE(stepUntil(
-        [&] {
-            character()->flags = Player::kRight;
-            ++walked;
-            return timesFired("SAVEGAME") == 1;
-        },
-        400))
-        << "the save was not reached; the player stands at " << positionOf(player()).x();
-    character()->flags = 0;
-    EXPECT_LT(distance(ghost(), -123, 50), 0.01f) << "after " << walked << " steps";
-    EXPECT_LT(distance(named("TRI3"), -3000, -1290), 0.01f);
-    for (So_Addition* script : physics->globalScripts)
-        EXPECT_FALSE(scriptHoldsWord(script, "CH6DOWNI") || scriptHoldsWord(script, "UNLOCKMOVEMENT"))
-            << "a global script of the talk still runs";
-    EXPECT_TRUE(lockOf(holdingWord("CH6SCENE"))->latch) << "a load does not start the talk again";
-    EXPECT_FALSE(lockOf(named("DAM"))->latch) << "the hint comes after the save";
-    EXPECT_EQ(tipShown(), "") << "the talk's tip is gone once the talk lets the player go";
+    Player* speaker = ghost()->asPlayer();
+    ASSERT_NE(speaker, nullptr);
+    std::vector<std::string> heard, tips;
+    int covered = 0;
+    for (int step = 0; step < 2450; step += 2)
+    {
+        stepsInLight(2);
+        const Text* line = speaker->speechText;
+        const InputFrame* tip = input->tipFrame;
+        if (!line || line->hidden || line->text == " " || !tip || !tip->graphics)
+            continue;
+        if (heard.empty() || heard.back() != line->text)
+            heard.push_back(line->text);
+        if (tips.empty() || tips.back() != tipShown())
+            tips.push_back(tipShown());
+        Camera* camera = graphics->camera;
+        const float zoom = camera->getZoom() > 0 ? camera->getZoom() : 1.0f;
+        const float tipBottom = (tip->graphics->bottom() - static_cast<float>(kVirtualHeight) / 2) / zoom + camera->getY();
+        const float lineTop = speaker->speechExtent().bottom + speaker->speechLift + SpeechLayout::kLetterHeight;
+        if (lineTop > tipBottom)
+        {
+            ++covered;
+            ADD_FAILURE() << "\"" << line->text << "\" reaches " << lineTop << ", the tip's foot is at " << tipBottom;
+        }
+        if (covered > 3)
+            break;
+    }
+    EXPECT_EQ(heard.size(), 5u) << "the ghost's five lines were said under the tip";
+    EXPECT_EQ(tips, (std::vector<std::string>{getText(449), getText(453)}));
 }
 
 // Every save of the chapter is made under a steady lamp, one that neither blinks nor fades, so that

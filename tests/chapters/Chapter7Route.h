@@ -133,11 +133,20 @@ inline void playChapter7(WalkThroughTest& walk)
     EXPECT_EQ(walk.named("SPADAJ")->physics->body->getNumConstraintRefs(), 0);
     // In the tunnel beside the first plug. The released enemies hunt whoever stands still; the
     // player is shielded so that the ghost's walk can be followed step by step.
+    // How soon the enemies bite through the shield hangs on the draws and the tick the chapters
+    // before left (the whole game's run plays them first), so it is kept up at every step while the
+    // route watches the ghost: a death here reloads the last save, and the ghost watched is gone.
     walk.putPlayerAt(7906, -1224);
-    walk.character()->statistics.armour = 100;
+    const auto shielded = [&walk](auto done) {
+        return [&walk, done] {
+            walk.character()->statistics.armour = 100;
+            return done();
+        };
+    };
     int stepsToGhost = 0;
     while (walk.timesFired("CH7CRGHOST") == 0 && stepsToGhost < 600)
     {
+        walk.character()->statistics.armour = 100;
         walk.steps(1);
         ++stepsToGhost;
     }
@@ -145,17 +154,17 @@ inline void playChapter7(WalkThroughTest& walk)
     SceneObject* ghost = walk.named("GHOST2");
     ASSERT_NE(ghost, nullptr);
     EXPECT_LT(WalkThroughTest::distance(ghost, 7906, -1200), 3.0f);
-    ASSERT_TRUE(
-        walk.stepUntil([&] { return WalkThroughTest::distance(walk.named("SLID1"), 7906, -1250) < 0.01f; }, 700));
+    ASSERT_TRUE(walk.stepUntil(
+        shielded([&] { return WalkThroughTest::distance(walk.named("SLID1"), 7906, -1250) < 0.01f; }), 700));
     EXPECT_NEAR(WalkThroughTest::distance(walk.named("SLID2"), 8506, -1250), 0, 0.01f);
 
     // The ghost leads the way out; at the eighth waypoint the player is near enough to answer.
-    ASSERT_TRUE(walk.stepUntil([&] { return WalkThroughTest::nameOf(ghost) == "GHOST8"; }, 2000));
+    ASSERT_TRUE(walk.stepUntil(shielded([&] { return WalkThroughTest::nameOf(ghost) == "GHOST8"; }), 2000));
     walk.putPlayerAt(10650 - 300, -1224);
-    ASSERT_TRUE(walk.stepUntil([&] { return WalkThroughTest::nameOf(ghost) == "GHOST9"; }, 400));
+    ASSERT_TRUE(walk.stepUntil(shielded([&] { return WalkThroughTest::nameOf(ghost) == "GHOST9"; }), 400));
     const std::vector<std::string> says = ChapterTest::speechOf(walk.character());
     EXPECT_NE(std::find(says.begin(), says.end(), getText(203)), says.end());
-    ASSERT_TRUE(walk.stepUntil([&] { return WalkThroughTest::nameOf(ghost) == "GHOST13"; }, 3000));
+    ASSERT_TRUE(walk.stepUntil(shielded([&] { return WalkThroughTest::nameOf(ghost) == "GHOST13"; }), 3000));
 
     walk.putPlayerOn(walk.holdingWord("CH7END"));
     ASSERT_TRUE(walk.stepUntil([&] { return walk.timesFired("CH7END") == 1; }, 3));

@@ -334,6 +334,7 @@ void ChapterSixPlay::playByTheControls()
     // before the ambush comes; it dies in the lamp's light if it follows.
     ASSERT_TRUE(walkTo(-905, 900)) << trace();
     EXPECT_EQ(timesFired("SECRET6"), 1) << trace();
+    EXPECT_EQ(timesFired("SAVEGAME"), 2) << "the save on the way west, before the secret";
     screenshot("play6_secret");
     // Held there a moment; a person tries the way back now and then.
     frames(PlayWindow::PersonsPace::kShortestGap);
@@ -353,7 +354,7 @@ void ChapterSixPlay::playByTheControls()
     EXPECT_EQ(tipShown(), getText(413));
     ASSERT_TRUE(walkTo(300, 200)) << trace();
     EXPECT_EQ(timesFired("CH6PUTMOVE"), 1) << trace();
-    EXPECT_EQ(timesFired("SAVEGAME"), 1) << "the save is made once";
+    EXPECT_EQ(timesFired("SAVEGAME"), 2) << "each save by the talk is made once";
     EXPECT_EQ(lockedFrames(), locked) << "nothing held the player since";
     screenshot("play6_walk");
 
@@ -361,7 +362,7 @@ void ChapterSixPlay::playByTheControls()
     // foot of the steps beside which the ghost rises, then up them and along the high walk, and
     // down off its end when the glow comes down.
     ASSERT_TRUE(follow([](const Seen& s) { return s.glow.x() > 1450 && s.player.x() > 1380; }, 3000)) << trace();
-    EXPECT_EQ(timesFired("SAVEGAME"), 2) << "the save past the hollow";
+    EXPECT_EQ(timesFired("SAVEGAME"), 3) << "the save past the hollow";
     ASSERT_TRUE(upTheLoop(false)) << trace();
     screenshot("play6_loop");
     ASSERT_TRUE(follow([](const Seen& s) { return s.glow.x() > 1800 && s.glow.y() < 260; }, 1000)) << trace();
@@ -376,12 +377,12 @@ void ChapterSixPlay::playByTheControls()
     // Down off the steps behind the glow as it goes east, on to the shaft and down it behind the
     // glow, into the lamps' light on the road, and along the road past the save there.
     ASSERT_TRUE(follow([](const Seen& s) { return s.player.x() > 4000; }, 3000)) << trace();
-    EXPECT_EQ(timesFired("SAVEGAME"), 3) << "the save on the road";
+    EXPECT_EQ(timesFired("SAVEGAME"), 4) << "the save on the road";
     screenshot("play6_road");
     // Along the road behind the glow, past the lamp that dies and the save under the lamp halfway
     // along the dark, to where the glow rises off the road's end.
     ASSERT_TRUE(follow([](const Seen& s) { return s.glow.x() > 5900; }, 4000)) << trace();
-    EXPECT_EQ(timesFired("SAVEGAME"), 4) << "the save on the dark road";
+    EXPECT_EQ(timesFired("SAVEGAME"), 5) << "the save on the dark road";
     EXPECT_EQ(lowestHealth(), 100) << "no bite on the first walk";
 
     // The glow rises off the road toward the second road, and nothing lurks meanwhile: up the steps
@@ -390,7 +391,7 @@ void ChapterSixPlay::playByTheControls()
     ASSERT_TRUE(follow([](const Seen& s) { return s.player.x() > 6590 && s.player.y() > -600; }, 1500,
                        [](float) { return 6600.0f; }, 4))
         << trace();
-    EXPECT_EQ(timesFired("SAVEGAME"), 5) << "the save past the first walk";
+    EXPECT_EQ(timesFired("SAVEGAME"), 6) << "the save past the first walk";
     screenshot("play6_save");
     ASSERT_TRUE(follow([&](const Seen& s) { return s.glow.x() > 6880 && glowAtRest(); }, 2500,
                        [](float x) { return std::min(x, 6790.0f); }))
@@ -409,7 +410,7 @@ void ChapterSixPlay::playByTheControls()
     ASSERT_TRUE(playerAt().y() > -480) << "on the block: " << trace();
     ASSERT_TRUE(jumpAtEdge(block + 20, 8830)) << trace();
     ASSERT_TRUE(watch([&](const Seen& s) { return s.clear && !flashed() && sight(60); }, 400)) << trace();
-    EXPECT_EQ(timesFired("SAVEGAME"), 6) << "the save on the wall";
+    EXPECT_EQ(timesFired("SAVEGAME"), 7) << "the save on the wall";
     // Well into the way on, where a hand settling on its mark does not step back out.
     ASSERT_TRUE(walkTo(8950, 200, 4)) << trace();
     EXPECT_EQ(timesFired("CH6CONTI"), 1) << trace();
@@ -433,7 +434,7 @@ void ChapterSixPlay::playByTheControls()
     EXPECT_GT(playerAt().y(), -400) << "over the pit: " << trace();
     ASSERT_TRUE(follow([&](const Seen& s) { return s.glow.x() > 11100 && glowAtRest() && !flashed(); }, 2500))
         << trace();
-    EXPECT_EQ(timesFired("SAVEGAME"), 7) << "the save past the pit";
+    EXPECT_EQ(timesFired("SAVEGAME"), 8) << "the save past the pit";
 
     // Out under the last lamp as the other light fades.
     ASSERT_TRUE(walkTo(11800, 600)) << trace();
