@@ -1137,6 +1137,39 @@ bool PlayTest::inVisibleRect(const btVector3& at) const
            at.y() <= graphics->visibleTop;
 }
 
+std::optional<float> PlayTest::seenSlope(const SceneObject* object) const
+{
+    if (!object || !object->physics || !object->graphics || !graphics || alphaOf(object->graphics) < 0.1f ||
+        fadedOut())
+        return std::nullopt;
+    const btRigidBody* body = object->physics->body;
+    btTransform unturned;
+    unturned.setIdentity();
+    btVector3 low, high;
+    body->getCollisionShape()->getAabb(unturned, low, high);
+    const bool across = high.x() - low.x() > high.y() - low.y();
+    const btVector3 from = across ? btVector3(low.x(), 0, 0) : btVector3(0, low.y(), 0);
+    const btVector3 to = across ? btVector3(high.x(), 0, 0) : btVector3(0, high.y(), 0);
+    const btTransform& placed = body->getWorldTransform();
+    // Points along its length, ends included: one drawn in the view shows the slope.
+    constexpr int kPieces = 16;
+    bool shown = false;
+    for (int i = 0; i <= kPieces && !shown; ++i)
+    {
+        const btVector3 at = placed(from.lerp(to, static_cast<float>(i) / kPieces));
+        shown = inVisibleRect(at) && !drawnOver(object->graphics, at, false);
+    }
+    if (!shown)
+        return std::nullopt;
+    const btVector3 along = placed.getBasis() * (to - from);
+    float slope = std::atan2(along.y(), along.x());
+    if (slope > SIMD_HALF_PI)
+        slope -= SIMD_PI;
+    else if (slope <= -SIMD_HALF_PI)
+        slope += SIMD_PI;
+    return slope;
+}
+
 bool PlayTest::drawnOver(GraphicsObject* own, const btVector3& at, bool wallHides) const
 {
     const float depth = own->getDepth();
