@@ -238,6 +238,8 @@ TEST_F(PlayLooksTest, APlanksSlopeShowsFromAnyPieceOfItInView)
         std::optional<float> slope;
     } cases[] = {
         {"upright past the view's east edge", right + 40, middle, 0, std::nullopt},
+        // Its end comes into the view under the menu's logo, which the start leaves over the
+        // world's upper east: drawn as letters on clear, it shows the plank between them.
         {"tipped west, its end in view", right + 60, middle, 1.2f, 1.2f - h},
         {"tipped east, its end in view", right + 60, middle, -1.2f, h - 1.2f},
         {"tipped west, end over end", right + 60, middle, 1.2f + SIMD_PI, 1.2f - h},

@@ -15,10 +15,12 @@
 #include "graphicsModule/Camera.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/GraphicsObject.h"
+#include "graphicsModule/GraphicsObjecte.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "graphicsModule/LightReaderAdd.h"
 #include "graphicsModule/ParticleEmiter.h"
 #include "graphicsModule/Text.h"
+#include "graphicsModule/TextureManager.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
 #include "input/LambdaButton.h"
@@ -1010,6 +1012,13 @@ float alphaOf(GraphicsObject* drawn)
     return a;
 }
 
+// Whether the polygon is drawn with a texture that has clear pixels, which show what lies behind.
+bool seenThrough(GraphicsObject* drawn)
+{
+    auto* polygon = dynamic_cast<GraphicsObjecte*>(drawn);
+    return polygon && !TextureManager::getInstance()->isOpaque(polygon->texture());
+}
+
 // Whether the thing gives off particles: a body drawn clear (a ghost's) shows by its glow.
 bool glows(const SceneObject* object)
 {
@@ -1178,6 +1187,10 @@ bool PlayTest::drawnOver(GraphicsObject* own, const btVector3& at, bool wallHide
         const float over = drawn->getDepth();
         const bool hides = over > kVeilBand || (wallHides && over <= -1.0f);
         if (drawn == own || over <= depth || !hides || alphaOf(drawn) < kOpaqueEnoughToHide)
+            continue;
+        // A picture with clear parts over the world (a logo's letters on nothing) is seen through
+        // between its strokes: it veils nothing.
+        if (over > kVeilBand && seenThrough(drawn))
             continue;
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         drawn->getBounds(minX, minY, maxX, maxY);
