@@ -288,21 +288,34 @@ void ChapterNinePlay::playByTheControls()
         },
         900))
         << where(shaft).y();
-    release(kKeyUp);
+    releaseWhenAble(kKeyUp);
     // Then waiting for it to stand still; the rise may have begun before the player looked, and
-    // one who hears the gulps of a held breath swims up to the surface.
+    // one who hears the gulps of a held breath swims up until its head is out at the line, also
+    // from where the line is out of sight overhead (as it is from the shaft's floor when the view
+    // leads toward a pointer left low).
     int gulpsHeard = gulps();
     bool surfacing = false;
+    bool stroking = false;
+    int sinceStroke = 0;
     ASSERT_TRUE(untilStill([&] { return surfaceSeen(); }, 900, [&] {
         const int heard = gulps();
         if (heard > gulpsHeard)
             surfacing = true;
         gulpsHeard = heard;
-        if (surfacing && playerAt().y() > surface() - 25)
+        const std::optional<float> line = surfaceSeen();
+        if (surfacing && line && playerAt().y() > *line - 25)
             surfacing = false;
-        surfacing ? press(kKeyUp) : release(kKeyUp);
-    })) << where(shaft).y();
-    release(kKeyUp);
+        // A stroke held and a gap kept as long as a hand's shortest.
+        if (surfacing != stroking && sinceStroke > PlayWindow::PersonsPace::kShortestHold)
+        {
+            surfacing ? press(kKeyUp) : release(kKeyUp);
+            stroking = surfacing;
+            sinceStroke = 0;
+        }
+        else
+            ++sinceStroke;
+    })) << where(shaft).y() << " " << state();
+    releaseWhenAble(kKeyUp);
     ASSERT_TRUE(swimOut(1800, 210, 600)) << state();
     EXPECT_EQ(lowestHealth(), 100) << "no breath lost in the rise";
     // Between the blocks to the save, and on to the row's east end.

@@ -8,6 +8,7 @@
 #include "graphicsModule/GraphicsModule.h"
 #include "levels/LevelActions.h"
 #include "levels/LevelToolkit.h"
+#include "physicsModule/PhysicsObject.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
 #include "support/SceneEnemies.h"
@@ -216,6 +217,47 @@ TEST_F(PlayLooksTest, AGhostIsSeenByItsGlow)
     frames(10);
     ASSERT_TRUE(seen(ghost).has_value()) << "glowing beside the player";
     EXPECT_NEAR(seen(ghost)->x(), 60.0f, 1.0f);
+}
+
+// A long plank's slope shows from any piece of it drawn in the view, its middle out of view too;
+// end over end it looks the same; nothing while none of it is drawn, or only under the veil.
+TEST_F(PlayLooksTest, APlanksSlopeShowsFromAnyPieceOfItInView)
+{
+    ASSERT_TRUE(startInTheLooksMap());
+    SceneObject* plank = find("LONGPLANK");
+    ASSERT_NE(plank, nullptr);
+    EXPECT_FALSE(seenSlope(plank).has_value()) << "far below the view";
+    const float right = graphics->visibleRight, top = graphics->visibleTop;
+    const float middle = (graphics->visibleTop + graphics->visibleBottom) / 2;
+    ASSERT_TRUE(inView(btVector3(-220, 100, 0))) << "the veil is in view";
+    const float h = SIMD_HALF_PI;
+    const struct
+    {
+        const char* what;
+        float x, y, turn;
+        std::optional<float> slope;
+    } cases[] = {
+        {"upright past the view's east edge", right + 40, middle, 0, std::nullopt},
+        // Its end comes into the view under the menu's logo, which the start leaves over the
+        // world's upper east: drawn as letters on clear, it shows the plank between them.
+        {"tipped west, its end in view", right + 60, middle, 1.2f, 1.2f - h},
+        {"tipped east, its end in view", right + 60, middle, -1.2f, h - 1.2f},
+        {"tipped west, end over end", right + 60, middle, 1.2f + SIMD_PI, 1.2f - h},
+        {"lying flat over the view", 0, top + 50, h, std::nullopt},
+        {"upright behind the veil", -220, 100, 0, std::nullopt},
+        {"leaning beside the veil", -100, 100, 0.3f, 0.3f - h},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        btTransform placed(btQuaternion(btVector3(0, 0, 1), c.turn), btVector3(c.x, c.y, 0));
+        plank->physics->body->setWorldTransform(placed);
+        frame();
+        const std::optional<float> slope = seenSlope(plank);
+        ASSERT_EQ(slope.has_value(), c.slope.has_value());
+        if (c.slope)
+            EXPECT_NEAR(*slope, *c.slope, 1e-3f);
+    }
 }
 
 TEST_F(PlayLooksTest, AHeldRouteThatWaitsOnHiddenStateFails)

@@ -15,10 +15,12 @@
 #include "graphicsModule/Camera.h"
 #include "graphicsModule/GraphicsModule.h"
 #include "graphicsModule/GraphicsObject.h"
+#include "graphicsModule/GraphicsObjecte.h"
 #include "graphicsModule/InterfaceGraphicsObject.h"
 #include "graphicsModule/LightReaderAdd.h"
 #include "graphicsModule/ParticleEmiter.h"
 #include "graphicsModule/Text.h"
+#include "graphicsModule/TextureManager.h"
 #include "input/InputFrame.h"
 #include "input/InputModule.h"
 #include "input/LambdaButton.h"
@@ -1010,6 +1012,13 @@ float alphaOf(GraphicsObject* drawn)
     return a;
 }
 
+// Whether the polygon is drawn with a texture that has clear pixels, which show what lies behind.
+bool seenThrough(GraphicsObject* drawn)
+{
+    auto* polygon = dynamic_cast<GraphicsObjecte*>(drawn);
+    return polygon && !TextureManager::getInstance()->isOpaque(polygon->texture());
+}
+
 // Whether the thing gives off particles: a body drawn clear (a ghost's) shows by its glow.
 bool glows(const SceneObject* object)
 {
@@ -1137,6 +1146,39 @@ bool PlayTest::inVisibleRect(const btVector3& at) const
            at.y() <= graphics->visibleTop;
 }
 
+std::optional<float> PlayTest::seenSlope(const SceneObject* object) const
+{
+    if (!object || !object->physics || !object->graphics || !graphics || alphaOf(object->graphics) < 0.1f ||
+        fadedOut())
+        return std::nullopt;
+    const btRigidBody* body = object->physics->body;
+    btTransform unturned;
+    unturned.setIdentity();
+    btVector3 low, high;
+    body->getCollisionShape()->getAabb(unturned, low, high);
+    const bool across = high.x() - low.x() > high.y() - low.y();
+    const btVector3 from = across ? btVector3(low.x(), 0, 0) : btVector3(0, low.y(), 0);
+    const btVector3 to = across ? btVector3(high.x(), 0, 0) : btVector3(0, high.y(), 0);
+    const btTransform& placed = body->getWorldTransform();
+    // Points along its length, ends included: one drawn in the view shows the slope.
+    constexpr int kPieces = 16;
+    bool shown = false;
+    for (int i = 0; i <= kPieces && !shown; ++i)
+    {
+        const btVector3 at = placed(from.lerp(to, static_cast<float>(i) / kPieces));
+        shown = inVisibleRect(at) && !drawnOver(object->graphics, at, false);
+    }
+    if (!shown)
+        return std::nullopt;
+    const btVector3 along = placed.getBasis() * (to - from);
+    float slope = std::atan2(along.y(), along.x());
+    if (slope > SIMD_HALF_PI)
+        slope -= SIMD_PI;
+    else if (slope <= -SIMD_HALF_PI)
+        slope += SIMD_PI;
+    return slope;
+}
+
 bool PlayTest::drawnOver(GraphicsObject* own, const btVector3& at, bool wallHides) const
 {
     const float depth = own->getDepth();
@@ -1145,6 +1187,10 @@ bool PlayTest::drawnOver(GraphicsObject* own, const btVector3& at, bool wallHide
         const float over = drawn->getDepth();
         const bool hides = over > kVeilBand || (wallHides && over <= -1.0f);
         if (drawn == own || over <= depth || !hides || alphaOf(drawn) < kOpaqueEnoughToHide)
+            continue;
+        // A picture with clear parts over the world (a logo's letters on nothing) is seen through
+        // between its strokes: it veils nothing.
+        if (over > kVeilBand && seenThrough(drawn))
             continue;
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
         drawn->getBounds(minX, minY, maxX, maxY);

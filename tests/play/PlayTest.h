@@ -186,6 +186,11 @@ public:
     std::optional<btVector3> seen(const SceneObject* object) const;
     // Where the thing is seen across; a failure, and the player's x, when it is not seen.
     float seenX(const SceneObject* object) const;
+    // How steeply the thing's long side is drawn: radians from level, counter-clockwise, within a
+    // half turn either way (a plank turned end over end looks the same). Only while some piece of
+    // its length is drawn in the view, not under a veil or a fade: a long plank shows its slope
+    // from any piece of it, its middle out of view.
+    std::optional<float> seenSlope(const SceneObject* object) const;
     // The middles of the bodiless marks (plaques, signs) drawn in the thing's own colour that a
     // person sees now: in the view, not under a fade, nothing opaque drawn over them.
     std::vector<btVector3> seenMarksColouredAs(const SceneObject* thing) const;
