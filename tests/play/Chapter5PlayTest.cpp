@@ -97,9 +97,13 @@ protected:
     // the walk there may already have brought it): the player backs off until it has gone.
     void backOffFromScare(const char* word, int stomps)
     {
-        pressWhenAble(kKeyRight);
-        const bool came = waitUntil([&] { return timesPlayed("stomp1.wav") > stomps; }, 900);
-        releaseWhenAble(kKeyRight);
+        // Heard already (on the way out of the water): no step on toward it.
+        const bool heard = timesPlayed("stomp1.wav") > stomps;
+        if (!heard)
+            pressWhenAble(kKeyRight);
+        const bool came = heard || waitUntil([&] { return timesPlayed("stomp1.wav") > stomps; }, 900);
+        if (!heard)
+            releaseWhenAble(kKeyRight);
         EXPECT_TRUE(came && timesFired(word) == 1) << word << ": " << state();
         pressWhenAble(kKeyLeft);
         frames(35);
@@ -450,9 +454,18 @@ void ChapterFivePlay::playByTheControls()
     EXPECT_EQ(timesFired("CH5SPAD"), 1) << state();
     // The stomps heard before the corridor: the way out onto its floor may bring the first scare.
     const int stomps = timesPlayed("stomp1.wav");
+    // A stroke up and out; the key let go once the player is seen over the corridor's floor, so
+    // that it does not hop on along the corridor, into what the first scare brings.
     pressWhenAble(kKeyUp);
-    const bool out = waitUntil([this] { return playerAt().x() > 4830 && onGround(); }, 300);
+    const bool up = waitUntil([this] { return playerAt().x() > 4800 && playerAt().y() > 390; }, 300);
     releaseWhenAble(kKeyUp);
+    // A stomp heard on the way out is backed off from at once.
+    const bool out = up && waitUntil(
+                               [&] {
+                                   return (playerAt().x() > 4830 && onGround()) ||
+                                          timesPlayed("stomp1.wav") > stomps;
+                               },
+                               300);
     releaseWhenAble(kKeyRight);
     ASSERT_TRUE(over && out) << state();
     screenshot("play5_corridor");
