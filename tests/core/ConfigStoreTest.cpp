@@ -75,7 +75,6 @@ TEST(ConfigStore, SetReplacesUpToTheLineEndOrAppends)
         {"A 1\r\nB 2 and more", "B", "3", "A 1\r\nB 3"},  // the last line is replaced to the end
         {"", "DEATHS", "1", "\r\nDEATHS 1"},
         {"A 1", "C", "x", "A 1\r\nC x"},
-        {"A 1\r\n", "C", "x", "A 1\r\nC x"},            // a file's ended last line gets no blank line
     };
     for (const SetCase& c : cases)
     {
@@ -83,22 +82,6 @@ TEST(ConfigStore, SetReplacesUpToTheLineEndOrAppends)
         store.set(c.key, c.value);
         EXPECT_EQ(store.content(), c.after) << c.before;
     }
-}
-
-TEST(ConfigStore, TheFileTextEndsItsLastLine)
-{
-    // A player appending a key by hand must not join it to the last line.
-    const std::pair<const char*, const char*> cases[] = {
-        {"A 1\r\nKEYRIGHT D", "A 1\r\nKEYRIGHT D\r\n"},
-        {"A 1\r\n", "A 1\r\n"},
-        {"A 1\n", "A 1\n"},
-        {"", ""},
-    };
-    for (const auto& [before, file] : cases)
-        EXPECT_EQ(ConfigStore(before).fileText(), file) << before;
-    ConfigStore readBack(ConfigStore("A 1").fileText());
-    readBack.set("B", "2");
-    EXPECT_EQ(ConfigStore(readBack.fileText()).fileText(), "A 1\r\nB 2\r\n");
 }
 
 TEST(ConfigStore, NumbersAreWrittenInTheirShortestDefaultForm)

@@ -55,7 +55,7 @@ bool saveConfig()
 {
     try
     {
-        return writeWholeFile(store().fileText(), userPath + "config.txt");
+        return writeWholeFile(store().content(), userPath + "config.txt");
     }
     catch (const EngineError& error)
     {

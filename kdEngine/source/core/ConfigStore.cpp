@@ -61,10 +61,7 @@ void ConfigStore::set(const std::string& key, const std::string& value)
     size_t at = text.find(key);
     if (at == std::string::npos)
     {
-        // A text read back from a file the game wrote already ends its last line.
-        if (text.empty() || text.back() != '\n')
-            text += "\r\n";
-        text += key + " " + value;
+        text += "\r\n" + key + " " + value;
         return;
     }
     // The replaced span ends at the first CR or LF, so files with LF line ends lose nothing.
@@ -72,13 +69,6 @@ void ConfigStore::set(const std::string& key, const std::string& value)
     if (end == std::string::npos)
         end = text.size();
     text.replace(at, end - at, key + " " + value);
-}
-
-std::string ConfigStore::fileText() const
-{
-    if (text.empty() || text.back() == '\n')
-        return text;
-    return text + "\r\n";
 }
 
 void ConfigStore::setInt(const std::string& key, int value) { set(key, format(value)); }

@@ -18,17 +18,13 @@ public:
     char getChar(const std::string& key) const;
     float getFloat(const std::string& key) const;
 
-    // Replace the first occurrence's line, or append CR LF (unless the text already ends a line),
-    // key, blank, value.
+    // Replace the first occurrence's line, or append CR LF, key, blank, value.
     void set(const std::string& key, const std::string& value);
     void setInt(const std::string& key, int value);
     void setChar(const std::string& key, char value);
     void setFloat(const std::string& key, float value);
 
     const std::string& content() const { return text; }
-    // The text as config.txt holds it: its last line ended, so that a line a player adds by hand
-    // starts a line of its own.
-    std::string fileText() const;
     void replaceContent(std::string newText) { text = std::move(newText); }
 
 private:
