@@ -9,7 +9,6 @@
 #include "sceneManager/SceneFile.h"
 #include "sceneManager/SceneGraphics.h"
 #include "sceneManager/SceneObject.h"
-#include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sound/SoundManager.h"
 
 #include <algorithm>
@@ -80,7 +79,6 @@ void SceneManager::destroy()
 SceneManager::SceneManager()
 {
     instance = this;
-    forgetFired();
     if (registerCallbacks)
         registerCallbacks();
 }
@@ -164,7 +162,7 @@ void SceneManager::removeAllObjects()
 {
     while (!sceneObjects.empty())
         removeObject(sceneObjects.front());
-    forgetFired();
+    firedWords.clear();
 }
 
 void SceneManager::deleteLater(SceneObject* object)

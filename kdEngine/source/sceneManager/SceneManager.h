@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ public:
     std::vector<SceneObject*> debris;
     SceneObject* currentPlayer = nullptr;
 
+    // The words fired since the scene was last emptied, for the scripts that wait on one.
+    void noteFired(const std::string& word) { firedWords.insert(word); }
+    bool hasFired(const std::string& word) const { return firedWords.count(word) > 0; }
+
     // The first object of a range whose first name addition holds exactly the name; end when none.
     template <typename Iterator> static Iterator findObjectByName(Iterator begin, Iterator end, const std::string& name)
     {
@@ -77,4 +82,5 @@ private:
     SceneManager();
     static const std::string* objectName(const SceneObject* object);
     static SceneManager* instance;
+    std::set<std::string> firedWords;
 };

@@ -1,7 +1,7 @@
 #include "sceneManager/So_Addons/AfterWordAdd.h"
 
+#include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneStream.h"
-#include "sceneManager/So_Addons/CallbackRegistry.h"
 #include "sceneManager/So_Addons/ScriptRecord.h"
 
 AfterWordAdd::AfterWordAdd(ScriptWords& words) : CallbackAdd(kType)
@@ -27,7 +27,7 @@ void AfterWordAdd::update(SceneObject* owner)
 {
     if (!headRule(owner))
         return;
-    heard = heard || hasFired(word);
+    heard = heard || (SceneManager::exists() && SceneManager::getInstance()->hasFired(word));
     if (heard)
         passOn(owner);
 }

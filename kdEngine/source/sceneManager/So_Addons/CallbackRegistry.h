@@ -16,8 +16,3 @@ extern std::map<std::string, ScriptCallback> callbackRegistry;
 
 // Adds a word. A word that is already there keeps its first callable and the refusal is printed.
 void registerCallback(const std::string& name, ScriptCallback callback);
-
-// The words that have fired since the scene was last emptied, for the scripts that wait on one.
-void noteFired(const std::string& name);
-bool hasFired(const std::string& name);
-void forgetFired();

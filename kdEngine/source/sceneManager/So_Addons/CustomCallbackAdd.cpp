@@ -1,5 +1,6 @@
 #include "sceneManager/So_Addons/CustomCallbackAdd.h"
 
+#include "sceneManager/SceneManager.h"
 #include "sceneManager/So_Addons/ScriptRecord.h"
 
 CustomCallbackAdd::CustomCallbackAdd(const std::string& name) : CallbackAdd(kType), name(name)
@@ -36,7 +37,8 @@ void CustomCallbackAdd::update(SceneObject* owner)
     if (!headRule(owner))
         return;
     bool hadNext = getNext() != nullptr;
-    noteFired(name);
+    if (SceneManager::exists())
+        SceneManager::getInstance()->noteFired(name);
     if (callable)
     {
         std::shared_ptr<bool> token = alive;
