@@ -177,4 +177,21 @@ TEST_F(Chapter3WalkThrough, EveryPlateLightsItsPlaqueWhileThePlayerStandsOnIt)
     }
 }
 
+// Once the end gate's opening has lightened TURL, a second's push moves it off its cellar and the
+// player says nothing of its weight.
+TEST_F(Chapter3WalkThrough, LightenedTurlGivesToAPushAtOnce)
+{
+    SceneObject* turl = named("TURL");
+    PhysicsModule::getInstance()->addScript(parseScript("LOCK CH3TURLL REMOVESCRIPT"));
+    steps(5);
+    ASSERT_FLOAT_EQ(turl->physics->body->getInvMass(), 0.25f);
+    putPlayerAt(2170, 605.5f);
+    steps(10);
+    character()->flags |= Player::kRight;
+    steps(60);
+    character()->flags &= ~Player::kRight;
+    EXPECT_GT(positionOf(turl).x(), 2250 + 25) << "pushed in a second";
+    const std::vector<std::string> said = speechOf(character());
+    EXPECT_EQ(std::find(said.begin(), said.end(), getText(478)), said.end());
+}
 } // namespace
