@@ -177,6 +177,36 @@ TEST_F(Chapter3WalkThrough, EveryPlateLightsItsPlaqueWhileThePlayerStandsOnIt)
     }
 }
 
+// Walked into before it opens, the end gate has the player say what opens it; pushed while held
+// heavy, TURL has the player say it will not give.
+TEST_F(Chapter3WalkThrough, TheShutEndGateAndTheHeavyLidSayWhatHoldsThem)
+{
+    const struct
+    {
+        float x;
+        float y;
+        int side;
+        std::vector<unsigned> lines;
+    } cases[] = {
+        {1035, 815.5f, Player::kLeft, {477, 479}},
+        {2170, 605.5f, Player::kRight, {478}},
+    };
+    for (const auto& c : cases)
+    {
+        putPlayerAt(c.x, c.y);
+        steps(10);
+        character()->flags |= c.side;
+        steps(40);
+        character()->flags &= ~c.side;
+        const std::vector<std::string> said = speechOf(character());
+        for (unsigned line : c.lines)
+            EXPECT_NE(std::find(said.begin(), said.end(), getText(line)), said.end()) << "text " << line;
+        steps(700);
+    }
+    EXPECT_TRUE(near(named("GATEND"), 1000, 845)) << "the gate did not give";
+    EXPECT_NEAR(positionOf(named("TURL")).x(), 2250, 3) << "nor did TURL";
+}
+
 // Once the end gate's opening has lightened TURL, a second's push moves it off its cellar and the
 // player says nothing of its weight.
 TEST_F(Chapter3WalkThrough, LightenedTurlGivesToAPushAtOnce)
