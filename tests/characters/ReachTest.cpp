@@ -111,6 +111,21 @@ protected:
         return highest;
     }
 
+    // How far a square box of that mass, friction and half side, just in front of the player on
+    // ground of friction 0.8 (the maps' floors), moves in a second of walking into it.
+    float pushedInASecond(float mass, float friction, float half)
+    {
+        TestPlayer* player = standOn(5000);
+        SceneManager::getInstance()->sceneObjects.front()->physics->body->setFriction(0.8f);
+        SceneObject* box = addBox(kRadius + half + 1, kGroundTop + half, half, half, mass);
+        box->physics->body->setFriction(friction);
+        steps(30);
+        const float from = xOf(box);
+        player->flags = Player::kRight;
+        steps(60);
+        return xOf(box) - from;
+    }
+
     // The largest value in [low, high] (by `step`) for which the test holds, or low - step.
     float largest(float low, float high, float step, const std::function<bool(float)>& holds)
     {
@@ -177,6 +192,38 @@ TEST_F(ReachTest, TheJumpWhileCarryingByMass)
         EXPECT_LE(height, c.high) << "mass " << c.mass;
         EXPECT_LT(height, previous) << "a heavier load never jumps higher (mass " << c.mass << ")";
         previous = height;
+    }
+    std::printf("%s\n", line.c_str());
+}
+
+// What a second's walk into a box moves it, by its mass, friction and size: a box a person is to
+// push reads as movable only if it gives way at once, and one held heavy must not give at all
+// (tools/mapbuilder/README.md).
+TEST_F(ReachTest, APushMovesABoxByMassAndFriction)
+{
+    const struct
+    {
+        float mass;
+        float friction;
+        float half;
+        float low;
+        float high;
+    } cases[] = {
+        {2, 0.8f, 12, 60, 160}, // the maps' crates
+        {4, 0.6f, 30, 35, 110}, // a big box of the most a push is to move
+        {100, 0.6f, 30, -1, 3}, // one held heavy
+    };
+    std::string line = "reach: a second's push moves a box (mass, friction, half side -> units):";
+    for (const auto& c : cases)
+    {
+        TearDown();
+        SetUp();
+        const float moved = pushedInASecond(c.mass, c.friction, c.half);
+        char figure[64];
+        std::snprintf(figure, sizeof figure, " %.0f, %.1f, %.0f -> %.0f", c.mass, c.friction, c.half, moved);
+        line += figure;
+        EXPECT_GE(moved, c.low) << "mass " << c.mass;
+        EXPECT_LE(moved, c.high) << "mass " << c.mass;
     }
     std::printf("%s\n", line.c_str());
 }
