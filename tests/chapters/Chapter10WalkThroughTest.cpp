@@ -106,3 +106,36 @@ TEST_F(Chapter10WalkThrough, NoCornerOfTheLastRoomHidesFromTheWhiteLight)
     EXPECT_TRUE(stepUntil([&] { return timesFired("CH10END") == 1; }, 5));
 }
 } // namespace
+
+namespace {
+// From the shelf by the shaft a walk east boards the lift whenever its deck is under the shelf's
+// edge, coming down or going up, and the deck carries the player up to the hall.
+TEST_F(Chapter10WalkThrough, FromTheShelfAWalkBoardsTheLiftBelowIt)
+{
+    constexpr float kShelfTop = 130;
+    SceneObject* lift = holdingWord("CH10A1");
+    ASSERT_NE(lift, nullptr);
+    struct Case
+    {
+        const char* state;
+        float deck;
+    };
+    for (const Case c :
+         {Case{"A1DOL", kShelfTop - 10}, Case{"A1DOL", 70}, Case{"A1DOL", 10}, Case{"A1GORA", 20}, Case{"A1GORA", 50}})
+    {
+        SCOPED_TRACE(std::string(c.state) + " at " + std::to_string(c.deck));
+        putPlayerAt(600, chapter10::kStand);
+        ASSERT_TRUE(stepUntil([&] { return *lift->name() != c.state; }, 400));
+        ASSERT_TRUE(stepUntil([&] { return *lift->name() == c.state; }, 400));
+        putPlayerAt(775, kShelfTop + chapter10::kStand);
+        const bool down = std::string(c.state) == "A1DOL";
+        ASSERT_TRUE(stepUntil(
+            [&] { return down ? chapter10::heightOf(lift) < c.deck : chapter10::heightOf(lift) > c.deck; }, 400));
+        character()->flags = Player::kRight;
+        steps(30);
+        character()->flags = 0;
+        EXPECT_TRUE(stepUntil([&] { return positionOf(player()).y() > chapter10::kUpperFloor; }, 300))
+            << "the player at " << positionOf(player()).x() << ", " << positionOf(player()).y();
+    }
+}
+} // namespace
