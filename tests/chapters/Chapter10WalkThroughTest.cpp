@@ -108,6 +108,61 @@ TEST_F(Chapter10WalkThrough, NoCornerOfTheLastRoomHidesFromTheWhiteLight)
 } // namespace
 
 namespace {
+// A fellow against the player's side, at rest, pushing, or pinning it to a wall, never takes the
+// jump away; one under the player is ground to jump from. Away from the niches, whose overhangs
+// would cut the jump short.
+TEST_F(Chapter10WalkThrough, AFellowTouchingThePlayerLeavesItsJump)
+{
+    auto* fellow = dynamic_cast<EvilPlayer*>(holdingWord("CH10PERSON6"));
+    ASSERT_NE(fellow, nullptr);
+    // The corridor's west wall's face.
+    constexpr float kWall = -600;
+    constexpr float kTouch = 2 * EvilPlayer::kBodyRadius;
+    struct Case
+    {
+        const char* what;
+        float playerX, fellowX, fellowY;
+        uint32_t playerWalks, fellowWalks;
+        float leastRise;
+    };
+    const Case cases[] = {
+        {"resting against its side", -100, -100 + kTouch, 0, 0, 0, 80},
+        {"walking into it", -100, -100 + kTouch, 0, 0, Player::kLeft, 80},
+        {"walked into", -100, -100 + kTouch, 0, Player::kRight, 0, 80},
+        {"pinning it to the wall", kWall + 11, kWall + 11 + kTouch, 0, 0, Player::kLeft, 80},
+        {"pinned to the wall by it", kWall + 11 + kTouch, kWall + 11, 0, Player::kLeft, 0, 80},
+        {"under it", -100, -100, -kTouch, 0, 0, 60},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const float floor = c.fellowY < 0 ? kTouch : 0;
+        fellow->state = 0;
+        fellow->flags = 0;
+        putAt(fellow, c.fellowX, chapter10::kStand + c.fellowY + floor);
+        putPlayerAt(c.playerX, chapter10::kStand + floor);
+        steps(30);
+        fellow->flags = c.fellowWalks;
+        character()->flags = c.playerWalks;
+        steps(30);
+        ASSERT_TRUE(character()->groundObject) << "standing before the jump";
+        if (c.fellowY < 0)
+            EXPECT_EQ(character()->groundObject, fellow) << "the fellow is the ground";
+        const float before = positionOf(player()).y();
+        character()->flags |= Player::kUp;
+        float top = before;
+        for (int i = 0; i < 40; ++i)
+        {
+            steps(1);
+            top = std::max(top, positionOf(player()).y());
+        }
+        character()->flags = 0;
+        fellow->flags = 0;
+        EXPECT_GT(top - before, c.leastRise);
+        steps(120);
+    }
+}
+
 // From the shelf by the shaft a walk east boards the lift whenever its deck is under the shelf's
 // edge, coming down or going up, and the deck carries the player up to the hall.
 TEST_F(Chapter10WalkThrough, FromTheShelfAWalkBoardsTheLiftBelowIt)
