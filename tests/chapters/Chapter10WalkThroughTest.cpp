@@ -106,3 +106,91 @@ TEST_F(Chapter10WalkThrough, NoCornerOfTheLastRoomHidesFromTheWhiteLight)
     EXPECT_TRUE(stepUntil([&] { return timesFired("CH10END") == 1; }, 5));
 }
 } // namespace
+
+namespace {
+// A fellow against the player's side, at rest, pushing, or pinning it to a wall, never takes the
+// jump away; one under the player is ground to jump from. Away from the niches, whose overhangs
+// would cut the jump short.
+TEST_F(Chapter10WalkThrough, AFellowTouchingThePlayerLeavesItsJump)
+{
+    auto* fellow = dynamic_cast<EvilPlayer*>(holdingWord("CH10PERSON6"));
+    ASSERT_NE(fellow, nullptr);
+    // The corridor's west wall's face.
+    constexpr float kWall = -600;
+    constexpr float kTouch = 2 * EvilPlayer::kBodyRadius;
+    struct Case
+    {
+        const char* what;
+        float playerX, fellowX, fellowY;
+        uint32_t playerWalks, fellowWalks;
+        float leastRise;
+    };
+    const Case cases[] = {
+        {"resting against its side", -100, -100 + kTouch, 0, 0, 0, 80},
+        {"walking into it", -100, -100 + kTouch, 0, 0, Player::kLeft, 80},
+        {"walked into", -100, -100 + kTouch, 0, Player::kRight, 0, 80},
+        {"pinning it to the wall", kWall + 11, kWall + 11 + kTouch, 0, 0, Player::kLeft, 80},
+        {"pinned to the wall by it", kWall + 11 + kTouch, kWall + 11, 0, Player::kLeft, 0, 80},
+        {"under it", -100, -100, -kTouch, 0, 0, 60},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const float floor = c.fellowY < 0 ? kTouch : 0;
+        fellow->state = 0;
+        fellow->flags = 0;
+        putAt(fellow, c.fellowX, chapter10::kStand + c.fellowY + floor);
+        putPlayerAt(c.playerX, chapter10::kStand + floor);
+        steps(30);
+        fellow->flags = c.fellowWalks;
+        character()->flags = c.playerWalks;
+        steps(30);
+        ASSERT_TRUE(character()->groundObject) << "standing before the jump";
+        if (c.fellowY < 0)
+            EXPECT_EQ(character()->groundObject, fellow) << "the fellow is the ground";
+        const float before = positionOf(player()).y();
+        character()->flags |= Player::kUp;
+        float top = before;
+        for (int i = 0; i < 40; ++i)
+        {
+            steps(1);
+            top = std::max(top, positionOf(player()).y());
+        }
+        character()->flags = 0;
+        fellow->flags = 0;
+        EXPECT_GT(top - before, c.leastRise);
+        steps(120);
+    }
+}
+
+// From the shelf by the shaft a walk east boards the lift whenever its deck is under the shelf's
+// edge, coming down or going up, and the deck carries the player up to the hall.
+TEST_F(Chapter10WalkThrough, FromTheShelfAWalkBoardsTheLiftBelowIt)
+{
+    constexpr float kShelfTop = 130;
+    SceneObject* lift = holdingWord("CH10A1");
+    ASSERT_NE(lift, nullptr);
+    struct Case
+    {
+        const char* state;
+        float deck;
+    };
+    for (const Case c :
+         {Case{"A1DOL", kShelfTop - 10}, Case{"A1DOL", 70}, Case{"A1DOL", 10}, Case{"A1GORA", 20}, Case{"A1GORA", 50}})
+    {
+        SCOPED_TRACE(std::string(c.state) + " at " + std::to_string(c.deck));
+        putPlayerAt(600, chapter10::kStand);
+        ASSERT_TRUE(stepUntil([&] { return *lift->name() != c.state; }, 400));
+        ASSERT_TRUE(stepUntil([&] { return *lift->name() == c.state; }, 400));
+        putPlayerAt(775, kShelfTop + chapter10::kStand);
+        const bool down = std::string(c.state) == "A1DOL";
+        ASSERT_TRUE(stepUntil(
+            [&] { return down ? chapter10::heightOf(lift) < c.deck : chapter10::heightOf(lift) > c.deck; }, 400));
+        character()->flags = Player::kRight;
+        steps(30);
+        character()->flags = 0;
+        EXPECT_TRUE(stepUntil([&] { return positionOf(player()).y() > chapter10::kUpperFloor; }, 300))
+            << "the player at " << positionOf(player()).x() << ", " << positionOf(player()).y();
+    }
+}
+} // namespace

@@ -47,13 +47,29 @@ protected:
         ASSERT_EQ(lamps.size(), 3u);
     }
 
-    // East along the lower corridor, over the fellows of its niches, to the lift shaft's edge.
+    // East along the lower corridor, over the fellows of its niches, up the steps and onto the shelf
+    // by the lift's shaft, where the tips say how high a jump goes and how the lift is boarded.
     void toTheShaft()
     {
         ASSERT_TRUE(walkTo(200)) << state();
-        for (float x : {250.f, 490.f, 720.f})
+        for (float x : {250.f, 490.f})
             ASSERT_TRUE(jumpAtEdge(x - 45, x + 40)) << state();
+        // Over the last fellow and up the steps; the tip on the jump's height shows on the way.
+        ASSERT_TRUE(jumpAtEdge(595, 662)) << state();
+        ASSERT_TRUE(waitUntil([this] { return onGround(); }, 120)) << state();
+        EXPECT_FALSE(tipShown().empty()) << "the jump's tip";
+        // Each step from against its face: straight up, then across onto it.
+        ASSERT_TRUE(walkTo(667, 300, 3)) << state();
+        ASSERT_TRUE(jumpUpThenOnto(700)) << state();
+        EXPECT_NEAR(playerAt().y(), kStepTop + kStand, 3) << "on the lower step: " << state();
+        ASSERT_TRUE(walkTo(707, 300, 3)) << state();
+        ASSERT_TRUE(jumpUpThenOnto(738)) << state();
+        EXPECT_NEAR(playerAt().y(), kHigherStepTop + kStand, 3) << "on the higher step: " << state();
+        // From the higher step, straight up past the shelf's edge and across onto it.
+        ASSERT_TRUE(jumpUpThenOnto(775, 10)) << state();
+        EXPECT_NEAR(playerAt().y(), kShelfTop + kStand, 3) << "on the shelf: " << state();
         ASSERT_TRUE(walkTo(780, 600, 3)) << state();
+        screenshot("play10_shelf");
     }
 
     // The left button, pointing at the world point: the fellows near the player walk there. The
@@ -150,9 +166,11 @@ protected:
 
     // A person acts on what shows this long after it shows.
     static constexpr int kReaction = 12;
-    // The lift's deck, seen coming down past this, is jumped onto a reaction later, the jump asked
-    // a hand's delay before it reaches the game.
-    static constexpr float kJumpWhenDeckPasses = 117;
+    // The steps and the shelf by the lift's shaft, and how far over the ground the player's centre stands.
+    static constexpr float kStepTop = 45;
+    static constexpr float kHigherStepTop = 90;
+    static constexpr float kShelfTop = 130;
+    static constexpr float kStand = 10.5f;
     static constexpr float kPlateTop = 404;
     // The view follows the player for about this long after it stops.
     static constexpr int kViewSettles = 60;
@@ -175,12 +193,13 @@ void ChapterTenPlay::playByTheControls()
     ASSERT_NO_FATAL_FAILURE(toTheShaft());
     EXPECT_EQ(timesFired("CH10SKALY"), 1);
 
-    // The lift never stops: the player jumps onto it as it comes down, and rides it up. Once its
-    // deck is seen over the upper floor, a reaction later, east off it onto the floor.
-    ASSERT_TRUE(liftSeenComingDownPast(kJumpWhenDeckPasses, 800)) << state();
+    // The lift never stops: once its deck is seen coming down past the shelf, a reaction later, the
+    // player walks onto it and rides it up. Once its deck is seen over the upper floor, a reaction
+    // later, east off it onto the floor.
+    ASSERT_TRUE(liftSeenComingDownPast(kShelfTop, 800)) << state();
     frames(kReaction);
-    ASSERT_TRUE(jumpAtEdge(781, 850)) << state();
-    walkTo(850, 60, 4);
+    walkTo(850, 120, 4);
+    EXPECT_GT(playerAt().y(), kShelfTop - 60) << "on the deck, not down the shaft: " << state();
     ASSERT_TRUE(waitUntil(
         [&] {
             const std::optional<btVector3> deck = seen(lift);
