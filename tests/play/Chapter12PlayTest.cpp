@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/Config.h"
 #include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
@@ -363,6 +364,47 @@ TEST_F(ChapterTwelvePlay, TheSaveInTheDoorwayIsNoTrap)
     EXPECT_EQ(health(), 100) << state();
     EXPECT_EQ(deaths(), loads);
     screenshot("play12_doorway");
+}
+
+// A person who walks in does not always go on to a lamp: the lock slamming shut behind them, they
+// stop to look back, or a few steps on. Wherever between the doorway and the first lamp of the arena
+// they stand when the first wave's save comes, that save loaded again is no trap: standing still
+// for 5 s, nothing reaches or bites the player.
+TEST_F(ChapterTwelvePlay, TheFirstWaveSaveIsNoTrapWhereverAPersonStops)
+{
+    ASSERT_NO_FATAL_FAILURE(toTheSaveBeforeTheArena());
+    const std::string beforeTheArena = getModifier("ACTUAL_SAVE");
+    for (const float stop : {1640.0f, 1700.0f, 1760.0f, 1820.0f, 1880.0f, 1950.0f})
+    {
+        SCOPED_TRACE("stopped at " + std::to_string(stop));
+        // Back to the save at the shaft's foot, as the menu continues from it.
+        setModifier("ACTUAL_SAVE", beforeTheArena);
+        saveConfig();
+        ASSERT_TRUE(restartGame());
+        ASSERT_TRUE(continueGame());
+        const int whispers = timesPlayed("whisp.wav");
+        ASSERT_TRUE(walkTo(stop, 900, 4)) << state();
+        ASSERT_TRUE(waitOutTheSave(whispers, 300)) << state();
+        ASSERT_TRUE(restartGame());
+        ASSERT_TRUE(continueGame());
+        const btVector3 saved = playerAt();
+        float nearest = 1e9f;
+        int lowestHere = health();
+        for (int i = 0; i < 300 && player(); ++i)
+        {
+            frame();
+            for (EvilPlayer* enemy : sceneEnemies())
+                nearest = std::min(nearest, static_cast<float>(where(enemy).distance(playerAt())));
+            lowestHere = std::min(lowestHere, health());
+        }
+        std::printf("stopped at %.0f, saved at %.0f: nearest enemy %.0f, lowest health %d\n", stop, saved.x(), nearest,
+                    lowestHere);
+        ASSERT_NE(player(), nullptr) << "died within 5 s of the load";
+        EXPECT_EQ(lowestHere, 100) << state();
+        EXPECT_GT(nearest, 40.0f) << "an enemy reached the player within five seconds of the load";
+        if (stop == 1820.0f)
+            screenshot("play12_stopped_in_the_arena");
+    }
 }
 
 TEST_F(ChapterTwelvePlay, ChapterTwelveByTheControls)

@@ -31,6 +31,9 @@ class ChapterThirteenPlay : public PlayTest
 protected:
     // The chapter's main route, also played in the whole game's row.
     void playByTheControls();
+    // From the chapter list past the ghost, the machine and its lifts down into the hangar and
+    // aboard the ship at its dock, on its wheel.
+    void toTheShip();
 
     void SetUp() override
     {
@@ -98,6 +101,11 @@ protected:
     static constexpr int kItIsOver = 319;
     static constexpr int kHowTheBossIsBeaten = 409;
     static constexpr int kWhatThePiecesAreFor = 408;
+    // The tips on the pieces and the boss.
+    static constexpr int kThrowThePieces = 472;
+    static constexpr int kThrowTheOthers = 473;
+    static constexpr int kTheFloorIsCold = 474;
+    static constexpr int kHowToBeatTheBoss = 475;
 
     // Lets go of the key steered, once it has been held as long as a hand holds one.
     void haltWhenAble()
@@ -137,6 +145,7 @@ protected:
         pressWhenAble(kKeyRight);
         const bool cued =
             waitUntil([&] { return thinking(kJumpCue) || (onGround() && !onWheel()); }, 900) && thinking(kJumpCue);
+        cuedAt = playerAt();
         std::printf("cue %d at ship %.0f %.0f: %s\n", cued, where(ship).x(), where(ship).y(), state().c_str());
         screenshot("play13_cue");
         releaseWhenAble(kKeyRight);
@@ -151,6 +160,13 @@ protected:
         release(kKeyRight);
         return waitUntil([this] { return onGround() && playerAt().x() > 3740 && playerAt().y() > 1300; }, 400);
     }
+
+    // Where the player was when the cue to jump showed.
+    btVector3 cuedAt{0, 0, 0};
+    // The top of the rail at the plateau's west edge, and how far the player's centre stands over
+    // what it stands on.
+    static constexpr float kRailTop = 1430.0f;
+    static constexpr float kStandingHeight = 15.5f;
 
     // Under the lamp at x, where the enemy that the hounding ghost drops dies as it comes: until the
     // ghost has come into sight and gone again and no enemy has been in sight for a while.
@@ -185,11 +201,13 @@ protected:
         int seen = 0;
         btVector3 lastSeen(lamp, 0, 0);
         bool shown = false;
+        bool tipped = false;
         int i = 0;
         for (; i < most && player() && !thinking(kItIsOver); ++i)
         {
             if (!shown && thinking(kHowTheBossIsBeaten))
                 shown = !screenshot("play13_boss").empty();
+            tipped = tipped || tipShown() == getText(kHowToBeatTheBoss);
             const std::optional<btVector3> boss = PlayTest::seen(find("GHOST"));
             const EvilPlayer* enemy = enemyInView();
             const bool clear = !enemy || std::fabs(where(enemy).x() - playerAt().x()) > 220;
@@ -228,12 +246,13 @@ protected:
         haltWhenAble();
         releaseButtonWhenAble(GLFW_MOUSE_BUTTON_LEFT);
         EXPECT_TRUE(shown) << "the player thinks how the boss is beaten once the fight is on";
+        EXPECT_TRUE(tipped) << "a tip says how the boss is beaten once the fight is on";
         std::printf("beaten after %d frames: %s; lowest health %d\n", i, state().c_str(), lowestHealth());
         return thinking(kItIsOver);
     }
 };
 
-void ChapterThirteenPlay::playByTheControls()
+void ChapterThirteenPlay::toTheShip()
 {
     ASSERT_TRUE(chapterFromList(13));
     EXPECT_EQ(armour(), 0);
@@ -308,6 +327,12 @@ void ChapterThirteenPlay::playByTheControls()
     ASSERT_NE(ship, nullptr);
     ASSERT_TRUE(board()) << state();
     screenshot("play13_wheel");
+}
+
+void ChapterThirteenPlay::playByTheControls()
+{
+    ASSERT_NO_FATAL_FAILURE(toTheShip());
+    SceneObject* ship = find("STATEK");
 
     // The secret: up the plateau's side until the ledge high in the shaft is near, then walking
     // west on the wheel. The ship runs to its west stop and throws the player on over the low
@@ -350,6 +375,7 @@ void ChapterThirteenPlay::playByTheControls()
 
     // The three pieces, fallen with the basket, each carried to the burning floor's edge and
     // thrown onto it, where it wears the floor down.
+    bool toldItWorks = false;
     for (const char* name : {"SOL1", "SOL2", "SOL3"})
     {
         // A piece knocked onto the burning floor on the way has worn it already.
@@ -374,11 +400,22 @@ void ChapterThirteenPlay::playByTheControls()
             screenshot("play13_pieces");
         }
         ASSERT_TRUE(carryTo(4350)) << name << " " << state();
+        // At the burning floor's edge with the first piece, a tip says to throw them onto it.
+        if (std::string(name) == "SOL1")
+            EXPECT_EQ(tipShown(), getText(kThrowThePieces)) << state();
         throwAt(4600, 1400);
         const bool spent = waitUntil([&] { return find(name) == nullptr; }, 240);
         std::printf("%s thrown: %s\n", name, state().c_str());
         ASSERT_TRUE(spent) << name << " " << state();
+        // Once a piece has sunk into the fire, and the first tip is read, a tip says that it works.
+        if (!toldItWorks)
+        {
+            toldItWorks = waitUntil([&] { return tipShown() == getText(kThrowTheOthers); }, 480);
+            EXPECT_TRUE(toldItWorks) << state();
+        }
     }
+    // Once the last has, a tip says that the way is open.
+    EXPECT_TRUE(waitUntil([&] { return tipShown() == getText(kTheFloorIsCold); }, 480)) << state();
     screenshot("play13_worn");
     EXPECT_EQ(lowestHealth(), 100) << "unhurt before the boss";
 
@@ -407,6 +444,20 @@ void ChapterThirteenPlay::playByTheControls()
 
     EXPECT_EQ(deaths(), 0);
     expectJoinsTheNext(13);
+}
+
+// A person aboard at the dock walks on the wheel at once, the key held, while the wheel's own
+// thoughts are still said: the cue to jump comes while the ship is still low enough that a jump
+// made a reaction's time after it clears the rail and lands on the plateau.
+TEST_F(ChapterThirteenPlay, TheJumpCueComesInTimeForAWalkStraightUp)
+{
+    ASSERT_NO_FATAL_FAILURE(toTheShip());
+    SceneObject* ship = find("STATEK");
+    ASSERT_GT(where(ship).x(), 3480) << "aboard at the dock; " << state();
+    ASSERT_TRUE(flyUp()) << state();
+    EXPECT_LT(cuedAt.y() - kStandingHeight, kRailTop) << "the cue came once the player was carried over the rail";
+    EXPECT_LT(playerAt().x(), 4000) << "set down short of the basket; " << state();
+    screenshot("play13_straight_up");
 }
 
 TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
