@@ -249,9 +249,10 @@ void ChapterTwelvePlay::toTheSaveBeforeTheArena()
     EXPECT_EQ(timesFired("CH12PRE"), 1);
     frames(60);
     // Off the tipped lid's low end, down the shaft.
+    // A player carried down ahead of the press still holds the key as long as a hand does.
     press(kKeyRight);
     const bool down = waitUntil([this] { return playerAt().y() < -370 && onGround(); }, 600);
-    release(kKeyRight);
+    releaseWhenAble(kKeyRight);
     ASSERT_TRUE(down) << state();
     std::printf("foot %s\n", state().c_str());
 
