@@ -126,6 +126,8 @@ protected:
     }
 
     static constexpr float kFieldMiddle = 2630.0f;
+    // Where the player stands on the lower floor, by the shaft's foot and under the field.
+    static constexpr float kLowerFloor = -385.0f;
     static constexpr float kFirstLamp = 1950.0f;
     static constexpr float kSecondLamp = 2350.0f;
 
@@ -299,7 +301,8 @@ void ChapterTwelvePlay::playByTheControls()
     // The field lifts the player to the altar room; the dark corner by the column doubles its
     // lift. Down through the hole by the room's west wall to the column's foot, and up the column
     // again, which now throws the player up onto the ledge over its far wall.
-    ASSERT_TRUE(walkTo(2630, 600)) << state();
+    // The walk ends at the field's middle, or sooner where the field has already taken the player up.
+    ASSERT_TRUE(walkTo(kFieldMiddle, 600) || playerAt().y() > kLowerFloor + 60) << state();
     ASSERT_TRUE(riseInTheField(-250, 900)) << state();
     screenshot("play12_field");
     ASSERT_TRUE(riseInTheField(-70, 900)) << state();
