@@ -5,7 +5,6 @@
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/LightReaderAdd.h"
 #include "graphicsModule/ParticleEmiter.h"
-#include "sceneManager/So_Addons/ObscuredAdd.h"
 #include "sceneManager/So_Addons/DamageAdd.h"
 #include "physicsModule/btFixedWorld.h"
 
@@ -138,6 +137,7 @@ const std::vector<ChapterPictures>& chapterTable()
           {"tones", "FORPAR", 0, -60, {},
            {{"TONE1", "TONE2"}, {"TONE1", "TONE3"}, {"TONE1", "TONE4"}, {"TONE1", "TONE5"}, {"TONE2", "TONE3"},
             {"TONE2", "TONE4"}, {"TONE2", "TONE5"}, {"TONE3", "TONE4"}, {"TONE3", "TONE5"}, {"TONE4", "TONE5"}}},
+          {"under the veil", "OBSCUR", 10, -40, {}, {}},
           {"weights", "WCI1", -60, 40, {"WCI1"}, {}},
           {"lift", "WINDA", 0, 60, {"WINDA"}, {}},
           {"end", "@CH3END", -220, 40, {}, {}}}},
@@ -848,15 +848,15 @@ protected:
     {
         struct Case
         {
-            const char* word;    // the hint's word at its owner
-            int period;          // the hint's loop, in steps
-            int at;              // the step of the loop the frame is drawn at
-            int tone;            // 0: a rest, nothing may show
+            const char* word; // the hint's word at its owner
+            int period;       // the hint's loop, in steps
+            int at;           // the step of the loop the frame is drawn at
+            int tone;         // 0: a rest, nothing may show
         };
         // A few steps after each tone of the first tune (1 3 5 2 4), and in its rest; the second
         // tune's first tones (3 1) once the veil is gone.
-        const Case cases[] = {{"CH3PLAY", 600, 86, 1},   {"CH3PLAY", 600, 166, 3},  {"CH3PLAY", 600, 246, 5},
-                              {"CH3PLAY", 600, 326, 2},  {"CH3PLAY", 600, 406, 4},  {"CH3PLAY", 600, 540, 0},
+        const Case cases[] = {{"CH3PLAY", 600, 86, 1},  {"CH3PLAY", 600, 166, 3}, {"CH3PLAY", 600, 246, 5},
+                              {"CH3PLAY", 600, 326, 2}, {"CH3PLAY", 600, 406, 4}, {"CH3PLAY", 600, 540, 0},
                               {"CH3PLAY2", 700, 56, 3}, {"CH3PLAY2", 700, 106, 1}};
         // Red, green, blue, yellow, cyan.
         const double hues[] = {0, 120, 240, 60, 180};
