@@ -1,6 +1,7 @@
 #pragma once
 #include "chapters/WalkThroughSupport.h"
 
+#include "physicsModule/PhysicsModule.h"
 #include "sceneManager/EvilPlayer.h"
 #include "sceneManager/So_Addons/ObscuredAdd.h"
 
@@ -101,6 +102,9 @@ inline void playChapter3(WalkThroughTest& walk)
     ASSERT_TRUE(walk.stepUntil([&] { return walk.near(slab, -1480, 500); }, 1700))
         << "the slab stands at " << ChapterTest::positionOf(slab).y();
     SceneObject* socket2 = walk.holdingWord("CH3POWER2");
+    // The wave in the room may have pushed the player into the save beside the plates meanwhile; the
+    // world stands still through its flashes, and a press then touches nothing.
+    ASSERT_TRUE(walk.stepUntil([] { return simulationEnabled; }, 200));
     for (int i = 0; i < 3; ++i)
         chapter3route::press(walk, socket2);
     EXPECT_EQ(levelState[2], 3);

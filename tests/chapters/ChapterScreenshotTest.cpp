@@ -4,6 +4,7 @@
 #include "flow/ChapterSequence.h"
 #include "graphicsModule/LightAdd.h"
 #include "graphicsModule/LightReaderAdd.h"
+#include "graphicsModule/ParticleEmiter.h"
 #include "sceneManager/So_Addons/DamageAdd.h"
 #include "physicsModule/btFixedWorld.h"
 
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <list>
 #include <set>
 #include <sstream>
 #include <string>
@@ -135,6 +137,7 @@ const std::vector<ChapterPictures>& chapterTable()
           {"tones", "FORPAR", 0, -60, {},
            {{"TONE1", "TONE2"}, {"TONE1", "TONE3"}, {"TONE1", "TONE4"}, {"TONE1", "TONE5"}, {"TONE2", "TONE3"},
             {"TONE2", "TONE4"}, {"TONE2", "TONE5"}, {"TONE3", "TONE4"}, {"TONE3", "TONE5"}, {"TONE4", "TONE5"}}},
+          {"under the veil", "OBSCUR", 10, -40, {}, {}},
           {"weights", "WCI1", -60, 40, {"WCI1"}, {}},
           {"lift", "WINDA", 0, 60, {"WINDA"}, {}},
           {"end", "@CH3END", -220, 40, {}, {}}}},
@@ -836,6 +839,109 @@ protected:
         }
     }
 
+    // What the tone room's hints show to a person standing in the room off the plates: each tone
+    // of the room's tune bursts over the plates in the tone's own colour, in the tune's order, with
+    // no colour in the rest between loops; once the first tune has lifted the veil, the second tune
+    // shows behind it in its colours. The burst is what the frame gains over the same frame drawn
+    // without the hint's particles, around the hint's owner.
+    void checkToneHints()
+    {
+        struct Case
+        {
+            const char* word; // the hint's word at its owner
+            int period;       // the hint's loop, in steps
+            int at;           // the step of the loop the frame is drawn at
+            int tone;         // 0: a rest, nothing may show
+        };
+        // A few steps after each tone of the first tune (1 3 5 2 4), and in its rest; the second
+        // tune's first tones (3 1) once the veil is gone.
+        const Case cases[] = {{"CH3PLAY", 600, 86, 1},  {"CH3PLAY", 600, 166, 3}, {"CH3PLAY", 600, 246, 5},
+                              {"CH3PLAY", 600, 326, 2}, {"CH3PLAY", 600, 406, 4}, {"CH3PLAY", 600, 540, 0},
+                              {"CH3PLAY2", 700, 56, 3}, {"CH3PLAY2", 700, 106, 1}};
+        // Red, green, blue, yellow, cyan.
+        const double hues[] = {0, 120, 240, 60, 180};
+        constexpr double kHintRadius = 12;
+        constexpr double kHintRise = 80;
+        constexpr double kRestRise = 8;
+        constexpr double kHintHueSlack = 30;
+        constexpr double kHintSaturation = 0.5;
+        constexpr float kStandX = 1800;
+        putPlayerAt(kStandX, floorUnder(kStandX, 640) + kStandHeight);
+        for (int i = 0; i < kSettleFrames; ++i)
+        {
+            steps(2);
+            graphics->update();
+        }
+        bool veilLifted = false;
+        for (const Case& c : cases)
+        {
+            const std::string what = std::string(c.word) + " at step " + std::to_string(c.at);
+            if (std::string(c.word) == "CH3PLAY2" && !veilLifted)
+            {
+                // The first tune played on the plates lifts the veil; the save the weight's fall
+                // makes flashes, and then the veil has faded out.
+                for (const char* tone : {"CH3TON1", "CH3TON3", "CH3TON5", "CH3TON2", "CH3TON4"})
+                    callbackRegistry.at(tone)(nullptr, nullptr);
+                SceneObject* veil = named("OBSCUR");
+                ASSERT_NE(veil, nullptr);
+                float r, g, b, alpha = 1;
+                for (int i = 0; i < 200 && (alpha > 0 || !graphics->isFadeClear()); ++i)
+                {
+                    steps(2);
+                    graphics->update();
+                    veil->graphics->getColor(r, g, b, alpha);
+                }
+                ASSERT_LE(alpha, 0.0f) << "the first tune lifts the veil";
+                putPlayerAt(kStandX, floorUnder(kStandX, 640) + kStandHeight);
+                veilLifted = true;
+            }
+            SceneObject* owner = holdingWord(c.word);
+            ASSERT_NE(owner, nullptr);
+            auto* emitter = static_cast<ParticleEmiter*>(owner->getAddition(ParticleEmiter::kType));
+            ASSERT_NE(emitter, nullptr) << c.word << " has no emitter";
+            ASSERT_TRUE(stepUntil([&] { return physicsModule->stepCount % c.period == c.at; }, c.period + 1));
+            graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
+            graphics->update();
+            std::list<Particle> hidden;
+            hidden.swap(emitter->particles);
+            Screenshot without;
+            graphics->beforeSwap = [&without] { without = Screenshot::capture(); };
+            graphics->update();
+            graphics->beforeSwap = nullptr;
+            emitter->particles.swap(hidden);
+            if (c.tone)
+                shot.save("chapter03_hint_" + std::string(c.word) + "_tone" + std::to_string(c.tone));
+            const PictureMeasure picture(shot, *graphics), plain(without, *graphics);
+            double cx, cy;
+            picture.toScreen(positionOf(owner).x(), positionOf(owner).y(), cx, cy);
+            const double radius = kHintRadius * picture.pixelsPerUnit();
+            const PictureMeasure::Rect disc{static_cast<int>(cx - radius), static_cast<int>(cy - radius),
+                                            static_cast<int>(cx + radius), static_cast<int>(cy + radius)};
+            ASSERT_TRUE(picture.onScreen(disc.x0, disc.y0) && picture.onScreen(disc.x1, disc.y1))
+                << what << ": the hint at (" << positionOf(owner).x() << ", " << positionOf(owner).y()
+                << ") is out of the view of a person at " << kStandX;
+            auto inDisc = [&](int x, int y) { return std::hypot(x - cx, y - cy) <= radius; };
+            const PictureMeasure::Colour with = picture.meanColourWhere(disc, inDisc);
+            const PictureMeasure::Colour base = plain.meanColourWhere(disc, inDisc);
+            PictureMeasure::Colour gained;
+            gained.r = std::max(0.0, with.r - base.r);
+            gained.g = std::max(0.0, with.g - base.g);
+            gained.b = std::max(0.0, with.b - base.b);
+            const double rise = std::max({gained.r, gained.g, gained.b});
+            if (c.tone == 0)
+            {
+                EXPECT_LE(rise, kRestRise) << what << ": the hint shows a colour in its rest";
+                continue;
+            }
+            EXPECT_GE(rise, kHintRise) << what << ": tone " << c.tone << " gains only " << rise
+                                       << " levels around the hint";
+            EXPECT_GE(gained.saturation(), kHintSaturation) << what << ": tone " << c.tone << " shows no colour";
+            EXPECT_LE(PictureMeasure::hueDistance(gained.hue(), hues[c.tone - 1]), kHintHueSlack)
+                << what << ": tone " << c.tone << " shows the hue " << gained.hue() << " (gained " << gained.r << " "
+                << gained.g << " " << gained.b << ")";
+        }
+    }
+
     float startX = 0, startY = 0;
     bool litWall = false;
     Screenshot shot, darkShot, ambientShot;
@@ -866,6 +972,8 @@ TEST_P(ChapterScreenshotTest, EveryPlaceShowsThePlayerTheWayAndThePuzzle)
         checkCarriedLamp("LIGHTB", "GATES", -80);
     if (pictures.chapter == 7 && player())
         checkSeatDots();
+    if (pictures.chapter == 3 && player())
+        checkToneHints();
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterScreenshotTest, testing::Range(0, 15),
