@@ -123,6 +123,23 @@ protected:
             240);
     }
 
+    // Walks on east until the player is seen to pass `x` and lets go, and waits until it has come
+    // to rest a few steps on: a person walking to a run-up's start stops past it, not on it, where
+    // a walk to a mark could turn back and forth over it for as long as the hand's lag lets it.
+    bool walkOnPast(float x)
+    {
+        bool past = true;
+        if (playerAt().x() < x)
+        {
+            stopWalking();
+            pressWhenAble(kKeyRight);
+            past = waitUntil([&] { return reactionAhead() >= x; }, 900);
+            releaseWhenAble(kKeyRight);
+        }
+        standStill();
+        return past && playerAt().x() >= x - 10;
+    }
+
     // Walks off the edge and jumps as the player passes `from`, letting go of the way so that the
     // jump rises straight; the way again near the top, let go over the stop.
     bool offTheEdgeAndUp(float stop, float from)
@@ -403,14 +420,14 @@ void ChapterFivePlay::playByTheControls()
         const float x = where(spout).x();
         for (int hops = 0; hops < 4 && seenTilt(spout) > 0.15f - stop; ++hops)
         {
-            ASSERT_TRUE(walkTo(x + 220, 900, 3)) << state();
+            ASSERT_TRUE(walkOnPast(x + 220)) << state();
             ASSERT_TRUE(hopTo(x + 28, x + 150) || angleOf(spout) < -0.3f) << name << ": " << state();
             frames(30);
             // Come down short of its end, the player steps out onto the end and stands there while
             // it tilts under it, and on off it.
             walkTo(x + 44, 120, 4);
             frames(40);
-            ASSERT_TRUE(walkTo(x + 100, 300, 4)) << state();
+            ASSERT_TRUE(walkOnPast(x + 100)) << state();
             frames(30);
         }
         EXPECT_LT(angleOf(spout), name[3] == '2' ? -0.5f : -1.0f) << name;
@@ -476,7 +493,15 @@ void ChapterFivePlay::playByTheControls()
     int scared = 0;
     for (const auto& scare : scares)
         backOffFromScare(scare, stomps + scared++);
+    // Under the switch, from where the player is seen to have come to rest: the walk's last steps
+    // may carry it on, off from under it.
     ASSERT_TRUE(walkTo(6280, 900, 3)) << state();
+    standStill();
+    for (int tries = 0; tries < 3 && std::fabs(playerAt().x() - 6280) > 4; ++tries)
+    {
+        walkTo(6280, 300, 3);
+        standStill();
+    }
     jump();
     frames(40);
     EXPECT_EQ(timesFired("CH5ANGAS"), 1) << state();
