@@ -153,6 +153,39 @@ TEST_F(Chapter8WalkThrough, APlayerWaitingAtTheLedgesEdgeIsNotKnockedOffByTheSec
     EXPECT_LT(westmost - high.x(), 20.0f) << "the ledge's edge is within a step of the lift";
 }
 
+// The third lift's ledge is the shield's switch, wherever on it a person lands: one who rides the
+// lift up and steps east off it at the top, a short step or a long walk, turns the shield off. The
+// switch once covered only the ledge's east end, and a person who stepped off the lift and stopped
+// stood on the ledge with the shield still on.
+TEST_F(Chapter8WalkThrough, AStepEastOffTheThirdLiftAtItsTopTurnsTheShieldOff)
+{
+    SceneObject* lift = holdingWord("CH8S1");
+    SceneObject* shield = named("SHIELD");
+    SceneObject* lever = holdingWord("CH8UNSHIELD");
+    ASSERT_TRUE(lift && shield && lever);
+    const btVector3 foot = positionOf(named("S1A"));
+    const btVector3 top = positionOf(named("S1B"));
+    const float ledgeTop = 190;
+    for (const int walk : {12, 20, 35, 60})
+    {
+        SCOPED_TRACE(testing::Message() << "a walk east of " << walk << " steps");
+        ASSERT_NE(shield->getAddition(DamageAdd::kType), nullptr) << "on before the ride";
+        ASSERT_TRUE(stepUntil([&] { return near(lift, foot.x(), foot.y()); }, 800));
+        standOn(lift);
+        ASSERT_TRUE(stepUntil([&] { return near(lift, top.x(), top.y()); }, 800));
+        ASSERT_GT(positionOf(player()).y(), ledgeTop) << "rode it up";
+        character()->flags = Player::kRight;
+        steps(walk);
+        character()->flags = 0;
+        steps(40);
+        EXPECT_EQ(shield->getAddition(DamageAdd::kType), nullptr) << "off, the player at " << positionOf(player()).x();
+        // Back on, and the switch armed again, for the next ride.
+        startGlobalScript("LOCK CH8SETSHIELD REMOVESCRIPT");
+        steps(2);
+        lockOf(lever)->unlock();
+    }
+}
+
 TEST_F(Chapter8WalkThrough, FromThePitToTheEndWithTheSecret)
 {
     playChapter8(*this);
