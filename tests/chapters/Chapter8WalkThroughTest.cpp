@@ -186,6 +186,50 @@ TEST_F(Chapter8WalkThrough, AStepEastOffTheThirdLiftAtItsTopTurnsTheShieldOff)
     }
 }
 
+// The teleporter's plate sends a player away only with its centre over the plate's yellow and black
+// strip (x 3350 to 3490 on the map): set down anywhere on the floor across it, or walking onto it from
+// either side. A strip only as long as the plate left its reach past either end unmarked.
+TEST_F(Chapter8WalkThrough, ThePlateSendsAPlayerAwayOnlyOverItsStripes)
+{
+    const float stripesWest = 3350, stripesEast = 3490;
+    const btVector3 exit = positionOf(named("TELREST"));
+    auto sentAway = [&] { return positionOf(player()).distance(exit) < 40; };
+    float westmost = 1e9f, eastmost = -1e9f;
+    for (float x = stripesWest - 40; x <= stripesEast + 40; x += 2)
+    {
+        putPlayerAt(3700, 15.5f);
+        steps(3);
+        putPlayerAt(x, 15.5f);
+        steps(2);
+        if (!sentAway())
+            continue;
+        westmost = std::min(westmost, x);
+        eastmost = std::max(eastmost, x);
+    }
+    EXPECT_LT(westmost, eastmost) << "the plate sends a player away at all";
+    EXPECT_GE(westmost, stripesWest);
+    EXPECT_LE(eastmost, stripesEast);
+    for (const uint32_t walk : {Player::kRight, Player::kLeft})
+    {
+        SCOPED_TRACE(walk == Player::kRight ? "walking east" : "walking west");
+        putPlayerAt(walk == Player::kRight ? stripesWest - 60 : stripesEast + 60, 15.5f);
+        steps(20);
+        character()->flags = walk;
+        float last = positionOf(player()).x();
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                if (sentAway())
+                    return true;
+                last = positionOf(player()).x();
+                return false;
+            },
+            200));
+        character()->flags = 0;
+        EXPECT_GE(last, stripesWest);
+        EXPECT_LE(last, stripesEast);
+    }
+}
+
 TEST_F(Chapter8WalkThrough, FromThePitToTheEndWithTheSecret)
 {
     playChapter8(*this);
@@ -195,3 +239,6 @@ TEST_F(Chapter8WalkThrough, FromThePitToTheEndWithTheSecret)
     EXPECT_EQ(timesFired("CH8END"), 1);
 }
 } // namespace
+
+
+
