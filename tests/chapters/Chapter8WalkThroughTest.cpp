@@ -153,6 +153,83 @@ TEST_F(Chapter8WalkThrough, APlayerWaitingAtTheLedgesEdgeIsNotKnockedOffByTheSec
     EXPECT_LT(westmost - high.x(), 20.0f) << "the ledge's edge is within a step of the lift";
 }
 
+// The third lift's ledge is the shield's switch, wherever on it a person lands: one who rides the
+// lift up and steps east off it at the top, a short step or a long walk, turns the shield off. The
+// switch once covered only the ledge's east end, and a person who stepped off the lift and stopped
+// stood on the ledge with the shield still on.
+TEST_F(Chapter8WalkThrough, AStepEastOffTheThirdLiftAtItsTopTurnsTheShieldOff)
+{
+    SceneObject* lift = holdingWord("CH8S1");
+    SceneObject* shield = named("SHIELD");
+    SceneObject* lever = holdingWord("CH8UNSHIELD");
+    ASSERT_TRUE(lift && shield && lever);
+    const btVector3 foot = positionOf(named("S1A"));
+    const btVector3 top = positionOf(named("S1B"));
+    const float ledgeTop = 190;
+    for (const int walk : {12, 20, 35, 60})
+    {
+        SCOPED_TRACE(testing::Message() << "a walk east of " << walk << " steps");
+        ASSERT_NE(shield->getAddition(DamageAdd::kType), nullptr) << "on before the ride";
+        ASSERT_TRUE(stepUntil([&] { return near(lift, foot.x(), foot.y()); }, 800));
+        standOn(lift);
+        ASSERT_TRUE(stepUntil([&] { return near(lift, top.x(), top.y()); }, 800));
+        ASSERT_GT(positionOf(player()).y(), ledgeTop) << "rode it up";
+        character()->flags = Player::kRight;
+        steps(walk);
+        character()->flags = 0;
+        steps(40);
+        EXPECT_EQ(shield->getAddition(DamageAdd::kType), nullptr) << "off, the player at " << positionOf(player()).x();
+        // Back on, and the switch armed again, for the next ride.
+        startGlobalScript("LOCK CH8SETSHIELD REMOVESCRIPT");
+        steps(2);
+        lockOf(lever)->unlock();
+    }
+}
+
+// The teleporter's plate sends a player away only with its centre over the plate's yellow and black
+// strip (x 3350 to 3490 on the map): set down anywhere on the floor across it, or walking onto it from
+// either side. A strip only as long as the plate left its reach past either end unmarked.
+TEST_F(Chapter8WalkThrough, ThePlateSendsAPlayerAwayOnlyOverItsStripes)
+{
+    const float stripesWest = 3350, stripesEast = 3490;
+    const btVector3 exit = positionOf(named("TELREST"));
+    auto sentAway = [&] { return positionOf(player()).distance(exit) < 40; };
+    float westmost = 1e9f, eastmost = -1e9f;
+    for (float x = stripesWest - 40; x <= stripesEast + 40; x += 2)
+    {
+        putPlayerAt(3700, 15.5f);
+        steps(3);
+        putPlayerAt(x, 15.5f);
+        steps(2);
+        if (!sentAway())
+            continue;
+        westmost = std::min(westmost, x);
+        eastmost = std::max(eastmost, x);
+    }
+    EXPECT_LT(westmost, eastmost) << "the plate sends a player away at all";
+    EXPECT_GE(westmost, stripesWest);
+    EXPECT_LE(eastmost, stripesEast);
+    for (const uint32_t walk : {Player::kRight, Player::kLeft})
+    {
+        SCOPED_TRACE(walk == Player::kRight ? "walking east" : "walking west");
+        putPlayerAt(walk == Player::kRight ? stripesWest - 60 : stripesEast + 60, 15.5f);
+        steps(20);
+        character()->flags = walk;
+        float last = positionOf(player()).x();
+        ASSERT_TRUE(stepUntil(
+            [&] {
+                if (sentAway())
+                    return true;
+                last = positionOf(player()).x();
+                return false;
+            },
+            200));
+        character()->flags = 0;
+        EXPECT_GE(last, stripesWest);
+        EXPECT_LE(last, stripesEast);
+    }
+}
+
 TEST_F(Chapter8WalkThrough, FromThePitToTheEndWithTheSecret)
 {
     playChapter8(*this);
@@ -162,3 +239,6 @@ TEST_F(Chapter8WalkThrough, FromThePitToTheEndWithTheSecret)
     EXPECT_EQ(timesFired("CH8END"), 1);
 }
 } // namespace
+
+
+

@@ -34,6 +34,8 @@ protected:
     }
 
     static float topOf(const SceneObject* lift) { return where(lift).y() + 6; }
+    // The plate's tip, shown at the shelf's switch.
+    static constexpr unsigned kThePlateKills = 491;
     // A save's white flashes, which a person waits out.
     static constexpr int kSaveFlashes = 150;
 
@@ -126,8 +128,10 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
         << "the box on the heavy pad";
     frames(12);
     EXPECT_GT(massOf(box), 1.0f);
-    // Over the teleporter's pad, which would send the player itself away in pieces.
+    // Over the teleporter's pad, which would send the player itself away in pieces, as the tip at the
+    // shelf's switch says.
     ASSERT_TRUE(jumpAtEdge(3490, 3340)) << state();
+    EXPECT_EQ(tipShown(), getText(kThePlateKills)) << state();
 
     if (withTheSecret)
     {
