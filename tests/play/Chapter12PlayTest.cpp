@@ -392,20 +392,12 @@ TEST_F(ChapterTwelvePlay, TheFirstWaveSaveIsNoTrapWhereverAPersonStops)
         ASSERT_TRUE(restartGame());
         ASSERT_TRUE(continueGame());
         const btVector3 saved = playerAt();
-        float nearest = 1e9f;
-        int lowestHere = health();
-        for (int i = 0; i < 300 && player(); ++i)
-        {
-            frame();
-            for (EvilPlayer* enemy : sceneEnemies())
-                nearest = std::min(nearest, static_cast<float>(where(enemy).distance(playerAt())));
-            lowestHere = std::min(lowestHere, health());
-        }
-        std::printf("stopped at %.0f, saved at %.0f: nearest enemy %.0f, lowest health %d\n", stop, saved.x(), nearest,
-                    lowestHere);
-        ASSERT_NE(player(), nullptr) << "died within 5 s of the load";
-        EXPECT_EQ(lowestHere, 100) << state();
-        EXPECT_GT(nearest, 40.0f) << "an enemy reached the player within five seconds of the load";
+        const StoodStill stood = standStill(300);
+        std::printf("stopped at %.0f, saved at %.0f: nearest enemy %.0f, lowest health %d\n", stop, saved.x(),
+                    stood.nearestEnemy, stood.lowestHealth);
+        ASSERT_LT(stood.diedAt, 0) << "died within 5 s of the load";
+        EXPECT_EQ(stood.lowestHealth, 100) << state();
+        EXPECT_GT(stood.nearestEnemy, 40.0f) << "an enemy reached the player within five seconds of the load";
         if (stop == 1820.0f)
             screenshot("play12_stopped_in_the_arena");
     }

@@ -80,6 +80,16 @@ public:
     // After a route: each save it made, loaded as a death loads it, leaves the player standing
     // still unharmed and untouched for 5 s.
     void expectEverySaveHoldsStill();
+    // The player left standing still for a number of frames, as after a load: what came near it
+    // and what it lost. With a name, the picture at lookFrame is kept under it.
+    struct StoodStill
+    {
+        float nearestEnemy = 1e9f;
+        int lowestHealth = 0;
+        int diedAt = -1;   // frame of the death, or -1
+        int bittenAt = -1; // first frame with less health than at the start, or -1
+    };
+    StoodStill standStill(int frames, int lookFrame = -1, const std::string& lookName = "");
 
     // --- what a person does
     void press(int key);
@@ -273,11 +283,11 @@ protected:
     bool nextIntroShows(int most = 4000);
 
     // Words whose firing is logged (the callable runs as before); set before a start.
-    std::vector<std::string> watchedWords = {
-        "LOADLASTSAVE",  "SAVEGAME",      "CH1ER",     "CH1OBSCURO",       "CH1KO",  "CH1END",
-        "CHAPTER2INTRO", "CH2MOVE1",      "CH2COLORS", "CH2SPAWNMONSTERS", "CH2END", "CHAPTER3INTRO",
-        "CH3END",        "CHAPTER4INTRO", "CH4END",    "CHAPTER5INTRO",    "CH5END", "CHAPTER6INTRO",
-        "ISAVEGAME"};
+    std::vector<std::string> watchedWords = {"LOADLASTSAVE", "SAVEGAME",         "CH1ER",         "CH1OBSCURO",
+                                             "CH1KO",        "CH1END",           "CHAPTER2INTRO", "CH2MOVE1",
+                                             "CH2COLORS",    "CH2SPAWNMONSTERS", "CH2END",        "CHAPTER3INTRO",
+                                             "CH3END",       "CHAPTER4INTRO",    "CH4END",        "CHAPTER5INTRO",
+                                             "CH5END",       "CHAPTER6INTRO",    "ISAVEGAME"};
 
 private:
     // Whether something opaque drawn over `at`, in front of `own`, hides it: a veil, and with

@@ -53,26 +53,42 @@ void PlayTest::expectEverySaveHoldsStill()
             kMostFramesToLoad))
             << "the save did not load";
         const btVector3 at = playerAt();
-        const int healthAtLoad = health();
-        float nearest = 1e9f;
         ++shown;
-        for (int i = 0; i < kStandFrames; ++i)
-        {
-            // What a player sees after the load.
-            if (i == kLookFrame)
-                screenshot(test + "_load" + std::to_string(shown));
-            else
-                frame();
-            ASSERT_NE(player(), nullptr) << "the player died " << i << " frames after the load at (" << at.x() << ", "
-                                         << at.y() << ")";
-            // A player who is itself one of them stands among its own kind, who do not hunt it.
-            if (!dynamic_cast<EvilPlayer*>(player()))
-                for (EvilPlayer* enemy : sceneEnemies())
-                    nearest = std::min(nearest, where(enemy).distance(playerAt()));
-            ASSERT_GE(health(), healthAtLoad)
-                << "bitten " << i << " frames after the load at (" << at.x() << ", " << at.y() << ")";
-        }
-        EXPECT_GT(nearest, kTouching) << "an enemy reached the player within 5 s of the load at (" << at.x() << ", "
-                                      << at.y() << ")";
+        // What a player sees after the load.
+        const StoodStill stood = standStill(kStandFrames, kLookFrame, test + "_load" + std::to_string(shown));
+        ASSERT_LT(stood.diedAt, 0) << "the player died " << stood.diedAt << " frames after the load at (" << at.x()
+                                   << ", " << at.y() << ")";
+        ASSERT_LT(stood.bittenAt, 0) << "bitten " << stood.bittenAt << " frames after the load at (" << at.x() << ", "
+                                     << at.y() << ")";
+        EXPECT_GT(stood.nearestEnemy, kTouching)
+            << "an enemy reached the player within 5 s of the load at (" << at.x() << ", " << at.y() << ")";
     }
+}
+
+PlayTest::StoodStill PlayTest::standStill(int frames, int lookFrame, const std::string& lookName)
+{
+    StoodStill stood;
+    const int atStart = health();
+    stood.lowestHealth = atStart;
+    for (int i = 0; i < frames; ++i)
+    {
+        if (i == lookFrame && !lookName.empty())
+            screenshot(lookName);
+        else
+            frame();
+        if (!player())
+        {
+            stood.diedAt = i;
+            break;
+        }
+        // A player who is itself one of them stands among its own kind, who do not hunt it.
+        if (!dynamic_cast<EvilPlayer*>(player()))
+            for (EvilPlayer* enemy : sceneEnemies())
+                stood.nearestEnemy =
+                    std::min(stood.nearestEnemy, static_cast<float>(where(enemy).distance(playerAt())));
+        stood.lowestHealth = std::min(stood.lowestHealth, health());
+        if (stood.bittenAt < 0 && health() < atStart)
+            stood.bittenAt = i;
+    }
+    return stood;
 }
