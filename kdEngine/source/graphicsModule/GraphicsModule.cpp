@@ -50,7 +50,6 @@ constexpr float kBrightnessDepth = 950.0f;
 // Depth bands: lit by the light map (up to kLitBandTop), tinted by the ambient colour, in front of
 // the glows.
 constexpr float kGlowPlane = 1.5f;
-constexpr float kAlphaCutoff = 0.05f;
 // A far face: an opaque polygon in the lit band this far back at most (a lit wall). Where such faces
 // cover this share of the view, the lit band takes the light map as it is drawn.
 constexpr float kFarFaceTop = -1.0f;

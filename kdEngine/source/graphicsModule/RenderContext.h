@@ -8,6 +8,8 @@ class Camera;
 // lit by the map; what lies further back keeps its colour.
 constexpr float kLightMapPlane = -2.0f;
 constexpr float kLitBandTop = 1.0f;
+// The lit band's alpha test drops every fragment at or below this alpha, additive ones too.
+constexpr float kAlphaCutoff = 0.05f;
 
 // What the graphics module tells the drawables about the frame being drawn: the current camera, the
 // visible world rectangle used for culling, the ambient colour that tints objects in front of the light
