@@ -23,11 +23,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
+// The lines that tell, once each wave is all out, how many are still to come.
+constexpr int kFirstWaveOut = 515;
+constexpr int kWaves = 4;
+
 class ChapterTwelvePlay : public PlayTest
 {
 protected:
+    std::vector<std::string> tipsDuringTheWaves;
+
     // The chapter's main route, also played in the whole game's row.
     void playByTheControls();
     // From the chapter list through the hall, the lid and the ghost's second talk to the save at
@@ -73,6 +81,7 @@ protected:
     // sees the player and follows. Until the field is heard waking, the waves' end; whether it was.
     bool waitOutTheWaves(int most)
     {
+        tipsDuringTheWaves.clear();
         const int wakes = timesPlayed("mystery.wav");
         bool luring = false;
         int unseen = 0;
@@ -96,6 +105,9 @@ protected:
                                      : kSecondLamp;
             steerToward(luring ? where(enemy).x() : enemy ? refuge : goal, 6);
             frame();
+            const std::string tip = tipShown();
+            if (!tip.empty() && (tipsDuringTheWaves.empty() || tipsDuringTheWaves.back() != tip))
+                tipsDuringTheWaves.push_back(tip);
         }
         haltWhenAble();
         return timesPlayed("mystery.wav") > wakes;
@@ -297,6 +309,15 @@ void ChapterTwelvePlay::playByTheControls()
                 state().c_str(), lowestHealth());
     ASSERT_TRUE(spawn->additions.empty() && enemies() == 0) << state();
     screenshot("play12_waves");
+    // The end of each wave's coming was told, in turn, the last one last.
+    std::vector<std::string> counts;
+    for (int wave = 0; wave < kWaves; ++wave)
+        counts.push_back(getText(kFirstWaveOut + wave));
+    std::vector<std::string> told;
+    for (const std::string& tip : tipsDuringTheWaves)
+        if (std::find(counts.begin(), counts.end(), tip) != counts.end())
+            told.push_back(tip);
+    EXPECT_EQ(told, counts);
 
     // The field lifts the player to the altar room; the dark corner by the column doubles its
     // lift. Down through the hole by the room's west wall to the column's foot, and up the column
