@@ -6,6 +6,7 @@
 // and over the one who comes out from behind the fallen gate to the way out.
 #include "PlayTest.h"
 
+#include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "levels/LevelActions.h"
 #include "physicsModule/PhysicsModule.h"
@@ -31,6 +32,9 @@ protected:
     static constexpr int kSaveFlashes = 150;
     // From the knock of the last cell covered until the door stands open.
     static constexpr int kDoorRises = 360;
+    // The tips on first standing in the colour room and in the stair hall past its door.
+    static constexpr int kWhatThePlatesAsk = 503;
+    static constexpr int kTheWayUp = 505;
     SceneObject* shaft = nullptr;
 
     void SetUp() override
@@ -318,6 +322,7 @@ void ChapterNinePlay::playByTheControls()
     releaseWhenAble(kKeyUp);
     ASSERT_TRUE(swimOut(1800, 210, 600)) << state();
     EXPECT_EQ(lowestHealth(), 100) << "no breath lost in the rise";
+    EXPECT_EQ(tipShown(), getText(kWhatThePlatesAsk)) << "out of the shaft, a tip says what the plates ask";
     // Between the blocks to the save, and on to the row's east end.
     ASSERT_TRUE(walkTo(1870)) << state();
     for (float gap : {1940.f, 2000.f, 2060.f, 2120.f, 2195.f})
@@ -383,6 +388,7 @@ void ChapterNinePlay::playByTheControls()
     frames(kDoorRises);
     EXPECT_NEAR(where(door).y(), where(find("DOORDEST")).y(), 0.5f);
     ASSERT_TRUE(walkTo(3000, 900)) << state();
+    EXPECT_EQ(tipShown(), getText(kTheWayUp)) << "past the door, a tip points up to the balls";
 
     // Up the stairs, step by step, each jump from the edge nearest the next step, out from under
     // the step above.
