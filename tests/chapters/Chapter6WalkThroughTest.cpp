@@ -5,6 +5,7 @@
 #include "sceneManager/SpeechLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -249,7 +250,7 @@ TEST_F(Chapter6WalkThroughTest, EverySaveIsUnderASteadyLamp)
         EXPECT_TRUE(underALamp(lamps, positionOf(trigger), 0.5f))
             << "the save at " << positionOf(trigger).x() << ", " << positionOf(trigger).y();
     }
-    EXPECT_GE(saves, 7);
+    EXPECT_GE(saves, 8);
 }
 
 // Both walks go slower than a person walks, so a person walks lamp to lamp and beside the glow
@@ -303,4 +304,79 @@ TEST_F(Chapter6WalkThroughTest, OneWhoCameEarlySetsTheGhostOffByWalkingOn)
     EXPECT_EQ(nameOf(walker), "GHOST") << "standing where it rests, come early";
     ASSERT_TRUE(walkEastUntilTheGhostSetsOff(walker, 6880, 120)) << "at " << positionOf(player()).x();
     EXPECT_LT(positionOf(player()).x(), 7040) << "within a step or two";
+}
+
+// On top of the wall the ghost waits at its foot until the player walks on. One who came up before
+// it got there and stood still, on the save or further on, sets it off by walking on east, within a
+// few steps and short of the ball; standing, they see the tip that says so.
+TEST_F(Chapter6WalkThroughTest, OneWaitingOnTheWallSetsTheGhostOffByWalkingOn)
+{
+    struct Case
+    {
+        const char* where;
+        float x;
+        bool seesTheTip;
+    };
+    for (const Case& c : {Case{"on the save", 8820, true}, Case{"in the way on", 8960, false}})
+    {
+        SCOPED_TRACE(c.where);
+        TearDown();
+        SetUp();
+        SceneObject* walker = throughTheFirstWalk();
+        ASSERT_NE(walker, nullptr);
+        ASSERT_TRUE(stepUntil([&] { return nameOf(walker) == "GHOST"; }, 3000)) << "the glide to the second road";
+        touch(holdingWord("CH6PUTMOVE2"));
+        ASSERT_TRUE(stepUntil([&] { return nameOf(walker) == "GHOST1"; }, 5));
+        putPlayerAt(c.x, -410 + 15.5f);
+        ASSERT_TRUE(stepUntil([&] { return nameOf(walker) == "GHOST100"; }, 3000)) << "the ghost comes to the wall";
+        steps(120);
+        EXPECT_EQ(nameOf(walker), "GHOST100") << "standing still does not set it off";
+        if (c.seesTheTip)
+            EXPECT_EQ(tipShown(), getText(507));
+        const bool off = stepUntil(
+            [&] {
+                character()->flags = Player::kRight;
+                return nameOf(walker) != "GHOST100";
+            },
+            200);
+        character()->flags = 0;
+        ASSERT_TRUE(off) << "walked on to " << positionOf(player()).x();
+        EXPECT_LT(positionOf(player()).x(), positionOf(named("KULW")).x() - 20) << "short of the ball";
+    }
+}
+
+// A death after the save on the second road loads the ghost where the save found it, still on its
+// walk: it goes on to the wall with its dim glow, and the lurker is there again.
+TEST_F(Chapter6WalkThroughTest, AfterALoadOnTheSecondRoadTheGhostWalksOn)
+{
+    watch("ISAVEGAME");
+    SceneObject* walker = throughTheFirstWalk();
+    ASSERT_NE(walker, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return nameOf(walker) == "GHOST"; }, 3000)) << "the glide to the second road";
+    touch(holdingWord("CH6PUTMOVE2"));
+    ASSERT_TRUE(stepUntil([&] { return positionOf(walker).x() > 7500; }, 2000));
+    SceneObject* save = nullptr;
+    for (SceneObject* trigger : SceneManager::getInstance()->sceneObjects)
+        if (carriesWord(trigger, "SAVEGAME") && std::fabs(positionOf(trigger).x() - 7700) < 50)
+            save = trigger;
+    ASSERT_NE(save, nullptr) << "a save on the second road";
+    const int saves = timesFired("ISAVEGAME");
+    std::string state;
+    putPlayerOn(save);
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            state = nameOf(walker);
+            return timesFired("ISAVEGAME") == saves + 1;
+        },
+        200));
+    ASSERT_NE(state.rfind("GHOST", 0), std::string::npos);
+    ASSERT_NE(state, "GHOST100") << "saved while the ghost still walks";
+    steps(100);
+    callbackRegistry.at("LOADLASTSAVE")(nullptr, nullptr);
+    SceneObject* loaded = SceneManager::getInstance()->getObject(state);
+    ASSERT_NE(loaded, nullptr) << "the ghost as " << state << " after the load";
+    EXPECT_NE(SceneManager::getInstance()->getObject("ENE2"), nullptr);
+    ASSERT_TRUE(stepUntil([&] { return nameOf(loaded) == "GHOST100"; }, 3000))
+        << "the ghost stopped at " << positionOf(loaded).x() << " as " << nameOf(loaded);
+    EXPECT_FLOAT_EQ(static_cast<LightAdd*>(loaded->getAddition(LightAdd::kType))->properties.size, 150);
 }

@@ -2,6 +2,7 @@
 #include "chapters/PictureMeasure.h"
 
 #include "graphicsModule/LightAdd.h"
+#include "graphicsModule/LightReaderAdd.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,11 @@ constexpr size_t kFollowedFrames = 60;
 constexpr int kMostWalkFrames = 6000;
 // Wall seen in so few pixels of either region says nothing of the light on it.
 constexpr size_t kFewestPixels = 50;
+// The ground's outline in the walks' total darkness: this much above the black wall over it, and
+// no brighter than this, a hint that lights nothing; the black wall keeps within kBlack.
+constexpr int kOutlineRise = 15;
+constexpr int kOutlineMost = 45;
+constexpr int kBlack = 4;
 // The camera eases a tenth of the way each frame: this many frames bring it within a few units.
 constexpr int kSettleFrames = 60;
 
@@ -211,5 +217,50 @@ TEST_F(ChapterWallLightTest, TheGhostsGlowShowsItsEdgeOnTheWallAlongTheFirstWalk
                 kFollowedFrames, edges.front(), edges[edges.size() / 2], insides[insides.size() / 2]);
     EXPECT_GE(edges.front(), kGlowEdge) << "in a frame the wall by the ghost is only " << edges.front()
                                         << " above the wall beyond its glow";
+}
+
+// In the walks' total darkness, beyond every lamp and the glow, the top of the ground shows as a
+// faint line over the black wall, so that a step or a slope can be seen; and the player standing
+// by it still reads total darkness: the outline lights nothing.
+TEST_F(ChapterWallLightTest, InTheWalksDarkTheGroundShowsAFaintOutlineThatLightsNothing)
+{
+    prepareWalk(6, registerChapter6Callbacks, {"CH6DOWN"});
+    ASSERT_TRUE(startChapter(6));
+    settleWalk();
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CH6DOWN") == 1; }, 2400));
+    SceneObject* ghost = chapter6route::ghost();
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return distance(ghost, -123, 50) < 0.01f; }, 200));
+    touch(holdingWord("CH6PUTMOVE"));
+    ASSERT_TRUE(stepUntil([&] { return nameOf(ghost) == "GHOST3"; }, 3000)) << "the ambient light gone";
+    struct Place
+    {
+        const char* name;
+        float x;
+        float top;
+    };
+    for (const Place& place : {Place{"the steps up off the bottom road", 5990, -820}, Place{"the second road", 7200, -540}})
+    {
+        SCOPED_TRACE(place.name);
+        putPlayerAt(place.x, place.top + 15.5f);
+        settleCamera();
+        const Screenshot shot = frame();
+        shot.save(std::string("chapter06_outline_") + (place.top < -600 ? "steps" : "road"));
+        const PictureMeasure picture(shot, *graphics);
+        const auto lumaAt = [&](float x, float y) {
+            double sx, sy;
+            picture.toScreen(x, y, sx, sy);
+            return picture.luma(static_cast<int>(sx), static_cast<int>(sy));
+        };
+        const int outline = lumaAt(place.x + 60, place.top + 1.5f);
+        const int wall = lumaAt(place.x + 60, place.top + 60);
+        EXPECT_LE(wall, kBlack) << "the wall over the ground is dark";
+        EXPECT_GE(outline - wall, kOutlineRise) << "the ground's top shows";
+        EXPECT_LE(outline, kOutlineMost) << "a faint line";
+        auto* reader = static_cast<LightReaderAdd*>(player()->getAddition(LightReaderAdd::kType));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_TRUE(reader->inside);
+        EXPECT_EQ(reader->red + reader->green + reader->blue, 0) << "the player reads total darkness by it";
+    }
 }
 } // namespace

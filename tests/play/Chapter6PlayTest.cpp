@@ -2,10 +2,10 @@
 // some light, since the lurker bites in total darkness: the talk, the save past the barrier, the
 // secret room under the hall's wall and out past its lamp before the ambush, the first walk in the
 // ghost's glow (the hollow, the steps, up the loop's steps twice as the ghost rises, the shaft and
-// the road under its lamps), the glide to the second road, the save, the second walk to the wall,
-// the block and the wall under their lamp, the ball that sets the roller going into the pit, over
-// the ramp and from the roller across the pit under its lamp, and out under the last lamp as the
-// other light fades.
+// the road under its lamps), the glide to the second road, the save, the second walk past the save
+// under its lamp to the wall, the block and the wall under their lamp, the ball that sets the roller
+// going into the pit, over the ramp and from the roller across the pit under its lamp, and out under
+// the last lamp as the other light fades.
 // The walks are walked as a person walks them: on what the screen showed a moment ago, with a
 // hand that holds and leaves a key for a while and presses it a few times a second at most.
 #include "PlayTest.h"
@@ -399,8 +399,9 @@ void ChapterSixPlay::playByTheControls()
     ASSERT_TRUE(walkTo(6870, 200, 4)) << trace();
     EXPECT_GT(timesFired("CH6PUTMOVE2"), 0) << trace();
 
-    // Behind the glow to the wall, where it stops.
+    // Behind the glow to the wall, where it stops, past the save under the lamp halfway.
     ASSERT_TRUE(follow([&](const Seen& s) { return s.glow.x() > 8600 && glowAtRest(); }, 2500)) << trace();
+    EXPECT_EQ(timesFired("SAVEGAME"), 7) << "the save on the second road";
     screenshot("play6_wall");
     // Up the block and onto the wall, where the save is, which lets the ghost go on; over the wheel
     // on the way when it has been pushed up against the block.
@@ -410,7 +411,7 @@ void ChapterSixPlay::playByTheControls()
     ASSERT_TRUE(playerAt().y() > -480) << "on the block: " << trace();
     ASSERT_TRUE(jumpAtEdge(block + 20, 8830)) << trace();
     ASSERT_TRUE(watch([&](const Seen& s) { return s.clear && !flashed() && sight(60); }, 400)) << trace();
-    EXPECT_EQ(timesFired("SAVEGAME"), 7) << "the save on the wall";
+    EXPECT_EQ(timesFired("SAVEGAME"), 8) << "the save on the wall";
     // Well into the way on, where a hand settling on its mark does not step back out.
     ASSERT_TRUE(walkTo(8950, 200, 4)) << trace();
     EXPECT_EQ(timesFired("CH6CONTI"), 1) << trace();
@@ -434,7 +435,7 @@ void ChapterSixPlay::playByTheControls()
     EXPECT_GT(playerAt().y(), -400) << "over the pit: " << trace();
     ASSERT_TRUE(follow([&](const Seen& s) { return s.glow.x() > 11100 && glowAtRest() && !flashed(); }, 2500))
         << trace();
-    EXPECT_EQ(timesFired("SAVEGAME"), 8) << "the save past the pit";
+    EXPECT_EQ(timesFired("SAVEGAME"), 9) << "the save past the pit";
 
     // Out under the last lamp as the other light fades.
     ASSERT_TRUE(walkTo(11800, 600)) << trace();
