@@ -32,6 +32,15 @@ protected:
     // From the knock of the last cell covered until the door stands open.
     static constexpr int kDoorRises = 360;
     SceneObject* shaft = nullptr;
+    // The stair hall: its floor's top, the rise of each of its five steps, the west steps' two
+    // ends and the east steps' west end, and how high over what it stands on the player's middle is.
+    static constexpr float kHallFloor = 210;
+    static constexpr float kStepRise = 75;
+    static constexpr int kSteps = 5;
+    static constexpr float kWestStart = 3040;
+    static constexpr float kWestEnd = 3120;
+    static constexpr float kEastStart = 3150;
+    static constexpr float kStandHeight = 15.5f;
 
     void SetUp() override
     {
@@ -205,6 +214,44 @@ protected:
             walkTo(std::max(playerAt().x(), comer()) + 150, 200, 8);
         }
         return false;
+    }
+
+    // Up the stairs from wherever on them the player stands, read from its height: from the end
+    // of its step (or the floor's spot) nearest the next step, a jump straight up, out from under
+    // the step above, and the way pressed once the player is seen over the next step's top; let
+    // go over the step's middle. A hop that falls short is made again from where it came down.
+    // Whether the player stands on the top step.
+    bool climbTheStairs()
+    {
+        for (int hop = 0; hop < 10 && player(); ++hop)
+        {
+            const int on = static_cast<int>(std::lround((playerAt().y() - kStandHeight - kHallFloor) / kStepRise));
+            if (on >= kSteps)
+            {
+                std::printf("up the stairs in %d hops\n", hop);
+                return true;
+            }
+            // The first, third and fifth steps lie west, the others east.
+            const bool nextWest = on % 2 == 0;
+            const float nextTop = kHallFloor + kStepRise * static_cast<float>(on + 1);
+            // Off the floor from before the first step's face, west of it.
+            const float stand = on == 0 ? kWestStart - 18 : nextWest ? kEastStart + 15 : kWestEnd - 15;
+            const float target = nextWest ? (kWestStart + kWestEnd) / 2 : kEastStart + 40;
+            const int key = target > stand ? kKeyRight : kKeyLeft;
+            // Stood still there before the jump, so that it goes straight up.
+            const bool there = walkTo(stand, 300, 4);
+            if (!waitUntil([&] { return onGround() && std::fabs(speed(player()).x()) < 2; }, 60) || !there)
+                continue;
+            pressWhenAble(kKeyUp);
+            waitUntil([&] { return playerAt().y() - kStandHeight > nextTop + 4; }, 60);
+            pressWhenAble(key);
+            waitUntil([&] { return std::fabs(reactionAhead() - target) < 14; }, 90);
+            releaseWhenAble(key);
+            releaseWhenAble(kKeyUp);
+            waitUntil([this] { return onGround(); }, 120);
+            frames(6);
+        }
+        return player() && playerAt().y() - kStandHeight > kHallFloor + kStepRise * kSteps - 5;
     }
 
     // Walks the wheel round until the plank lies flat: the player pushes for a while, waits for the
@@ -384,16 +431,8 @@ void ChapterNinePlay::playByTheControls()
     EXPECT_NEAR(where(door).y(), where(find("DOORDEST")).y(), 0.5f);
     ASSERT_TRUE(walkTo(3000, 900)) << state();
 
-    // Up the stairs, step by step, each jump from the edge nearest the next step, out from under
-    // the step above.
-    for (float step : {3080.f, 3190.f, 3080.f, 3190.f, 3080.f})
-    {
-        if (playerAt().y() > 280)
-        {
-            ASSERT_TRUE(walkTo(step > 3100 ? 3108 : 3162, 200, 3)) << state();
-        }
-        ASSERT_TRUE(hopTo(step)) << state();
-    }
+    // Up the stairs, step by step.
+    ASSERT_TRUE(climbTheStairs()) << state();
     EXPECT_GT(playerAt().y(), 590) << "on the top step: " << state();
     screenshot("play9_stairs");
 
@@ -521,6 +560,7 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
     playByTheControls();
     expectEverySaveHoldsStill();
 }
+
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(9, playInTheRow<ChapterNinePlay>);
 } // namespace
