@@ -512,13 +512,14 @@ void ChapterNinePlay::playByTheControls()
     EXPECT_EQ(timesFired("CH9APPLYSTREAM"), 1) << state();
     ASSERT_TRUE(grab(plug)) << state();
     const float socketX = seenX(find("LACZ"));
-    // Held on its cable, the plug hangs at the player's side and cannot be turned: it is dragged
-    // along the floor to the hole, and let go as soon as it is seen sinking into it.
-    auto sinking = [&] {
+    // Held on its cable, the plug hangs level at the player's side: it is dragged along the floor
+    // toward the stop on the hole's far rim, and let go once it is seen over the hole (or sinking
+    // into it); the stop keeps it there while the hand lets go.
+    auto overTheHole = [&] {
         const std::optional<btVector3> at = seen(plug);
-        return at && at->y() < 616;
+        return at && (at->y() < 616 || std::fabs(at->x() - socketX) < 10);
     };
-    carryBodyTo(socketX, 0.0f, 600, sinking);
+    carryBodyTo(socketX - 15, 0.0f, 600, overTheHole);
     ASSERT_EQ(held(), plug) << state();
     drop();
     // A plug left leaning on the player's side over the hole drops in once the player steps back.
