@@ -476,7 +476,9 @@ void ChapterNinePlay::playByTheControls()
         auto aimOver = [&] { pointAtWorld(playerAt().x() - 60, playerAt().y() + 60); };
         for (int i = 0; i < 900 && held() == ball; ++i)
         {
-            const bool walking = walkToward(stand - playerAt().x(), 4.0f);
+            // Where the walk takes the player by the time the hand's stop reaches it: a longer
+            // run-up to the bar (a ball rolled east) must not carry the player onto the bar.
+            const bool walking = walkToward(stand - aheadX(), 4.0f);
             aimOver();
             if (!walking && std::fabs(speed(player()).x()) < 5)
                 break;
@@ -513,11 +515,11 @@ void ChapterNinePlay::playByTheControls()
     ASSERT_TRUE(grab(plug)) << state();
     const float socketX = seenX(find("LACZ"));
     // Held on its cable, the plug hangs level at the player's side: it is dragged along the floor
-    // toward the stop on the hole's far rim, and let go once it is seen over the hole (or sinking
-    // into it); the stop keeps it there while the hand lets go.
+    // into the stop on the hole's far rim, and let go once it is seen there, past the hole's
+    // middle (or sinking into it); the stop keeps it over the hole while the hand lets go.
     auto overTheHole = [&] {
         const std::optional<btVector3> at = seen(plug);
-        return at && (at->y() < 616 || std::fabs(at->x() - socketX) < 10);
+        return at && (at->y() < 616 || at->x() < socketX);
     };
     carryBodyTo(socketX - 15, 0.0f, 600, overTheHole);
     ASSERT_EQ(held(), plug) << state();
