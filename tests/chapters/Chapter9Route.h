@@ -250,6 +250,8 @@ inline void plugIn(WalkThroughTest& walk)
     EXPECT_EQ(walk.timesFired("CH9SPAWN"), 1);
     EXPECT_EQ(WalkThroughTest::enemyCount(), enemies + 1) << "one waits in the dark behind the gate";
     const btVector3 hole = WalkThroughTest::positionOf(socket);
+    // Dragged over the floor, the plug tumbles: turned a quarter, its cable still lets it down.
+    plug->physics->body->getWorldTransform().setRotation(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI));
     walk.putAt(plug, hole.x(), hole.y() + 40);
     ASSERT_TRUE(walk.stepUntil([&] { return jointCount(plug) == 2; }, 60)) << "dropped on LACZ it joins";
     EXPECT_TRUE(walk.hasPlayed("switch.wav"));

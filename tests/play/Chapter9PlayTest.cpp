@@ -36,6 +36,15 @@ protected:
     static constexpr int kWhatThePlatesAsk = 503;
     static constexpr int kTheWayUp = 505;
     SceneObject* shaft = nullptr;
+    // The stair hall: its floor's top, the rise of each of its five steps, the west steps' two
+    // ends and the east steps' west end, and how high over what it stands on the player's middle is.
+    static constexpr float kHallFloor = 210;
+    static constexpr float kStepRise = 75;
+    static constexpr int kSteps = 5;
+    static constexpr float kWestStart = 3040;
+    static constexpr float kWestEnd = 3120;
+    static constexpr float kEastStart = 3150;
+    static constexpr float kStandHeight = 15.5f;
 
     void SetUp() override
     {
@@ -209,6 +218,44 @@ protected:
             walkTo(std::max(playerAt().x(), comer()) + 150, 200, 8);
         }
         return false;
+    }
+
+    // Up the stairs from wherever on them the player stands, read from its height: from the end
+    // of its step (or the floor's spot) nearest the next step, a jump straight up, out from under
+    // the step above, and the way pressed once the player is seen over the next step's top; let
+    // go over the step's middle. A hop that falls short is made again from where it came down.
+    // Whether the player stands on the top step.
+    bool climbTheStairs()
+    {
+        for (int hop = 0; hop < 10 && player(); ++hop)
+        {
+            const int on = static_cast<int>(std::lround((playerAt().y() - kStandHeight - kHallFloor) / kStepRise));
+            if (on >= kSteps)
+            {
+                std::printf("up the stairs in %d hops\n", hop);
+                return true;
+            }
+            // The first, third and fifth steps lie west, the others east.
+            const bool nextWest = on % 2 == 0;
+            const float nextTop = kHallFloor + kStepRise * static_cast<float>(on + 1);
+            // Off the floor from before the first step's face, west of it.
+            const float stand = on == 0 ? kWestStart - 18 : nextWest ? kEastStart + 15 : kWestEnd - 15;
+            const float target = nextWest ? (kWestStart + kWestEnd) / 2 : kEastStart + 40;
+            const int key = target > stand ? kKeyRight : kKeyLeft;
+            // Stood still there before the jump, so that it goes straight up.
+            const bool there = walkTo(stand, 300, 4);
+            if (!waitUntil([&] { return onGround() && std::fabs(speed(player()).x()) < 2; }, 60) || !there)
+                continue;
+            pressWhenAble(kKeyUp);
+            waitUntil([&] { return playerAt().y() - kStandHeight > nextTop + 4; }, 60);
+            pressWhenAble(key);
+            waitUntil([&] { return std::fabs(reactionAhead() - target) < 14; }, 90);
+            releaseWhenAble(key);
+            releaseWhenAble(kKeyUp);
+            waitUntil([this] { return onGround(); }, 120);
+            frames(6);
+        }
+        return player() && playerAt().y() - kStandHeight > kHallFloor + kStepRise * kSteps - 5;
     }
 
     // Walks the wheel round until the plank lies flat: the player pushes for a while, waits for the
@@ -390,16 +437,8 @@ void ChapterNinePlay::playByTheControls()
     ASSERT_TRUE(walkTo(3000, 900)) << state();
     EXPECT_EQ(tipShown(), getText(kTheWayUp)) << "past the door, a tip points up to the balls";
 
-    // Up the stairs, step by step, each jump from the edge nearest the next step, out from under
-    // the step above.
-    for (float step : {3080.f, 3190.f, 3080.f, 3190.f, 3080.f})
-    {
-        if (playerAt().y() > 280)
-        {
-            ASSERT_TRUE(walkTo(step > 3100 ? 3108 : 3162, 200, 3)) << state();
-        }
-        ASSERT_TRUE(hopTo(step)) << state();
-    }
+    // Up the stairs, step by step.
+    ASSERT_TRUE(climbTheStairs()) << state();
     EXPECT_GT(playerAt().y(), 590) << "on the top step: " << state();
     screenshot("play9_stairs");
 
@@ -443,7 +482,9 @@ void ChapterNinePlay::playByTheControls()
         auto aimOver = [&] { pointAtWorld(playerAt().x() - 60, playerAt().y() + 60); };
         for (int i = 0; i < 900 && held() == ball; ++i)
         {
-            const bool walking = walkToward(stand - playerAt().x(), 4.0f);
+            // Where the walk takes the player by the time the hand's stop reaches it: a longer
+            // run-up to the bar (a ball rolled east) must not carry the player onto the bar.
+            const bool walking = walkToward(stand - aheadX(), 4.0f);
             aimOver();
             if (!walking && std::fabs(speed(player()).x()) < 5)
                 break;
@@ -479,13 +520,14 @@ void ChapterNinePlay::playByTheControls()
     EXPECT_EQ(timesFired("CH9APPLYSTREAM"), 1) << state();
     ASSERT_TRUE(grab(plug)) << state();
     const float socketX = seenX(find("LACZ"));
-    // Held on its cable, the plug hangs at the player's side and cannot be turned: it is dragged
-    // along the floor to the hole, and let go as soon as it is seen sinking into it.
-    auto sinking = [&] {
+    // Held on its cable, the plug hangs level at the player's side: it is dragged along the floor
+    // into the stop on the hole's far rim, and let go once it is seen there, past the hole's
+    // middle (or sinking into it); the stop keeps it over the hole while the hand lets go.
+    auto overTheHole = [&] {
         const std::optional<btVector3> at = seen(plug);
-        return at && at->y() < 616;
+        return at && (at->y() < 616 || at->x() < socketX);
     };
-    carryBodyTo(socketX, 0.0f, 600, sinking);
+    carryBodyTo(socketX - 15, 0.0f, 600, overTheHole);
     ASSERT_EQ(held(), plug) << state();
     drop();
     // A plug left leaning on the player's side over the hole drops in once the player steps back.
@@ -527,6 +569,7 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
     playByTheControls();
     expectEverySaveHoldsStill();
 }
+
 
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(9, playInTheRow<ChapterNinePlay>);
 } // namespace
