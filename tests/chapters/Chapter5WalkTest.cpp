@@ -115,3 +115,26 @@ TEST_F(Chapter5WalkTest, TheFunnelIsCarriedUpTheStepsAndLaidOnTheShelfsMarks)
         << "let go by the player at " << player.x() << ", " << player.y() << "; lies at " << positionOf(funnel).x()
         << ", " << positionOf(funnel).y();
 }
+
+// The save at the hall's east end is kept for after the weld: passed before it, it does nothing;
+// reached after it, it saves. The basin's low water tells one who falls in how long a breath lasts.
+TEST_F(Chapter5WalkTest, TheEastSaveWaitsForTheWeldAndTheLowWaterTellsOfBreath)
+{
+    putPlayerAt(3480, 75.5f);
+    steps(30);
+    EXPECT_TRUE(simulationEnabled) << "a save before the weld";
+    EXPECT_FALSE(hasPlayed("whisp.wav"));
+
+    putPlayerAt(3300, 75.5f);
+    chapter5route::putOn(*this, "PRZER1", "RURA", 13.9f);
+    ASSERT_TRUE(stepUntil([] { return !simulationEnabled; }, 100)) << "the weld's own save";
+    ASSERT_TRUE(stepUntil([] { return simulationEnabled; }, 300));
+    steps(60);
+    putPlayerAt(3480, 75.5f);
+    EXPECT_TRUE(stepUntil([] { return !simulationEnabled; }, 10)) << "the east end saves after the weld";
+    ASSERT_TRUE(stepUntil([] { return simulationEnabled; }, 300));
+
+    steps(60);
+    putPlayerAt(4192, -30);
+    EXPECT_TRUE(stepUntil([&] { return tipShown() == getText(495); }, 20)) << tipShown();
+}
