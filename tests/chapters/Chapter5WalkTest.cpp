@@ -116,6 +116,24 @@ TEST_F(Chapter5WalkTest, TheFunnelIsCarriedUpTheStepsAndLaidOnTheShelfsMarks)
         << ", " << positionOf(funnel).y();
 }
 
+// The pump's top cleared of its wedges tells the player so, once and only then, in a scene where
+// nothing else has happened yet, as in one loaded from a save.
+TEST_F(Chapter5WalkTest, ThePumpClearedOfItsWedgesSaysSo)
+{
+    steps(60);
+    EXPECT_TRUE(tipShown().empty()) << tipShown();
+    float x = 200;
+    for (const char* blocker : {"PRZ1", "PRZ2"})
+    {
+        putAt(named(blocker), x, 70);
+        x += 20;
+    }
+    steps(30);
+    EXPECT_TRUE(tipShown().empty()) << "one wedge still in: " << tipShown();
+    putAt(named("PRZ3"), x, 70);
+    EXPECT_TRUE(stepUntil([&] { return tipShown() == getText(496); }, 20)) << tipShown();
+}
+
 // The save at the hall's east end is kept for after the weld: passed before it, it does nothing;
 // reached after it, it saves. The basin's low water tells one who falls in how long a breath lasts.
 TEST_F(Chapter5WalkTest, TheEastSaveWaitsForTheWeldAndTheLowWaterTellsOfBreath)
