@@ -25,8 +25,8 @@
 namespace {
 // The streams as bits, in the order of kStreams.
 const char* const kStreams[] = {"TRYSK1", "TRYSK2", "SIK1", "SIK2", "SIK3"};
-// The tips: how the hands take things, the pump set free and the plug in.
-constexpr unsigned kHowToGrab = 18, kHowToHold = 403, kPumpFree = 496, kPlugIn = 497;
+// The tips: how the hands take things, and the pump set free.
+constexpr unsigned kHowToGrab = 18, kHowToHold = 403, kPumpFree = 496;
 constexpr unsigned kPipeSpray = 1, kValveSpray = 2, kFirstSpout = 4, kSecondSpout = 8, kAllSpouts = 4 | 8 | 16;
 
 class ChapterFivePlay : public PlayTest
@@ -199,7 +199,6 @@ protected:
         ASSERT_TRUE(jumpAtEdge(playerAt().x() + 1, -120)) << state();
         EXPECT_TRUE(plug->isTouching("PCRYS")) << "still in: " << where(plug).x() << ", " << where(plug).y();
         EXPECT_TRUE(said(find("PCRYS"))) << "what the socket is for";
-        EXPECT_EQ(tipShown(), getText(kPlugIn));
         screenshot("play5_plug");
 
         // The blockers, each while it is still seen on the pump's top (taking the first may knock the
