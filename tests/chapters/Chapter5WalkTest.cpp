@@ -6,6 +6,7 @@
 #include "graphicsModule/ParticleEmiter.h"
 #include "sceneManager/EvilPlayer.h"
 #include "sceneManager/Hands.h"
+#include "sceneManager/So_Addons/AfterWordAdd.h"
 #include "sceneManager/So_Addons/DamageCallAdd.h"
 #include "sceneManager/So_Addons/LockAdd.h"
 #include "sceneManager/So_Addons/SoundSourceAdd.h"
@@ -114,4 +115,71 @@ TEST_F(Chapter5WalkTest, TheFunnelIsCarriedUpTheStepsAndLaidOnTheShelfsMarks)
     EXPECT_TRUE(funnel->isTouching("LEJ1DEST") && funnel->isTouching("LEJ1DEST2"))
         << "let go by the player at " << player.x() << ", " << player.y() << "; lies at " << positionOf(funnel).x()
         << ", " << positionOf(funnel).y();
+}
+
+// The plug laid in its socket turns the wheel, and the first time the bar across it comes round to
+// the top the player is told the plug counted; the wheel at rest tells nothing.
+TEST_F(Chapter5WalkTest, TheWheelTurnedByThePlugSaysSo)
+{
+    steps(120);
+    EXPECT_TRUE(tipShown().empty()) << tipShown();
+    chapter5route::putOn(*this, "SOCK", "PCRYS", 22.9f);
+    EXPECT_TRUE(stepUntil([&] { return tipShown() == getText(497); }, 120)) << tipShown();
+}
+
+// Where the save that waits for the pump stands.
+constexpr float kPastThePump = 380;
+
+// The pump's top cleared of its wedges tells the player so, once and only then, and lets the save
+// past the pump through, in a scene where nothing else has happened yet, as in one loaded from a save.
+TEST_F(Chapter5WalkTest, ThePumpClearedOfItsWedgesSaysSoAndLetsItsSaveThrough)
+{
+    putPlayerAt(kPastThePump, 75.5f);
+    steps(60);
+    EXPECT_TRUE(tipShown().empty()) << tipShown();
+    EXPECT_TRUE(simulationEnabled) << "a save with the wedges in";
+    putPlayerAt(600, 75.5f);
+    float x = 200;
+    for (const char* blocker : {"PRZ1", "PRZ2"})
+    {
+        putAt(named(blocker), x, 70);
+        x += 20;
+    }
+    steps(30);
+    EXPECT_TRUE(tipShown().empty()) << "one wedge still in: " << tipShown();
+    putAt(named("PRZ3"), x, 70);
+    EXPECT_TRUE(stepUntil([&] { return tipShown() == getText(496); }, 20)) << tipShown();
+    putPlayerAt(kPastThePump, 75.5f);
+    EXPECT_TRUE(stepUntil([] { return !simulationEnabled; }, 10)) << "the save past the pump";
+}
+
+// The save at the hall's east end is kept for after the weld: passed before it, it does nothing;
+// reached after it, it saves. The basin's low water tells one who falls in how long a breath lasts.
+TEST_F(Chapter5WalkTest, TheEastSaveWaitsForTheWeldAndTheLowWaterTellsOfBreath)
+{
+    putPlayerAt(3480, 75.5f);
+    steps(30);
+    EXPECT_TRUE(simulationEnabled) << "a save before the weld";
+    EXPECT_FALSE(hasPlayed("whisp.wav"));
+
+    putPlayerAt(3300, 75.5f);
+    chapter5route::putOn(*this, "PRZER1", "RURA", 13.9f);
+    ASSERT_TRUE(stepUntil([] { return !simulationEnabled; }, 100)) << "the weld's own save";
+    // What that save keeps: the east end's wait already over, so a load of it lets that save through.
+    const AfterWordAdd* wait = nullptr;
+    for (SceneObject* object : SceneManager::getInstance()->sceneObjects)
+        if (auto* after = static_cast<const AfterWordAdd*>(object->getAddition(AfterWordAdd::kType)))
+            if (after->word == "MAKEINVISIBLE")
+                wait = after;
+    ASSERT_NE(wait, nullptr);
+    EXPECT_TRUE(wait->heard) << "the weld's save keeps the east end waiting";
+    ASSERT_TRUE(stepUntil([] { return simulationEnabled; }, 300));
+    steps(60);
+    putPlayerAt(3480, 75.5f);
+    EXPECT_TRUE(stepUntil([] { return !simulationEnabled; }, 10)) << "the east end saves after the weld";
+    ASSERT_TRUE(stepUntil([] { return simulationEnabled; }, 300));
+
+    steps(60);
+    putPlayerAt(4192, -30);
+    EXPECT_TRUE(stepUntil([&] { return tipShown() == getText(495); }, 20)) << tipShown();
 }

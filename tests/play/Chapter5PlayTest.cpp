@@ -6,6 +6,7 @@
 // corridor waited out, the gas switched off, and the way out.
 #include "PlayTest.h"
 
+#include "core/Language.h"
 #include "flow/GameFlags.h"
 #include "flow/GameInput.h"
 #include "graphicsModule/ParticleEmiter.h"
@@ -24,6 +25,8 @@
 namespace {
 // The streams as bits, in the order of kStreams.
 const char* const kStreams[] = {"TRYSK1", "TRYSK2", "SIK1", "SIK2", "SIK3"};
+// The tips: how the hands take things, and the pump set free.
+constexpr unsigned kHowToGrab = 18, kHowToHold = 403, kPumpFree = 496;
 constexpr unsigned kPipeSpray = 1, kValveSpray = 2, kFirstSpout = 4, kSecondSpout = 8, kAllSpouts = 4 | 8 | 16;
 
 class ChapterFivePlay : public PlayTest
@@ -182,6 +185,8 @@ protected:
         // it is seen over the plate's near half.
         SceneObject* plug = find("SOCK");
         ASSERT_TRUE(walkTo(where(plug).x() - 23, 600, 2)) << state();
+        const std::string tip = tipShown();
+        EXPECT_TRUE(tip == getText(kHowToGrab) || tip == getText(kHowToHold)) << "at the plug: " << tip;
         ASSERT_TRUE(grab(plug)) << state();
         const auto overThePlate = [&] {
             const std::optional<btVector3> at = seen(plug);
@@ -242,6 +247,8 @@ protected:
         SceneObject* piece = find("PRZER1");
         SceneObject* pipe = find("RURA");
         ASSERT_TRUE(walkTo(where(piece).x() - 30, 600, 2)) << state();
+        // Off the pump's top, the player is told the last wedge counted.
+        EXPECT_EQ(tipShown(), getText(kPumpFree));
         ASSERT_TRUE(grab(piece)) << state();
         // The saves heard so far, the one on the way here among them.
         const int saves = timesPlayed("whisp.wav");
@@ -272,6 +279,8 @@ protected:
         // stop, back, and comes to rest level; over the crate and under the pipe.
         SceneObject* crate = find("KEEP");
         SceneObject* valve = find("RURA2");
+        // The pump's top, cleared, clicks off too: the valve's click is one more.
+        const int clicks = timesPlayed("switchoff.wav");
         ASSERT_TRUE(walkTo(where(crate).x() - 27, 600, 2)) << state();
         ASSERT_TRUE(takeAtSide(crate, false)) << state();
         pressWhenAble(kKeyLeft);
@@ -284,7 +293,7 @@ protected:
         releaseWhenAble(kKeyLeft);
         drop();
         ASSERT_TRUE(waitUntil([this] { return streams() == kFirstSpout; }, 600)) << "the valve opens: " << streams();
-        EXPECT_TRUE(hasPlayed("switchoff.wav"));
+        EXPECT_GT(timesPlayed("switchoff.wav"), clicks);
         ASSERT_TRUE(waitUntil([&] { return std::fabs(angleOf(valve)) < 0.01f; }, 600)) << angleOf(valve);
         screenshot("play5_valve");
         ASSERT_TRUE(jumpAtEdge(where(crate).x() - 45, where(crate).x() + 60)) << state();
