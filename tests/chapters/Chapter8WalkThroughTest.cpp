@@ -295,8 +295,9 @@ TEST_F(Chapter8WalkThrough, AWalkBoardsEachLiftWhileItsDeckIsSeenUnderTheFloor)
 }
 
 // A walk off the ledge while the second lift is up misses it; the player comes down on the floor
-// under the ledge, or in the hollow under the lift, out of which a jump leads onto that floor, and
-// stays west of the first lift's shaft: a miss once fell back to the start of the room.
+// under the ledge, or in the hollow under the lift, which the lift passes over and out of which a
+// jump leads onto that floor, and stays west of the first lift's shaft: a miss once fell back to
+// the start of the room.
 TEST_F(Chapter8WalkThrough, AMissAtTheSecondLiftLandsUnderTheLedgeNotBackAtTheStart)
 {
     SceneObject* lift = holdingWord("CH8S3");
@@ -327,6 +328,19 @@ TEST_F(Chapter8WalkThrough, AMissAtTheSecondLiftLandsUnderTheLedgeNotBackAtTheSt
             steps(40);
             EXPECT_NEAR(positionOf(player()).y(), kUnderLedge + 15.5f, 2) << "up on the floor under the ledge";
         }
+    }
+    // The hollow is deep enough that the lift, at its lowest, passes over a player standing in it.
+    const btVector3 top = positionOf(named("S3B"));
+    character()->statistics.armour = 0;
+    for (float x = 3966; x <= 4030; x += 16)
+    {
+        SCOPED_TRACE(testing::Message() << "standing in the hollow at x " << x);
+        ASSERT_TRUE(stepUntil([&] { return near(lift, top.x(), top.y()); }, 900));
+        putPlayerAt(x, -300 + 15.5f);
+        ASSERT_TRUE(stepUntil([&] { return near(lift, foot.x(), foot.y()); }, 900));
+        steps(30);
+        EXPECT_GT(positionOf(player()).y(), -290) << "not pressed into the floor";
+        EXPECT_EQ(character()->statistics.health, 100);
     }
 }
 } // namespace
