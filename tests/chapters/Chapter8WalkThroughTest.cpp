@@ -240,5 +240,107 @@ TEST_F(Chapter8WalkThrough, FromThePitToTheEndWithTheSecret)
 }
 } // namespace
 
+namespace {
+// Each lift is boarded by a walk from where it is seen to sink under that floor: the first from its
+// step and from the floor under the ledge, the second from the ledge and from that floor. A walk
+// begun as the deck comes level or once it is under the floor, let go soon or held on for over a
+// second, carries the player up. Held on, a walk once ran off the first lift's far end into the pit.
+TEST_F(Chapter8WalkThrough, AWalkBoardsEachLiftWhileItsDeckIsSeenUnderTheFloor)
+{
+    struct Case
+    {
+        const char* lift;
+        float standX, floorTop;
+        uint32_t walk;
+        bool sinking;
+        float deck; // the deck's top passes this, sinking or rising, when the walk begins
+        int hold;
+        float rodeAbove; // the player's centre, on the floor the lift is ridden to
+    };
+    constexpr float kStep = -270, kLedge = -150, kUnderLedge = -226;
+    const Case cases[] = {
+        {"CH8S2", 4393, kStep, Player::kLeft, true, kStep, 20, kLedge + 15},
+        {"CH8S2", 4393, kStep, Player::kLeft, true, kStep - 20, 70, kLedge + 15},
+        {"CH8S2", 4393, kStep, Player::kLeft, false, kStep - 30, 70, kLedge + 15},
+        {"CH8S2", 4393, kStep, Player::kLeft, false, kStep - 10, 20, kLedge + 15},
+        {"CH8S2", 4272, kUnderLedge, Player::kRight, true, kUnderLedge - 10, 20, kLedge + 15},
+        {"CH8S2", 4272, kUnderLedge, Player::kRight, false, kUnderLedge - 60, 20, kLedge + 15},
+        {"CH8S3", 4080, kLedge, Player::kLeft, true, kLedge, 20, 15},
+        {"CH8S3", 4080, kLedge, Player::kLeft, true, kLedge - 80, 70, 15},
+        {"CH8S3", 4080, kLedge, Player::kLeft, false, kLedge - 30, 70, 15},
+        {"CH8S3", 4062, kUnderLedge, Player::kLeft, true, kUnderLedge, 20, 15},
+        {"CH8S3", 4062, kUnderLedge, Player::kLeft, false, kUnderLedge - 15, 70, 15},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.lift << " from x " << c.standX << ", the deck " << (c.sinking ? "sinking" : "rising")
+                                        << " past " << c.deck << ", held " << c.hold);
+        SceneObject* lift = holdingWord(c.lift);
+        ASSERT_NE(lift, nullptr);
+        const std::string stem = std::string(c.lift) == "CH8S2" ? "S2" : "S3";
+        const btVector3 foot = positionOf(named(stem + "A"));
+        const btVector3 top = positionOf(named(stem + "B"));
+        ASSERT_TRUE(stepUntil([&] { return near(lift, top.x(), top.y()); }, 900));
+        putPlayerAt(c.standX, c.floorTop + 15.5f);
+        if (!c.sinking)
+            ASSERT_TRUE(stepUntil([&] { return near(lift, foot.x(), foot.y()); }, 900));
+        const auto deckTop = [&] { return positionOf(lift).y() + 6; };
+        ASSERT_TRUE(stepUntil([&] { return c.sinking ? deckTop() <= c.deck : deckTop() >= c.deck; }, 900));
+        character()->flags = c.walk;
+        steps(c.hold);
+        character()->flags = 0;
+        EXPECT_TRUE(stepUntil([&] { return positionOf(player()).y() > c.rodeAbove; }, 500))
+            << "the player at " << positionOf(player()).x() << ", " << positionOf(player()).y();
+    }
+}
 
-
+// A walk off the ledge while the second lift is up misses it; the player comes down on the floor
+// under the ledge, or in the hollow under the lift, which the lift passes over and out of which a
+// jump leads onto that floor, and stays west of the first lift's shaft: a miss once fell back to
+// the start of the room.
+TEST_F(Chapter8WalkThrough, AMissAtTheSecondLiftLandsUnderTheLedgeNotBackAtTheStart)
+{
+    SceneObject* lift = holdingWord("CH8S3");
+    ASSERT_NE(lift, nullptr);
+    const btVector3 foot = positionOf(named("S3A"));
+    constexpr float kUnderLedge = -226, kFirstShaft = 4288;
+    for (const int hold : {10, 25, 60})
+    {
+        SCOPED_TRACE(testing::Message() << "a walk west of " << hold << " steps off the ledge");
+        ASSERT_TRUE(stepUntil([&] { return near(lift, foot.x(), foot.y()); }, 900));
+        putPlayerAt(4080, -150 + 15.5f);
+        ASSERT_TRUE(stepUntil([&] { return positionOf(lift).y() + 6 > -110; }, 900));
+        character()->flags = Player::kLeft;
+        steps(hold);
+        character()->flags = 0;
+        steps(80);
+        const btVector3 at = positionOf(player());
+        EXPECT_LT(at.y(), -150) << "off the ledge";
+        EXPECT_LT(at.x(), kFirstShaft) << "west of the first lift";
+        EXPECT_GT(at.y(), -300) << "on a floor, not sunk";
+        if (at.y() < kUnderLedge)
+        {
+            // In the hollow: out with a jump, once the lift is up.
+            ASSERT_TRUE(stepUntil([&] { return positionOf(lift).y() > -150; }, 900));
+            character()->flags = Player::kUp | Player::kRight;
+            steps(40);
+            character()->flags = 0;
+            steps(40);
+            EXPECT_NEAR(positionOf(player()).y(), kUnderLedge + 15.5f, 2) << "up on the floor under the ledge";
+        }
+    }
+    // The hollow is deep enough that the lift, at its lowest, passes over a player standing in it.
+    const btVector3 top = positionOf(named("S3B"));
+    character()->statistics.armour = 0;
+    for (float x = 3966; x <= 4030; x += 16)
+    {
+        SCOPED_TRACE(testing::Message() << "standing in the hollow at x " << x);
+        ASSERT_TRUE(stepUntil([&] { return near(lift, top.x(), top.y()); }, 900));
+        putPlayerAt(x, -300 + 15.5f);
+        ASSERT_TRUE(stepUntil([&] { return near(lift, foot.x(), foot.y()); }, 900));
+        steps(30);
+        EXPECT_GT(positionOf(player()).y(), -290) << "not pressed into the floor";
+        EXPECT_EQ(character()->statistics.health, 100);
+    }
+}
+} // namespace
