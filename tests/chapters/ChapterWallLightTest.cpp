@@ -51,6 +51,31 @@ protected:
         return captured;
     }
 
+    // Chapter 6 from its start to the first walk, the ghost set off and gone on until the ambient
+    // light has faded to black and its glow has shrunk; the ghost.
+    SceneObject* intoTheFirstWalksDark()
+    {
+        prepareWalk(6, registerChapter6Callbacks, {"CH6DOWN"});
+        if (!startChapter(6))
+            return nullptr;
+        settleWalk();
+        SceneObject* ghost = nullptr;
+        const bool down = stepUntil([&] { return timesFired("CH6DOWN") == 1; }, 2400);
+        ghost = down ? chapter6route::ghost() : nullptr;
+        if (!ghost || !stepUntil([&] { return distance(ghost, -123, 50) < 0.01f; }, 200))
+        {
+            ADD_FAILURE() << "the ghost did not come down to its post";
+            return nullptr;
+        }
+        touch(holdingWord("CH6PUTMOVE"));
+        if (!stepUntil([&] { return nameOf(ghost) == "GHOST3"; }, 3000))
+        {
+            ADD_FAILURE() << "the ambient light did not fade";
+            return nullptr;
+        }
+        return ghost;
+    }
+
     void settleCamera()
     {
         for (int i = 0; i < kSettleFrames; ++i)
@@ -143,16 +168,8 @@ TEST_F(ChapterWallLightTest, ACratesShadowFallsOnTheLitWall)
 // so its edge shows in every frame.
 TEST_F(ChapterWallLightTest, TheGhostsGlowShowsItsEdgeOnTheWallAlongTheFirstWalk)
 {
-    prepareWalk(6, registerChapter6Callbacks, {"CH6DOWN"});
-    ASSERT_TRUE(startChapter(6));
-    settleWalk();
-    ASSERT_TRUE(stepUntil([&] { return timesFired("CH6DOWN") == 1; }, 2400));
-    SceneObject* ghost = chapter6route::ghost();
+    SceneObject* ghost = intoTheFirstWalksDark();
     ASSERT_NE(ghost, nullptr);
-    ASSERT_TRUE(stepUntil([&] { return distance(ghost, -123, 50) < 0.01f; }, 200));
-    touch(holdingWord("CH6PUTMOVE"));
-    // Until the ambient light has faded to black and the glow has shrunk.
-    ASSERT_TRUE(stepUntil([&] { return nameOf(ghost) == "GHOST3"; }, 3000));
     LightAdd* glow = lightOf(ghost);
     ASSERT_NE(glow, nullptr);
     const auto lampNear = [&](const btVector3& at) {
@@ -224,22 +241,16 @@ TEST_F(ChapterWallLightTest, TheGhostsGlowShowsItsEdgeOnTheWallAlongTheFirstWalk
 // by it still reads total darkness: the outline lights nothing.
 TEST_F(ChapterWallLightTest, InTheWalksDarkTheGroundShowsAFaintOutlineThatLightsNothing)
 {
-    prepareWalk(6, registerChapter6Callbacks, {"CH6DOWN"});
-    ASSERT_TRUE(startChapter(6));
-    settleWalk();
-    ASSERT_TRUE(stepUntil([&] { return timesFired("CH6DOWN") == 1; }, 2400));
-    SceneObject* ghost = chapter6route::ghost();
+    SceneObject* ghost = intoTheFirstWalksDark();
     ASSERT_NE(ghost, nullptr);
-    ASSERT_TRUE(stepUntil([&] { return distance(ghost, -123, 50) < 0.01f; }, 200));
-    touch(holdingWord("CH6PUTMOVE"));
-    ASSERT_TRUE(stepUntil([&] { return nameOf(ghost) == "GHOST3"; }, 3000)) << "the ambient light gone";
     struct Place
     {
         const char* name;
         float x;
         float top;
     };
-    for (const Place& place : {Place{"the steps up off the bottom road", 5990, -820}, Place{"the second road", 7200, -540}})
+    for (const Place& place :
+         {Place{"the steps up off the bottom road", 5990, -820}, Place{"the second road", 7200, -540}})
     {
         SCOPED_TRACE(place.name);
         putPlayerAt(place.x, place.top + 15.5f);
