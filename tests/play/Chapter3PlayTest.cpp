@@ -286,7 +286,9 @@ void ChapterThreePlay::playByTheControls()
     heard = timesPlayed("whisp.wav");
     ASSERT_TRUE(walkTo(-1650)) << state();
     ASSERT_TRUE(waitOutTheSave(heard, 300)) << state();
-    ASSERT_TRUE(walkTo(-1650)) << state();
+    // Anywhere on the socket, 30 wide, will do: held to within a few of its middle, the walk turned
+    // back and forth there under the reaction's lag until its time ran out.
+    ASSERT_TRUE(walkTo(-1650, 1200, 12)) << state();
     // Three hops on the socket, each a charge its lamp shows.
     for (int i = 0; i < 3; ++i)
     {
