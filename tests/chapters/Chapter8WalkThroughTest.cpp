@@ -273,8 +273,9 @@ TEST_F(Chapter8WalkThrough, AWalkBoardsEachLiftWhileItsDeckIsSeenUnderTheFloor)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.lift << " from x " << c.standX << ", the deck " << (c.sinking ? "sinking" : "rising")
-                                        << " past " << c.deck << ", held " << c.hold);
+        SCOPED_TRACE(testing::Message() << c.lift << " from x " << c.standX << ", the deck "
+                                        << (c.sinking ? "sinking" : "rising") << " past " << c.deck << ", held "
+                                        << c.hold);
         SceneObject* lift = holdingWord(c.lift);
         ASSERT_NE(lift, nullptr);
         const std::string stem = std::string(c.lift) == "CH8S2" ? "S2" : "S3";

@@ -570,6 +570,5 @@ TEST_F(ChapterNinePlay, ChapterNineByTheControls)
     expectEverySaveHoldsStill();
 }
 
-
 [[maybe_unused]] const bool kInTheWholeGame = addToTheWholeGame(9, playInTheRow<ChapterNinePlay>);
 } // namespace
