@@ -460,6 +460,40 @@ TEST_F(ChapterThirteenPlay, TheJumpCueComesInTimeForAWalkStraightUp)
     screenshot("play13_straight_up");
 }
 
+// A person at the dock who jumps east off the wheel, toward the plateau, clears the tall post and
+// comes down on the step beside the shaft's wall, never on the deck under the post's top; from the
+// step a jump west over the post puts them back on the wheel, with no death on the way.
+TEST_F(ChapterThirteenPlay, AJumpEastOffTheWheelAtTheDockIsNotATrap)
+{
+    ASSERT_NO_FATAL_FAILURE(toTheShip());
+    SceneObject* ship = find("STATEK");
+    ASSERT_GT(where(ship).x(), 3480) << "aboard at the dock; " << state();
+    // Pushed against, the ship slides off its dock: where its post and step are is seen anew.
+    auto post = [&] { return shipSeen().x() + 60; };
+    auto stepTop = [&] { return shipSeen().y() + 60; };
+    // A jump the way board() takes a post: up first, then across.
+    auto jumpAcross = [&](int key, const std::function<bool()>& over) {
+        pressWhenAble(kKeyUp);
+        frames(14);
+        pressWhenAble(key);
+        waitUntil(over, 60 + kReaction);
+        releaseWhenAble(key);
+        releaseWhenAble(kKeyUp);
+    };
+
+    jumpAcross(kKeyRight, [&] { return reactionAhead() > post() + 20; });
+    ASSERT_TRUE(waitUntil([&] { return onGround() && !onWheel() && std::fabs(speed(player()).y()) < 5; }, 120))
+        << state();
+    EXPECT_GT(playerAt().x(), post()) << "landed east of the tall post; " << state();
+    EXPECT_GT(playerAt().y(), stepTop()) << "on the step, not the deck under it; " << state();
+    screenshot("play13_east_of_the_post");
+    frames(10);
+
+    jumpAcross(kKeyLeft, [&] { return reactionAhead() < post() - 25; });
+    EXPECT_TRUE(waitUntil([&] { return onWheel(); }, 120)) << "back on the wheel; " << state();
+    EXPECT_EQ(deaths(), 0);
+}
+
 TEST_F(ChapterThirteenPlay, ChapterThirteenByTheControls)
 {
     playByTheControls();
