@@ -454,6 +454,7 @@ void ChapterFivePlay::playByTheControls()
     pressWhenAble(kKeyRight);
     waitUntil([this] { return playerAt().x() > 3640; }, 300);
     releaseWhenAble(kKeyRight);
+    screenshot("play5_basin");
     // The player keeps its head at the surface with a stroke up whenever it is under it.
     // The water's place, while it shows: down in the basin's dark it does not.
     const auto surface = [&] {
