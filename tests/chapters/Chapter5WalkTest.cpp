@@ -234,3 +234,20 @@ TEST_F(Chapter5WalkTest, ThePieceCarriedToThePipesSeatAndLetGoIsWelded)
     }
 }
 
+// The secret's save stands on the hall's floor east of the steps, on the way on: passed before the
+// secret it does nothing; passed after it, it saves.
+TEST_F(Chapter5WalkTest, TheSecretsSaveWaitsOnTheFloorForTheSecret)
+{
+    putPlayerAt(-600, 75.5f);
+    steps(30);
+    EXPECT_TRUE(simulationEnabled) << "a save before the secret";
+    EXPECT_FALSE(hasPlayed("whisp.wav"));
+    putPlayerAt(-920, 515.5f);
+    character()->flags = Player::kLeft;
+    ASSERT_TRUE(stepUntil([&] { return timesFired("SECRET5") == 1; }, 400)) << positionOf(player()).x();
+    character()->flags = 0;
+    EXPECT_TRUE(simulationEnabled) << "no save up at the nook";
+    steps(120);
+    putPlayerAt(-600, 75.5f);
+    EXPECT_TRUE(stepUntil([] { return !simulationEnabled; }, 10)) << "the save on the floor";
+}
