@@ -118,7 +118,18 @@ inline void playChapter5(WalkThroughTest& walk)
     SceneObject* water = walk.named("WODA");
     chapter5route::turnTo(walk, "SIK3", -1.2f);
     ASSERT_TRUE(walk.stepUntil([&] { return ChapterTest::positionOf(water).y() > -225.9f; }, 20));
-    EXPECT_TRUE(walk.stepUntil([&] { return ChapterTest::positionOf(water).y() == 173; }, 800));
+    // The rise, begun, tells the player the basin fills; where the water first lifts the player off
+    // the ledge, the player is told how to swim.
+    bool filling = false, swimTip = false;
+    EXPECT_TRUE(walk.stepUntil(
+        [&] {
+            filling = filling || walk.tipShown() == getText(523);
+            swimTip = swimTip || walk.tipShown() == getText(520);
+            return ChapterTest::positionOf(water).y() == 173;
+        },
+        800));
+    EXPECT_TRUE(filling) << "the basin fills";
+    EXPECT_TRUE(swimTip) << "how to swim";
     EXPECT_GT(ChapterTest::positionOf(walk.player()).y(), 250) << "the water lifted the player";
     walk.character()->flags = 0;
 

@@ -183,3 +183,71 @@ TEST_F(Chapter5WalkTest, TheEastSaveWaitsForTheWeldAndTheLowWaterTellsOfBreath)
     putPlayerAt(4192, -30);
     EXPECT_TRUE(stepUntil([&] { return tipShown() == getText(495); }, 20)) << tipShown();
 }
+
+// The piece carried to the low pipe and let go by its seat is welded, wherever about the seat the
+// hands hold it: toward the seat's mark, high over the pipe's end, or low against its end face.
+TEST_F(Chapter5WalkTest, ThePieceCarriedToThePipesSeatAndLetGoIsWelded)
+{
+    struct Aim
+    {
+        const char* how;
+        float dx;
+        float dy;
+        float stop;
+    };
+    const Aim aims[] = {{"toward the seat's mark", 40, 12, 652}, {"high over the pipe's end", 25, 60, 660},
+                        {"low against the pipe's end", 60, 0, 660}};
+    for (const Aim& aim : aims)
+    {
+        // Each from the chapter's start.
+        if (&aim != aims)
+        {
+            TearDown();
+            SetUp();
+        }
+        SceneObject* piece = named("PRZER1");
+        putPlayerAt(positionOf(piece).x() - 30, 75.5f);
+        steps(30);
+        Hands* hands = character()->hands();
+        ASSERT_NE(hands, nullptr);
+        hands->onPrimaryPress();
+        character()->flags = Player::kPrimaryButton | Player::kRight;
+        character()->aimPoint = positionOf(piece);
+        ASSERT_TRUE(stepUntil([&] { return hands->heldObject == piece; }, 40)) << aim.how;
+        const auto hold = [&](uint32_t keys, int count) {
+            for (int i = 0; i < count && hands->heldObject == piece; ++i)
+            {
+                character()->flags = Player::kPrimaryButton | keys;
+                character()->aimPoint = positionOf(player()) + btVector3(aim.dx, aim.dy, 0);
+                steps(1);
+            }
+        };
+        hold(0, 40);
+        for (int i = 0; i < 400 && hands->heldObject == piece && positionOf(piece).x() < aim.stop; ++i)
+            hold(Player::kRight, 1);
+        hold(0, 40);
+        hands->onPrimaryRelease();
+        character()->flags = 0;
+        EXPECT_TRUE(stepUntil([&] { return piece->physics->body->getNumConstraintRefs() == 1; }, 90))
+            << aim.how << ": lies at " << positionOf(piece).x() << ", " << positionOf(piece).y() << "; the player at "
+            << positionOf(player()).x();
+    }
+}
+
+// The secret's save stands on the hall's floor east of the steps, on the way on: passed before the
+// secret it does nothing; passed after it, it saves.
+TEST_F(Chapter5WalkTest, TheSecretsSaveWaitsOnTheFloorForTheSecret)
+{
+    putPlayerAt(-600, 75.5f);
+    steps(30);
+    EXPECT_TRUE(simulationEnabled) << "a save before the secret";
+    EXPECT_FALSE(hasPlayed("whisp.wav"));
+    putPlayerAt(-920, 515.5f);
+    character()->flags = Player::kLeft;
+    ASSERT_TRUE(stepUntil([&] { return timesFired("SECRET5") == 1; }, 400)) << positionOf(player()).x();
+    character()->flags = 0;
+    EXPECT_TRUE(simulationEnabled) << "no save up at the nook";
+    steps(120);
+    putPlayerAt(-600, 75.5f);
+    EXPECT_TRUE(stepUntil([] { return !simulationEnabled; }, 10)) << "the save on the floor";
+}

@@ -1,9 +1,9 @@
 // Chapter 5 played with the controls alone, from the chapter list to chapter 6's intro: the
 // secret up the steps at the hall's west end and over its wall, the tip, the plug laid on its
-// socket, the blockers thrown off the pump, the piece let go against the pipe, the crate dragged
-// from under the turning pipe, the funnel carried up the steps onto its shelf, both spouts tilted
-// by the player's weight, the swim up with the rising water and over the divider, the scares in the
-// corridor waited out, the gas switched off, and the way out.
+// socket, the blockers thrown off the pump, the piece carried onto the low pipe's seat, the crate
+// dragged from under the turning pipe, the funnel carried up the steps onto its shelf, both spouts
+// tilted by the player's weight, the swim up with the rising water and over the divider, the scares
+// in the corridor waited out, the gas switched off, and the way out.
 #include "PlayTest.h"
 
 #include "core/Language.h"
@@ -241,30 +241,29 @@ protected:
         EXPECT_TRUE(said(pump)) << "what the pump's wedges are for";
         screenshot("play5_pump");
 
-        // The piece, carried under the pipe and lifted toward overhead, where the pipe stops it: held
-        // there pressed against the pipe until it is seen still, and let go against it. Free of the
-        // hands and touching the pipe, it is welded.
+        // The piece, carried before the player east to the low pipe's west end and held toward the
+        // piece's shape drawn on the seat there: brought onto it, it touches the pipe and is welded,
+        // out of the hands; seen still held there, it is let go over the seat.
         SceneObject* piece = find("PRZER1");
-        SceneObject* pipe = find("RURA");
         ASSERT_TRUE(walkTo(where(piece).x() - 30, 600, 2)) << state();
         // Off the pump's top, the player is told the last wedge counted.
         EXPECT_EQ(tipShown(), getText(kPumpFree));
         ASSERT_TRUE(grab(piece)) << state();
         // The saves heard so far, the one on the way here among them.
         const int saves = timesPlayed("whisp.wav");
-        ASSERT_TRUE(carryBodyTo(where(pipe).x() - 20, 200)) << state();
-        int still = 0;
-        const bool pressed = waitUntil(
+        const float seat = 677;
+        ASSERT_TRUE(carryBodyTo(seat - 25, 40, 900, [&] { return held() != piece; })) << state();
+        const bool taken = waitUntil(
             [&] {
-                pointAtWorld(playerAt().x(), playerAt().y() + 200);
-                still = speed(piece).length() < 5 ? still + 1 : 0;
-                return still > PlayWindow::PersonsPace::kReaction;
+                pointAtWorld(seat, 90);
+                return held() != piece;
             },
-            120);
-        drop();
-        aimFrames(playerAt().x(), playerAt().y() + 200, PlayWindow::PersonsPace::kReaction);
-        const bool in = pressed && waitUntil([&] { return held() != piece; }, 30);
-        ASSERT_TRUE(in) << "the piece let go against the pipe: " << where(piece).x() << ", " << where(piece).y();
+            60 + PlayWindow::PersonsPace::kReaction);
+        if (!taken)
+            drop();
+        aimFrames(seat, 90, PlayWindow::PersonsPace::kReaction);
+        const bool in = waitUntil([&] { return held() != piece; }, 30);
+        ASSERT_TRUE(in) << "the piece let go at the seat: " << where(piece).x() << ", " << where(piece).y();
         // The stream moves from the pipe to the valve.
         EXPECT_TRUE(waitUntil([this] { return streams() == kValveSpray; }, 40)) << streams();
         EXPECT_EQ(piece->physics->body->getNumConstraintRefs(), 1) << "welded";
@@ -278,6 +277,10 @@ protected:
         // The crate, taken at its side and dragged west from under the turning pipe, which turns to its
         // stop, back, and comes to rest level; over the crate and under the pipe.
         SceneObject* crate = find("KEEP");
+        // Back a little from the pipe's end, and over it.
+        walkTo(610, 300, 4);
+        standStill();
+        ASSERT_TRUE(hopTo(790)) << "over the low pipe: " << state();
         SceneObject* valve = find("RURA2");
         // The pump's top, cleared, clicks off too: the valve's click is one more.
         const int clicks = timesPlayed("switchoff.wav");
@@ -451,6 +454,7 @@ void ChapterFivePlay::playByTheControls()
     pressWhenAble(kKeyRight);
     waitUntil([this] { return playerAt().x() > 3640; }, 300);
     releaseWhenAble(kKeyRight);
+    screenshot("play5_basin");
     // The player keeps its head at the surface with a stroke up whenever it is under it.
     // The water's place, while it shows: down in the basin's dark it does not.
     const auto surface = [&] {
