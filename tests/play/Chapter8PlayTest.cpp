@@ -34,8 +34,11 @@ protected:
     }
 
     static float topOf(const SceneObject* lift) { return where(lift).y() + 6; }
-    // The plate's tip, shown at the shelf's switch.
+    // The plate's tip, shown from the save at the top of the lifts on.
     static constexpr unsigned kThePlateKills = 491;
+    // The wave's rule, told before the wave wakes; and in the quiet room, that the pointer looks around.
+    static constexpr unsigned kKeepWalking = 525;
+    static constexpr unsigned kThePointerLooks = 526;
     // A save's white flashes, which a person waits out.
     static constexpr int kSaveFlashes = 150;
 
@@ -116,6 +119,7 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     ASSERT_TRUE(walkTo(3780)) << state();
     ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") == whisps + 1; }, 100)) << state();
     frames(kSaveFlashes);
+    EXPECT_EQ(tipShown(), getText(kThePlateKills)) << "told before the switch: " << state();
 
     // The shelf's switch lets its box fall onto the teleporter, which sends it onto the heavy pad.
     SceneObject* box = find("LIGHTBOX");
@@ -128,8 +132,8 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
         << "the box on the heavy pad";
     frames(12);
     EXPECT_GT(massOf(box), 1.0f);
-    // Over the teleporter's pad, which would send the player itself away in pieces, as the tip at the
-    // shelf's switch says.
+    // Over the teleporter's pad, which would send the player itself away in pieces, as the tip since
+    // the save says.
     ASSERT_TRUE(jumpAtEdge(3490, 3340)) << state();
     EXPECT_EQ(tipShown(), getText(kThePlateKills)) << state();
 
@@ -186,6 +190,7 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
     ASSERT_TRUE(waitUntil([&] { return timesPlayed("whisp.wav") == whisps + 3; }, 100)) << state();
     frames(kSaveFlashes);
     EXPECT_EQ(timesFired("SAVEGAME"), 3);
+    EXPECT_EQ(tipShown(), getText(kKeepWalking)) << state();
 
     // The wave: a walk west stays ahead of it.
     ASSERT_TRUE(walkTo(560, 1800)) << state();
@@ -203,6 +208,7 @@ void ChapterEightPlay::playThrough(bool withTheSecret)
         << "the ghost turns back west";
     frames(12);
     ASSERT_TRUE(walkTo(-840, 1500)) << state();
+    EXPECT_EQ(tipShown(), getText(kThePointerLooks)) << state();
     // The light rises out of the player, the picture goes black and comes back on it.
     ASSERT_TRUE(waitUntil([&] { return find("THING") && seen(find("THING")); }, 6000)) << state();
     EXPECT_EQ(*ghost->name(), "GHOST8") << "the ghost rests at W7";
