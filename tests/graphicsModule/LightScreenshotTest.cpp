@@ -12,6 +12,7 @@
 #include "graphicsModule/LightReaderAdd.h"
 #include "graphicsModule/MultiGraphics.h"
 #include "graphicsModule/ParticleEmiter.h"
+#include "graphicsModule/RenderContext.h"
 #include "graphicsModule/TexcoordChanger.h"
 #include "graphicsModule/TextureManager.h"
 #include "graphicsModule/TransformGraphicsObject.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -617,7 +619,8 @@ TEST_F(LightScreenshotTest, BehindALitWallTheSecondUnitLightsAsTheQuadDid)
 // Where no lamp's square reaches, a lit wall's face is drawn without the light map, multiplied by
 // the ambient as the map holds it; the picture stays the quad's wherever the lamps stand: in the
 // middle of a face mostly dark, at an edge of the view (the map repeats under its filter), nowhere,
-// and with the camera off the window's pixel grid.
+// and with the camera off the window's pixel grid. A lamp across an edge leaves the far side of the
+// view to the ambient alone.
 TEST_F(LightScreenshotTest, AWallWhereNoLampReachesLooksAsUnderTheQuad)
 {
     struct Case
@@ -626,11 +629,15 @@ TEST_F(LightScreenshotTest, AWallWhereNoLampReachesLooksAsUnderTheQuad)
         float lampX, lampY;
         float cameraX, cameraY;
         float ambient;
+        // A lamp across an edge: a point across the view from it, which the repeating map's filter
+        // does not reach, is drawn as where no lamp reaches.
+        bool farSide = false;
+        float farX = 0, farY = 0;
     };
     const Case cases[] = {
         {"a lamp in the middle", 0, 0, 0, 0, 0.1237f},
-        {"a lamp at the left edge", -600, -120, 0, 0, 0.2f},
-        {"a lamp at the top right corner", 610, 380, 0, 0, 0.05f},
+        {"a lamp at the left edge", -600, -120, 0, 0, 0.2f, true, 600, -120},
+        {"a lamp at the top right corner", 610, 380, 0, 0, 0.05f, true, -600, -380},
         {"no lamp in view", 3000, 0, 0, 0, 0.3f},
         {"the camera between pixels", 150, 90, 13.37f, -7.61f, 0.1237f},
     };
@@ -652,8 +659,22 @@ TEST_F(LightScreenshotTest, AWallWhereNoLampReachesLooksAsUnderTheQuad)
         addBox(c.lampX + 60, c.lampY - 40, 20, 0.5f);
         steps(1);
 
+        bool farSideUnlit = false;
+        const int farX = pixelX(c.farX);
+        const int farY = pixelY(c.farY);
+        module->frameObserver = [&](FrameStage stage, GraphicsObject*) {
+            if (stage != FrameStage::LitBand || renderContext().lightMap == 0)
+                return;
+            const std::vector<std::array<int, 4>>& boxes = renderContext().unlitBoxes;
+            farSideUnlit = std::any_of(boxes.begin(), boxes.end(), [&](const std::array<int, 4>& b) {
+                return farX >= b[0] && farX < b[0] + b[2] && farY >= b[1] && farY < b[1] + b[3];
+            });
+        };
         const Screenshot quad = frameByTheQuadThenAsDrawn();
+        module->frameObserver = nullptr;
         EXPECT_EQ(shot.colourValuesDiffering(quad, 2), 0);
+        if (c.farSide)
+            EXPECT_TRUE(farSideUnlit) << "the far side of the view is taken as lit";
         // The dark part of the face is the face's colour under the ambient, not black nor unlit.
         const Rgb dark = at(c.lampX > 0 ? -500 : 500, c.lampY > 0 ? -300 : 300);
         EXPECT_GT(dark.b, 0) << "the face far from the lamp is black";

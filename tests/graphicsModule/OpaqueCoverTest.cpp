@@ -47,6 +47,23 @@ constexpr int kNone = -1;
 // A texture record that has a clear texel, added to the manager by the fixture.
 int clearTexture = 0;
 
+// Behind a wall laid edge to edge in columns, each in three tiles split at heights of its own, one
+// tile cut out: what is left are slivers along the joints, which meet in far more pieces than the
+// few that cover them once joined.
+std::vector<Quad> behindATiledWall()
+{
+    std::vector<Quad> quads = {{0, 0, 700, 450, 0.5f, 0, kNone}};
+    for (int c = 0; c < 20; ++c)
+    {
+        const float heights[4] = {-450.0f, -200.0f + 23.0f * (c % 7), 150.0f - 19.0f * (c % 5), 450.0f};
+        for (int t = 0; t < 3; ++t)
+            if (c != 3 || t != 1)
+                quads.push_back({-608.0f + 64.0f * c, (heights[t] + heights[t + 1]) / 2, 32,
+                                 (heights[t + 1] - heights[t]) / 2, 1, 0, kNone});
+    }
+    return quads;
+}
+
 const Case kCases[] = {
     {"covered wholly by an opaque box",
      {{0, 0, 100, 100, 0.5f, 0, kNone}, {0, 0, 200, 200, 1, 0, kNone}},
@@ -76,6 +93,7 @@ const Case kCases[] = {
     {"covered by two boxes together",
      {{0, 0, 100, 100, 0.5f, 0, kNone}, {-60, 0, 70, 200, 1, 0, kNone}, {60, 0, 70, 200, 1, 0, kNone}},
      OpaqueCover::kHidden},
+    {"behind a wall of tiles edge to edge", behindATiledWall(), OpaqueCover::kDrawnInBoxes},
 };
 
 class OpaqueCoverTest : public ::testing::TestWithParam<Case>

@@ -1154,14 +1154,26 @@ void GraphicsModule::splitViewByLight()
             continue;
         if (!std::all_of(b, b + 4, [](float v) { return std::isfinite(v); }))
             return;
-        // The map repeats: at one edge of the view the filter reads texels from the other.
+        // The map repeats: at one edge of the view the filter reads texels from the other. Those
+        // texels hold only the part of the square inside the view, which the map covers.
+        const double x0 = to.ox + to.sx * b[0];
+        const double x1 = to.ox + to.sx * b[2];
+        const double y0 = to.oy + to.sy * b[1];
+        const double y1 = to.oy + to.sy * b[3];
+        const double insideX0 = std::max(x0, static_cast<double>(viewport[0]));
+        const double insideX1 = std::min(x1, static_cast<double>(viewport[0] + viewport[2]));
+        const double insideY0 = std::max(y0, static_cast<double>(viewport[1]));
+        const double insideY1 = std::min(y1, static_cast<double>(viewport[1] + viewport[3]));
         for (const double dx : {0.0, -static_cast<double>(viewport[2]), static_cast<double>(viewport[2])})
             for (const double dy : {0.0, -static_cast<double>(viewport[3]), static_cast<double>(viewport[3])})
             {
-                const int c0 = std::max(0, cellOf(to.ox + to.sx * b[0] - marginX + dx, columns));
-                const int c1 = std::min(columns - 1, cellOf(to.ox + to.sx * b[2] + marginX + dx, columns));
-                const int r0 = std::max(0, cellOf(to.oy + to.sy * b[1] - marginY + dy, rows));
-                const int r1 = std::min(rows - 1, cellOf(to.oy + to.sy * b[3] + marginY + dy, rows));
+                const bool wrapped = dx != 0.0 || dy != 0.0;
+                if (wrapped && (insideX0 > insideX1 || insideY0 > insideY1))
+                    continue;
+                const int c0 = std::max(0, cellOf((wrapped ? insideX0 : x0) - marginX + dx, columns));
+                const int c1 = std::min(columns - 1, cellOf((wrapped ? insideX1 : x1) + marginX + dx, columns));
+                const int r0 = std::max(0, cellOf((wrapped ? insideY0 : y0) - marginY + dy, rows));
+                const int r1 = std::min(rows - 1, cellOf((wrapped ? insideY1 : y1) + marginY + dy, rows));
                 for (int r = r0; r <= r1; ++r)
                     for (int c = c0; c <= c1; ++c)
                         lit[static_cast<size_t>(r) * columns + c] = 1;

@@ -10,8 +10,11 @@
 namespace {
 constexpr float kVirtualW = 1280.0f;
 constexpr float kVirtualH = 800.0f;
-// Beyond this many uncovered pieces an object is simply drawn whole.
-constexpr size_t kMaxPieces = 64;
+// Beyond kMaxPieces uncovered pieces an object is simply drawn whole. Past kJoinAt, pieces that
+// make a rectangle together are joined, so that the slivers a wall laid edge to edge leaves along
+// its joints do not run past that limit.
+constexpr size_t kMaxPieces = 256;
+constexpr size_t kJoinAt = 32;
 // Drawn in boxes only when they leave at most this share of its visible area; otherwise whole.
 constexpr float kBoxedShare = 0.9f;
 // A turn this small leaves an edge less than a pixel off its box at any size the maps use.
@@ -175,6 +178,52 @@ bool OpaqueCover::paintedBox(GraphicsObjecte& object, float cameraX, float camer
     return best > 0.0f;
 }
 
+void OpaqueCover::joinPieces(std::vector<Rect>& pieces)
+{
+    // Two disjoint pieces that together make a rectangle become that rectangle: the slivers left
+    // between occluders that meet edge to edge line up along their common edges. Runs in one
+    // direction, then the other, until nothing more joins.
+    const auto joinRuns = [&pieces](bool upward) {
+        const auto key = [upward](const Rect& r) {
+            return upward ? std::array<int, 3>{r.x0, r.x1, r.y0} : std::array<int, 3>{r.y0, r.y1, r.x0};
+        };
+        std::sort(pieces.begin(), pieces.end(), [&](const Rect& a, const Rect& b) { return key(a) < key(b); });
+        size_t kept = 0;
+        for (size_t i = 0; i < pieces.size(); ++i)
+        {
+            if (kept > 0)
+            {
+                Rect& last = pieces[kept - 1];
+                const Rect& p = pieces[i];
+                if (upward && last.x0 == p.x0 && last.x1 == p.x1 && last.y1 == p.y0)
+                {
+                    last.y1 = p.y1;
+                    continue;
+                }
+                if (!upward && last.y0 == p.y0 && last.y1 == p.y1 && last.x1 == p.x0)
+                {
+                    last.x1 = p.x1;
+                    continue;
+                }
+            }
+            pieces[kept++] = pieces[i];
+        }
+        const bool joined = kept < pieces.size();
+        pieces.resize(kept);
+        return joined;
+    };
+    bool upward = true;
+    bool lastJoined = true;
+    while (true)
+    {
+        const bool joined = joinRuns(upward);
+        if (!joined && !lastJoined)
+            break;
+        lastJoined = joined;
+        upward = !upward;
+    }
+}
+
 const std::vector<OpaqueCover::WindowBox>& OpaqueCover::boxesAt(size_t index) const
 {
     return verdictAt(index) == kDrawnInBoxes ? boxesOf[index] : kNoBoxes;
@@ -304,6 +353,8 @@ void OpaqueCover::build(const std::vector<GraphicsObject*>& objects, const View&
                     next.push_back({hole.x1, y0, p.x1, y1});
             }
             pieces.swap(next);
+            if (pieces.size() > kJoinAt)
+                joinPieces(pieces);
             tooMany = pieces.size() > kMaxPieces;
         }
         if (tooMany)

@@ -67,6 +67,8 @@ private:
         size_t index;
         Rect rect;
     };
+    // Joins pieces that together make a rectangle, fewer boxes covering the very same pixels.
+    static void joinPieces(std::vector<Rect>& pieces);
     void findPainter(const std::vector<GraphicsObject*>& objects, const std::vector<Occluder>& occluders,
                      const View& view);
 
