@@ -345,3 +345,58 @@ TEST_F(Chapter8WalkThrough, AMissAtTheSecondLiftLandsUnderTheLedgeNotBackAtTheSt
     }
 }
 } // namespace
+
+namespace {
+// A run east off the main floor's edge comes down on the ledge and stops there against the kerb at
+// its east end, by the second lift: it once ran on into the first lift's shaft, back at the start.
+// One riding the first lift up still walks off over the kerb onto the ledge, the walk begun while
+// the deck rises or just after it turns back down.
+TEST_F(Chapter8WalkThrough, ARunOffTheMainFloorStopsOnTheLedgeAndTheFirstLiftStillLeadsOntoIt)
+{
+    constexpr float kLedge = -150, kFirstShaft = 4288;
+    const auto onTheLedge = [&] {
+        const btVector3 at = positionOf(player());
+        return at.x() < kFirstShaft && at.y() > kLedge && at.y() < kLedge + 40;
+    };
+    for (const int hold : {60, 80, 120, 200})
+    {
+        SCOPED_TRACE(testing::Message() << "a run east of " << hold << " steps");
+        putPlayerAt(3900, 15.5f);
+        steps(5);
+        character()->flags = Player::kRight;
+        steps(hold);
+        character()->flags = 0;
+        steps(150);
+        EXPECT_TRUE(onTheLedge()) << "the player at " << positionOf(player()).x() << ", " << positionOf(player()).y();
+    }
+    SceneObject* lift = holdingWord("CH8S2");
+    ASSERT_NE(lift, nullptr);
+    const btVector3 foot = positionOf(named("S2A"));
+    const btVector3 top = positionOf(named("S2B"));
+    const auto deckTop = [&] { return positionOf(lift).y() + 6; };
+    struct Case
+    {
+        bool rising;
+        float deck; // the deck's top passes this when the walk west begins
+        int hold;
+    } cases[] = {{true, -150, 20},  {true, -150, 60},  {true, -130, 20}, {true, -121, 60},
+                 {false, -125, 20}, {false, -130, 60}, {false, -135, 60}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "off the first lift, the deck " << (c.rising ? "rising" : "sinking")
+                                        << " past " << c.deck << ", held " << c.hold);
+        ASSERT_TRUE(stepUntil([&] { return near(lift, foot.x(), foot.y()); }, 900));
+        putPlayerAt(foot.x(), foot.y() + 6 + 15.5f);
+        if (!c.rising)
+        {
+            ASSERT_TRUE(stepUntil([&] { return near(lift, top.x(), top.y()); }, 900));
+        }
+        ASSERT_TRUE(stepUntil([&] { return c.rising ? deckTop() >= c.deck : deckTop() <= c.deck; }, 900));
+        character()->flags = Player::kLeft;
+        steps(c.hold);
+        character()->flags = 0;
+        steps(150);
+        EXPECT_TRUE(onTheLedge()) << "the player at " << positionOf(player()).x() << ", " << positionOf(player()).y();
+    }
+}
+} // namespace
