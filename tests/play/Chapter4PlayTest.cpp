@@ -177,17 +177,28 @@ protected:
 
     // Onto x, from the side the player stands on, without running past it into what lies beyond
     // (the grenade, set off by a knock): a walk that stops short, then short taps, each judged once
-    // the player is seen standing. Whether the player stands within reach of x.
+    // the player is seen standing. A tap carries the player some 15, more than the mark's width:
+    // once one has carried it past x, a hand that stands short of x again by less than a tap
+    // settles there, as turning back over the mark would only cross it again. Whether the player
+    // stands within reach of x.
     bool stepUpTo(float x)
     {
         constexpr float kNear = 6;
+        // A walk's key reaches the game late and the player runs on some 50 after it: a shorter
+        // walk turns back and forth over its mark, so the last stretch goes in taps.
+        constexpr float kWalkedAtLeast = 8 * kNear;
+        const float from = std::copysign(1.0f, x - playerAt().x());
+        bool passed = false;
         for (int step = 0; step < 12 && player(); ++step)
         {
             standStill();
             const float off = x - playerAt().x();
+            passed = passed || off * from < 0;
+            if (passed && off * from > 0 && off * from <= 2 * kNear)
+                return true;
             if (std::fabs(off) <= kNear)
                 return true;
-            if (std::fabs(off) > 3 * kNear)
+            if (std::fabs(off) > kWalkedAtLeast)
                 walkTo(x - std::copysign(2 * kNear, off), 300, kNear);
             else
                 tap(off > 0 ? kKeyRight : kKeyLeft, PlayWindow::PersonsPace::kShortestHold);
