@@ -45,6 +45,8 @@ protected:
     static constexpr float kWestEnd = 3120;
     static constexpr float kEastStart = 3150;
     static constexpr float kStandHeight = 15.5f;
+    // The colour room's floor top.
+    static constexpr float kRoomFloor = 210;
 
     void SetUp() override
     {
@@ -151,6 +153,8 @@ protected:
         }
         releaseWhenAble(kKeyUp);
         releaseWhenAble(key);
+        // The last stroke may have hopped the player up out of the water: it stands once it lands.
+        waitUntil([this] { return onGround(); }, 120);
         frames(20);
         return out;
     }
@@ -404,8 +408,34 @@ void ChapterNinePlay::playByTheControls()
         {
             for (float gap : {2268.f, 2328.f})
                 ASSERT_TRUE(hopTo(gap)) << state();
-            ASSERT_TRUE(hopTo(where(block).x() - 30)) << rowFromEast[k] << " " << state();
-            ASSERT_TRUE(walkTo(where(block).x() - 27, 300, 2)) << rowFromEast[k] << " " << state();
+            // Into the middle of the gap before it. A hop may still come down on a block's corner
+            // and leave the player perched over the gap, or sliding off it: a step away from that
+            // block drops it in, and it stands on the floor before stepping up to the block, not
+            // leaning into it from the air, which shoves it against the first cell's lip.
+            const float gapMiddle = (seenX(find(rowFromEast[1])) + seenX(block)) / 2;
+            ASSERT_TRUE(hopTo(gapMiddle)) << rowFromEast[k] << " " << state();
+            auto standing = [this] { return onGround() && std::fabs(speed(player()).y()) < 5; };
+            waitUntil(standing, 120);
+            for (int step = 0; step < 3 && playerAt().y() - kStandHeight > kRoomFloor + 4; ++step)
+            {
+                walkTo(gapMiddle + (playerAt().x() > gapMiddle ? -6.f : 6.f), 60, 2);
+                waitUntil(standing, 120);
+            }
+            // A block the landing knocked rocks a moment: the player waits for it to stand still
+            // and steps east up to it, never back west: the hands close on the first block they
+            // touch, and a step back that overshoots onto the block behind takes that one.
+            std::optional<btVector3> last = seen(block);
+            int still = 0;
+            waitUntil(
+                [&] {
+                    const std::optional<btVector3> now = seen(block);
+                    still = now && last && (*now - *last).length() < 0.05f ? still + 1 : 0;
+                    last = now;
+                    return still >= 10;
+                },
+                120);
+            if (playerAt().x() < seenX(block) - 27)
+                ASSERT_TRUE(walkTo(seenX(block) - 27, 300, 2)) << rowFromEast[k] << " " << state();
         }
         else
             ASSERT_TRUE(walkTo(where(block).x() + 27, 900, 2)) << rowFromEast[k] << " " << state();
@@ -434,8 +464,19 @@ void ChapterNinePlay::playByTheControls()
     // gives it the time it takes.
     frames(kDoorRises);
     EXPECT_NEAR(where(door).y(), where(find("DOORDEST")).y(), 0.5f);
-    ASSERT_TRUE(walkTo(3000, 900)) << state();
-    EXPECT_EQ(tipShown(), getText(kTheWayUp)) << "past the door, a tip points up to the balls";
+    // The blocks stand flat on their cells, a block's height over them: up onto the first and along
+    // their tops, hopping on wherever a gap between two stops the walk.
+    hopTo(where(find("C1")).x());
+    bool through = walkTo(3000, 300);
+    for (int tries = 0; tries < 9 && !through; ++tries)
+    {
+        hopTo(std::min(playerAt().x() + 50, 2905.f));
+        through = walkTo(3000, 300);
+    }
+    ASSERT_TRUE(through) << state();
+    // Come down off the row, the player touches the hall's floor a moment after the walk ends.
+    EXPECT_TRUE(waitUntil([&] { return tipShown() == getText(kTheWayUp); }, 60))
+        << "past the door, a tip points up to the balls: " << tipShown();
 
     // Up the stairs, step by step.
     ASSERT_TRUE(climbTheStairs()) << state();
