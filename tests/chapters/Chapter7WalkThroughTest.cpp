@@ -247,3 +247,19 @@ TEST_F(Chapter7WalkThroughTest, TheTrapClosesWhereverTheFallLandsAndAgainAfterAL
         EXPECT_EQ(graphics->ambientTarget[0], 0.0f) << x;
     }
 }
+
+// What the cell asks is told on the way down, while there is still light to read it: the tip is up
+// as the trapdoor gives way and still up as the cell goes dark.
+TEST_F(Chapter7WalkThroughTest, TheShaftTellsWhereToStandBeforeTheDark)
+{
+    startWalk(7, registerChapter7Callbacks, {"CH7ZAPAD", "CH7TRAPED"});
+    // The chapter's opening tips are long over by the time a player comes this far.
+    ASSERT_TRUE(stepUntil([&] { return tipShown().empty(); }, 2400)) << tipShown();
+    putPlayerAt(8220, 1500);
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CH7ZAPAD") == 1; }, 900)) << positionOf(player()).y();
+    EXPECT_EQ(tipShown(), getText(538));
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CH7TRAPED") == 1; }, 300)) << positionOf(player()).y();
+    EXPECT_EQ(tipShown(), getText(538));
+    steps(60);
+    screenshot("chapter07_cell_told");
+}
