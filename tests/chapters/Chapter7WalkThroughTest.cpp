@@ -1,5 +1,6 @@
 #include "chapters/Chapter7Route.h"
 #include "graphicsModule/LightReaderAdd.h"
+#include "levels/LevelActions.h"
 #include "levels/LevelToolkit.h"
 #include "sceneManager/Hands.h"
 
@@ -213,4 +214,52 @@ TEST_F(Chapter7WalkThroughTest, TheWayOutOfTheTrapIsLitOnlyWhereItWasMeantTo)
             break;
         }
     }
+}
+
+// The trap must close on whoever comes down the shaft, wherever the fall ends in the cell (the
+// pillar's middle or edge, or the floor either side of it), and again after a death there brings
+// back the save at the top of the hall's steps: a cell left lit with its plugs shut has no way on.
+TEST_F(Chapter7WalkThroughTest, TheTrapClosesWhereverTheFallLandsAndAgainAfterALoad)
+{
+    startWalk(7, registerChapter7Callbacks, {"CH7TRAPED", "ISAVEGAME"});
+    SceneObject* save = nullptr;
+    for (SceneObject* trigger : SceneManager::getInstance()->sceneObjects)
+        if (carriesWord(trigger, "SAVEGAME") && distance(trigger, 6975, 1600) < 50)
+            save = trigger;
+    ASSERT_NE(save, nullptr) << "the save at the top of the steps";
+    const int saves = timesFired("ISAVEGAME");
+    putPlayerOn(save);
+    ASSERT_TRUE(stepUntil([&] { return timesFired("ISAVEGAME") == saves + 1; }, 300));
+    steps(60);
+    const float landings[] = {8216, 8320, 8460, 7960, 8100};
+    for (float x : landings)
+    {
+        callbackRegistry.at("LOADLASTSAVE")(nullptr, nullptr);
+        ASSERT_NE(player(), nullptr) << "after the load, for " << x;
+        steps(5);
+        EXPECT_GT(graphics->ambientTarget[0], 0.0f) << "lit again after the load, for " << x;
+        const int closed = timesFired("CH7TRAPED");
+        character()->statistics.armour = 100;
+        putPlayerAt(x, -560);
+        ASSERT_TRUE(stepUntil([&] { return timesFired("CH7TRAPED") == closed + 1; }, 200))
+            << "the trap stayed open for a fall landing at " << x << ", now at " << positionOf(player()).x()
+            << "," << positionOf(player()).y();
+        EXPECT_EQ(graphics->ambientTarget[0], 0.0f) << x;
+    }
+}
+
+// What the cell asks is told on the way down, while there is still light to read it: the tip is up
+// as the trapdoor gives way and still up as the cell goes dark.
+TEST_F(Chapter7WalkThroughTest, TheShaftTellsWhereToStandBeforeTheDark)
+{
+    startWalk(7, registerChapter7Callbacks, {"CH7ZAPAD", "CH7TRAPED"});
+    // The chapter's opening tips are long over by the time a player comes this far.
+    ASSERT_TRUE(stepUntil([&] { return tipShown().empty(); }, 2400)) << tipShown();
+    putPlayerAt(8220, 1500);
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CH7ZAPAD") == 1; }, 900)) << positionOf(player()).y();
+    EXPECT_EQ(tipShown(), getText(538));
+    ASSERT_TRUE(stepUntil([&] { return timesFired("CH7TRAPED") == 1; }, 300)) << positionOf(player()).y();
+    EXPECT_EQ(tipShown(), getText(538));
+    steps(60);
+    screenshot("chapter07_cell_told");
 }
