@@ -406,7 +406,7 @@ void ChapterNinePlay::playByTheControls()
         // its east side, swung over the player's head to before it on the way east.
         if (k == 0)
         {
-            for (float gap : {2268.f, 2328.f})
+            for (float gap : {2252.f, 2312.f})
                 ASSERT_TRUE(hopTo(gap)) << state();
             // Into the middle of the gap before it. A hop may still come down on a block's corner
             // and leave the player perched over the gap, or sliding off it: a step away from that
@@ -498,8 +498,12 @@ void ChapterNinePlay::playByTheControls()
     ASSERT_TRUE(hopTo(3080)) << state();
     EXPECT_GT(playerAt().y(), 590) << "back on the top step: " << state();
 
-    // Over the balls on the landing into the corridor; its save.
-    ASSERT_TRUE(hopTo(2910)) << state();
+    // Over the balls on the landing into the corridor; come down on one, the player walks on off
+    // it, to anywhere short of the first bar (a short walk to a close mark there ran past it and
+    // back until its time ran out); its save.
+    pressWhenAble(kKeyLeft);
+    ASSERT_TRUE(jumpLettingGoNear(2910, kKeyLeft)) << state();
+    ASSERT_TRUE(walkTo(2900, 300, 20)) << "over the balls: " << state();
     ASSERT_TRUE(saveHeardAndOver(2)) << state();
     EXPECT_EQ(timesFired("SAVEGAME"), 2) << state();
     EXPECT_TRUE(simulationEnabled);
