@@ -154,7 +154,8 @@ TEST_F(Chapter5WalkTest, ThePumpClearedOfItsWedgesSaysSoAndLetsItsSaveThrough)
 }
 
 // The save at the hall's east end is kept for after the weld: passed before it, it does nothing;
-// reached after it, it saves. The basin's low water tells one who falls in how long a breath lasts.
+// reached after it, it saves. The basin's low water tells one who falls in how long a breath lasts,
+// then how to swim.
 TEST_F(Chapter5WalkTest, TheEastSaveWaitsForTheWeldAndTheLowWaterTellsOfBreath)
 {
     putPlayerAt(3480, 75.5f);
@@ -182,6 +183,8 @@ TEST_F(Chapter5WalkTest, TheEastSaveWaitsForTheWeldAndTheLowWaterTellsOfBreath)
     steps(60);
     putPlayerAt(4192, -30);
     EXPECT_TRUE(stepUntil([&] { return tipShown() == getText(495); }, 20)) << tipShown();
+    // The first fall into the water also tells how to swim.
+    EXPECT_TRUE(stepUntil([&] { return tipShown() == getText(520); }, 440)) << tipShown();
 }
 
 // The piece carried to the low pipe and let go by its seat is welded, wherever about the seat the
