@@ -37,6 +37,8 @@ constexpr float kPastMachineX = 4000.0f;
 constexpr float kSecondSpoutTilt = -0.5f;
 constexpr float kThirdSpoutTilt = -1.0f;
 constexpr float kSlideStep = 0.2f;
+// More than hands carry.
+constexpr float kWeldedPieceMass = 4.0f;
 
 const SpokenLine kWeldHolds[] = {{0, 30}, {146, 180}};
 const SpokenLine kGasGone[] = {{136, 180}, {0, 30}, {137, 180}, {0, 30}, {138, 180}};
@@ -159,15 +161,19 @@ void setNoContactResponse(SceneObject* object, bool set)
                                 : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
 }
 
-// Holds the pipe piece in the pipe, origin on origin, turning with it.
+// Holds the pipe piece in the pipe, origin on origin, turning with it. The pipe stays solid all
+// the while (the joint alone keeps the two from colliding): one who walks on as the piece goes in
+// must not end up inside the pipe's box, to be held there once it is solid again. The piece is
+// made too heavy to carry: a hand still reaching for it would take it again through the pipe's
+// skin, and, it being fixed to the pipe, hold the player fast.
 void weld(SceneObject* pipe, SceneObject* piece)
 {
     auto* joint = new myGeneric6DofSpringConstraint(*pipe->physics->body, *piece->physics->body,
                                                     btTransform::getIdentity(), btTransform::getIdentity());
     joint->setAngularLowerLimit(btVector3(0, 0, 0));
     joint->setAngularUpperLimit(btVector3(0, 0, 0));
-    setNoContactResponse(pipe, true);
     dropHeld();
+    setBodyMass(piece, kWeldedPieceMass);
     physicsModule->addJoint(joint);
     startGlobalScript("LOCK DELAY 60 CH5RUR SAVEGAME REMOVESCRIPT");
 }

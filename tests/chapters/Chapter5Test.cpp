@@ -211,7 +211,8 @@ TEST_F(Chapter5Test, BeyondTheMachineThePlayerFindsTheWaterRising)
     EXPECT_FALSE(motorOf(wheel)->m_enableMotor) << "the wheel still follows the plug";
 }
 
-TEST_F(Chapter5Test, ThePipePieceIsWeldedAndThePipeIsSolidAgainLater)
+// The pipe stays solid all through the weld, so nothing that walks on meanwhile ends up inside it.
+TEST_F(Chapter5Test, ThePipePieceIsWeldedAndThePipeStaysSolid)
 {
     Machine m;
     m.welded = false;
@@ -227,12 +228,11 @@ TEST_F(Chapter5Test, ThePipePieceIsWeldedAndThePipeIsSolidAgainLater)
     while (pipePiece->physics->body->getNumConstraintRefs() == 0 && physics->stepCount < 100)
         steps(1);
     ASSERT_EQ(pipePiece->physics->body->getNumConstraintRefs(), 1);
-    EXPECT_TRUE(noResponse());
+    EXPECT_FALSE(noResponse());
     EXPECT_EQ(runningStreams(), kT1) << "the weld shows from the next step";
     steps(1);
     EXPECT_EQ(runningStreams(), kT2);
     steps(57);
-    EXPECT_TRUE(noResponse());
     EXPECT_EQ(queued(player, 146), 0);
     EXPECT_TRUE(simulationEnabled);
     steps(1);

@@ -154,7 +154,8 @@ TEST_F(Chapter5WalkTest, ThePumpClearedOfItsWedgesSaysSoAndLetsItsSaveThrough)
 }
 
 // The save at the hall's east end is kept for after the weld: passed before it, it does nothing;
-// reached after it, it saves. The basin's low water tells one who falls in how long a breath lasts.
+// reached after it, it saves. The basin's low water tells one who falls in how long a breath lasts,
+// then how to swim.
 TEST_F(Chapter5WalkTest, TheEastSaveWaitsForTheWeldAndTheLowWaterTellsOfBreath)
 {
     putPlayerAt(3480, 75.5f);
@@ -182,6 +183,8 @@ TEST_F(Chapter5WalkTest, TheEastSaveWaitsForTheWeldAndTheLowWaterTellsOfBreath)
     steps(60);
     putPlayerAt(4192, -30);
     EXPECT_TRUE(stepUntil([&] { return tipShown() == getText(495); }, 20)) << tipShown();
+    // The first fall into the water also tells how to swim.
+    EXPECT_TRUE(stepUntil([&] { return tipShown() == getText(520); }, 440)) << tipShown();
 }
 
 // The piece carried to the low pipe and let go by its seat is welded, wherever about the seat the
@@ -250,4 +253,67 @@ TEST_F(Chapter5WalkTest, TheSecretsSaveWaitsOnTheFloorForTheSecret)
     steps(120);
     putPlayerAt(-600, 75.5f);
     EXPECT_TRUE(stepUntil([] { return !simulationEnabled; }, 10)) << "the save on the floor";
+}
+
+// The weld, with the player standing on the pipe over its seat or against its end, still reaching
+// for the piece, leaves them free to walk off: the hand does not take the piece again in the pipe,
+// where it would hold the player fast, nor does the pipe close around them.
+TEST_F(Chapter5WalkTest, TheWeldLeavesThePlayerStandingByThePipeFreeToWalkOff)
+{
+    struct Stand
+    {
+        const char* where;
+        float x;
+        float y;
+        float pieceDx;
+        uint32_t walk;
+        uint32_t off;
+    };
+    const Stand stands[] = {{"on the pipe over its seat", 680, 95.5f, 30, 0, Player::kLeft},
+                            {"on the pipe's east half", 715, 95.5f, -25, 0, Player::kRight},
+                            {"on the floor against its west end", 648, 75.5f, 25, 0, Player::kLeft},
+                            {"walking on into its west end", 640, 75.5f, 25, Player::kRight, Player::kLeft},
+                            {"walking on into its east end", 752, 75.5f, -25, Player::kLeft, Player::kRight}};
+    for (const Stand& stand : stands)
+    {
+        if (&stand != stands)
+        {
+            TearDown();
+            SetUp();
+        }
+        putPlayerAt(stand.x, stand.y);
+        steps(30);
+        const btVector3 pipe = positionOf(named("RURA"));
+        SceneObject* piece = named("PRZER1");
+        putAt(piece, pipe.x() + stand.pieceDx, pipe.y() + 16.5f);
+        // The hand still closed and reaching for the piece, walking on toward the seat while the
+        // piece goes in, as one who has just let it go does.
+        Hands* hands = character()->hands();
+        ASSERT_NE(hands, nullptr);
+        hands->onPrimaryPress();
+        const auto reach = [&](uint32_t keys, int count) {
+            for (int i = 0; i < count; ++i)
+            {
+                character()->flags = Player::kPrimaryButton | keys;
+                character()->aimPoint = positionOf(piece);
+                steps(1);
+            }
+        };
+        reach(stand.walk, 50);
+        for (int i = 0; i < 100 && simulationEnabled; ++i)
+            reach(0, 1);
+        ASSERT_FALSE(simulationEnabled) << stand.where << ": the weld's save";
+        ASSERT_TRUE(stepUntil([] { return simulationEnabled; }, 300)) << stand.where;
+        reach(0, 10);
+        const btVector3 stood = positionOf(player());
+        EXPECT_TRUE(stood.y() > 90 || std::abs(stood.x() - pipe.x()) > 48)
+            << stand.where << ": inside the pipe at " << stood.x() << ", " << stood.y();
+        EXPECT_NE(hands->heldObject, piece) << stand.where << ": holding the piece in the pipe";
+        reach(stand.off, 90);
+        hands->onPrimaryRelease();
+        character()->flags = 0;
+        const float away = positionOf(player()).x() - stood.x();
+        EXPECT_GT(stand.off == Player::kLeft ? -away : away, 40)
+            << stand.where << ": stuck at " << positionOf(player()).x() << ", " << positionOf(player()).y();
+    }
 }
