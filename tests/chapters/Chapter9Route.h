@@ -130,7 +130,8 @@ inline void sortTheColours(WalkThroughTest& walk)
     SceneObject* end = walk.named("DOORDEST");
     SceneObject* cover = walk.named("OBSCUR");
     ASSERT_TRUE(checker && door && end && cover);
-    walk.putPlayerAt(2230, 226);
+    // In the room, in the gap between R3 and G3, touching no block.
+    walk.putPlayerAt(2186, 226);
     for (const auto& pair : pairs)
     {
         EXPECT_FALSE(walk.hasPlayed("kick1.wav")) << "solved before " << pair[0] << " was covered";
