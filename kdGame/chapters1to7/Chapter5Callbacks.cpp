@@ -9,6 +9,7 @@
 #include "physicsModule/PhysicsObject.h"
 #include "physicsModule/myGeneric6DofSpringConstraint.h"
 #include "sceneManager/EvilPlayer.h"
+#include "sceneManager/Hands.h"
 #include "sceneManager/Player.h"
 #include "sceneManager/SceneManager.h"
 #include "sceneManager/SceneObject.h"
@@ -38,7 +39,7 @@ constexpr float kSecondSpoutTilt = -0.5f;
 constexpr float kThirdSpoutTilt = -1.0f;
 constexpr float kSlideStep = 0.2f;
 // More than hands carry.
-constexpr float kWeldedPieceMass = 4.0f;
+constexpr float kWeldedPieceMass = Hands::kMaxLoad + 1.0f;
 
 const SpokenLine kWeldHolds[] = {{0, 30}, {146, 180}};
 const SpokenLine kGasGone[] = {{136, 180}, {0, 30}, {137, 180}, {0, 30}, {138, 180}};

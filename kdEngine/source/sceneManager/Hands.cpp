@@ -16,9 +16,8 @@ namespace {
 constexpr float kUnusedSpeed = 0.0f;
 constexpr float kUnusedMuzzle = 500.0f;
 constexpr float kQuarterTurn = 0.7853982f;
-// Bodies lighter than this are never picked; heavier than kMaxLoad only when floating (kind 2).
+// Bodies lighter than this are never picked.
 constexpr float kMinLoad = 0.01f;
-constexpr float kMaxLoad = 3.0f;
 // The grip is a touching point no lower than this under the character's centre.
 constexpr float kGripReach = 2.0f;
 constexpr float kGripLowest = -6.0f;

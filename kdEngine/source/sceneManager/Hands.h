@@ -15,6 +15,8 @@ class Hands : public EqWeapon
 public:
     static constexpr int kKind = 2;
     static constexpr float kThrowStrength = 500.0f;
+    // The heaviest body the hands carry, unless it floats (kind 2).
+    static constexpr float kMaxLoad = 3.0f;
 
     Hands();
     ~Hands() override;
