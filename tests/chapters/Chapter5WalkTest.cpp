@@ -33,6 +33,21 @@ protected:
         ASSERT_TRUE(startChapter(5));
         character()->statistics.armour = 100;
     }
+
+    // Set down west of a thing, the player walks east into it with the left button held: the
+    // hands once they have closed on it, or null.
+    Hands* takeUpFromTheWest(SceneObject* thing, float dx, float y)
+    {
+        putPlayerAt(positionOf(thing).x() - dx, y);
+        steps(30);
+        Hands* hands = character()->hands();
+        if (!hands)
+            return nullptr;
+        hands->onPrimaryPress();
+        character()->flags = Player::kPrimaryButton | Player::kRight;
+        character()->aimPoint = positionOf(thing);
+        return stepUntil([&] { return hands->heldObject == thing; }, 40) ? hands : nullptr;
+    }
 };
 
 TEST_F(Chapter5WalkTest, EveryNameIsThereAndThePlayerStartsInTheHall)
@@ -77,14 +92,8 @@ TEST_F(Chapter5WalkTest, TheNookBehindTheWestWallHoldsTheSecretAndItsMutterer)
 TEST_F(Chapter5WalkTest, TheFunnelIsCarriedUpTheStepsAndLaidOnTheShelfsMarks)
 {
     SceneObject* funnel = named("LEJ1");
-    putPlayerAt(positionOf(funnel).x() - 43, 76);
-    steps(30);
-    Hands* hands = character()->hands();
-    ASSERT_NE(hands, nullptr);
-    hands->onPrimaryPress();
-    character()->flags = Player::kPrimaryButton | Player::kRight;
-    character()->aimPoint = positionOf(funnel);
-    ASSERT_TRUE(stepUntil([&] { return hands->heldObject == funnel; }, 40));
+    Hands* hands = takeUpFromTheWest(funnel, 43, 76);
+    ASSERT_NE(hands, nullptr) << "the hands close on the funnel";
     auto hold = [&](uint32_t keys, float dx, float dy, int count) {
         for (int i = 0; i < count; ++i)
         {
@@ -209,14 +218,8 @@ TEST_F(Chapter5WalkTest, ThePieceCarriedToThePipesSeatAndLetGoIsWelded)
             SetUp();
         }
         SceneObject* piece = named("PRZER1");
-        putPlayerAt(positionOf(piece).x() - 30, 75.5f);
-        steps(30);
-        Hands* hands = character()->hands();
-        ASSERT_NE(hands, nullptr);
-        hands->onPrimaryPress();
-        character()->flags = Player::kPrimaryButton | Player::kRight;
-        character()->aimPoint = positionOf(piece);
-        ASSERT_TRUE(stepUntil([&] { return hands->heldObject == piece; }, 40)) << aim.how;
+        Hands* hands = takeUpFromTheWest(piece, 30, 75.5f);
+        ASSERT_NE(hands, nullptr) << "the hands close on the piece; " << aim.how;
         const auto hold = [&](uint32_t keys, int count) {
             for (int i = 0; i < count && hands->heldObject == piece; ++i)
             {
