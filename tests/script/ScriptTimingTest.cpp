@@ -23,6 +23,8 @@ struct TimingCase
     int goneAfter = 0;
     Input input = Input::None;
     std::vector<Press> presses = {};
+    // Held down all through the case besides.
+    Input alsoHeld = Input::None;
 };
 
 const TimingCase kTimingCases[] = {
@@ -43,6 +45,12 @@ const TimingCase kTimingCases[] = {
     {"DELAYORKEY 60000 INTRO DELAY 150 INTRO1", 200, "INTRO@11 INTRO1@160", 0, Input::LeftMouse, {{10, 11}, {50, 52}}},
     // Ended by time, the wait arms again: a head DELAYORKEY repeats like a DELAY.
     {"DELAYORKEY 3 A", 7, "A@3 A@5 A@7"},
+    // Each source ends it on its own, whatever else a hand keeps held.
+    {"LOCK DELAYORKEY 10 A", 30, "A@6", 0, Input::Space, {{4, 6}}, Input::LeftMouse},
+    {"LOCK DELAYORKEY 10 A", 30, "A@6", 0, Input::LeftMouse, {{4, 6}}, Input::Space},
+    {"LOCK DELAYORKEY 10 A", 30, "A@6", 0, Input::Space, {{4, 6}}, Input::PadButton},
+    // A key held as time ran out is no press when the wait comes round again.
+    {"DELAYORKEY 3 A", 7, "A@3 A@5 A@7", 0, Input::Space, {{2, 4}}},
 };
 
 std::string describe(const TimingCase& c)
@@ -50,19 +58,22 @@ std::string describe(const TimingCase& c)
     std::string text = std::string("\"") + c.script + "\"";
     for (const Press& press : c.presses)
         text += " pressed " + std::to_string(press.first) + "-" + std::to_string(press.second - 1);
+    if (c.alsoHeld != Input::None)
+        text += " with another held all along";
     return text;
 }
 
 class ScriptTimingTest : public ScriptTest
 {
 protected:
-    void hold(Input input, bool down)
+    void hold(Input input, bool down, Input alsoHeld = Input::None)
     {
-        window.keys[GLFW2_KEY_SPACE] = down && input == Input::Space;
-        window.buttons[GLFW2_MOUSE_BUTTON_LEFT] = down && input == Input::LeftMouse;
+        const auto held = [&](Input which) { return (down && input == which) || alsoHeld == which; };
+        window.keys[GLFW2_KEY_SPACE] = held(Input::Space);
+        window.buttons[GLFW2_MOUSE_BUTTON_LEFT] = held(Input::LeftMouse);
         window.joystickPresent = true;
         std::fill(window.joyButtons, window.joyButtons + kJoystickButtons, GLFW2_RELEASE);
-        if (down && input == Input::PadButton)
+        if (held(Input::PadButton))
             window.joyButtons[kJoystickButtons - 1] = GLFW2_PRESS;
     }
 };
@@ -80,7 +91,7 @@ TEST_F(ScriptTimingTest, GlobalScriptsFireAtTheirSteps)
         {
             bool down = std::any_of(c.presses.begin(), c.presses.end(),
                                     [step](const Press& p) { return step >= p.first && step < p.second; });
-            hold(c.input, down);
+            hold(c.input, down, c.alsoHeld);
             physicsModule->update();
             bool gone = c.goneAfter != 0 && step >= c.goneAfter;
             ASSERT_EQ(physicsModule->globalScripts.size(), gone ? 0u : 1u) << "after step " << step;

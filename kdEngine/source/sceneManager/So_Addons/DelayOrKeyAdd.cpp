@@ -5,15 +5,21 @@
 
 #include <algorithm>
 
-bool DelayOrKeyAdd::keyDown()
+int32_t DelayOrKeyAdd::sourcesDown()
 {
     // Polled directly: the wait must see a key held across steps, not key events.
     GlfwLayer& window = glfw();
-    if (window.getMouseButton(GLFW2_MOUSE_BUTTON_LEFT) == GLFW2_PRESS || window.getKey(GLFW2_KEY_SPACE) == GLFW2_PRESS)
-        return true;
+    int32_t down = 0;
+    if (window.getMouseButton(GLFW2_MOUSE_BUTTON_LEFT) == GLFW2_PRESS)
+        down |= 1;
+    if (window.getKey(GLFW2_KEY_SPACE) == GLFW2_PRESS)
+        down |= 2;
     unsigned char buttons[kJoystickButtons] = {};
-    int count = std::min(window.getJoystickButtons(GLFW2_JOYSTICK_1, buttons, kJoystickButtons), kJoystickButtons);
-    return std::any_of(buttons, buttons + std::max(count, 0), [](unsigned char b) { return b == GLFW2_PRESS; });
+    const int count = std::min(window.getJoystickButtons(GLFW2_JOYSTICK_1, buttons, kJoystickButtons), kJoystickButtons);
+    for (int i = 0; i < count; ++i)
+        if (buttons[i] == GLFW2_PRESS)
+            down |= 4 << i;
+    return down;
 }
 
 void DelayOrKeyAdd::tick(SceneObject* owner)
@@ -24,20 +30,20 @@ void DelayOrKeyAdd::tick(SceneObject* owner)
         --counter;
     if (counter == 0 && getNext())
     {
+        // A key still held as time ran out is no press for the wait when it comes round again.
+        keyHeld = 0;
         if (!passOn(owner))
             return;
         counter = argument;
         return;
     }
-    bool pressed = keyDown();
+    const int32_t down = sourcesDown();
     if (counter >= argument)
         return;
-    if (!pressed && keyHeld == 0)
+    keyHeld |= down;
+    if ((keyHeld & ~down) == 0)
         return;
-    keyHeld = 1;
-    if (pressed)
-        return;
-    // Released: the wait ends here.
+    // One of them released: the wait ends here.
     if (!passOn(owner))
         return;
     counter = argument + 1;

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // A DELAY that a press and release of the left mouse button, the space bar or a pad button also
-// ends. Ended by a key it is spent for good: its counter stands above n, where nothing arms it.
+// ends, each on its own: another held all the while (a hand still on the mouse) does not keep it
+// waiting. Ended by a key it is spent for good: its counter stands above n, where nothing arms it.
 class DelayOrKeyAdd : public DelayAdd
 {
 public:
@@ -17,9 +18,11 @@ public:
 
     static CallbackAdd* readFields(std::istream& in);
 
-    // Not saved: a wait read back has seen no press.
+    // The sources seen held during the wait, a bit each; the release of any of them ends it. Not
+    // saved: a wait read back has seen no press.
     int32_t keyHeld = 0;
 
 private:
-    static bool keyDown();
+    // The sources held now: bit 0 the left button, bit 1 the space bar, then each pad button.
+    static int32_t sourcesDown();
 };
