@@ -942,6 +942,101 @@ protected:
         }
     }
 
+    // Chapter 5's machine set right up to the funnel by hand, as its walk-through sets it: the
+    // plug in, the wedges off, the piece welded, the crate away and the valve turned back, the
+    // funnel on its marks. Whether the first two spouts pour.
+    bool setMachineToTheSpouts()
+    {
+        // Past the machine the logic runs it as if it were right: the player waits by the spouts.
+        putPlayerAt(1640, floorUnder(1640, 200) + kStandHeight);
+        putAt(named("SOCK"), -200, 80);
+        float x = 200;
+        for (const char* wedge : {"PRZ1", "PRZ2", "PRZ3"})
+        {
+            putAt(named(wedge), x, 70);
+            x += 20;
+        }
+        putAt(named("PRZER1"), 700, 83.9f);
+        if (!stepUntil([&] { return named("PRZER1")->physics->body->getNumConstraintRefs() == 1; }, 60))
+            return false;
+        putAt(named("KEEP"), 800, 75);
+        putAt(named("LEJ1"), 1500, 151.9f);
+        return stepUntil([&] { return pouring("SIK1") && pouring("SIK2") && !pouring("SIK3"); }, 900);
+    }
+
+    ParticleEmiter* spray(const char* name) const
+    {
+        return static_cast<ParticleEmiter*>(named(name)->getAddition(ParticleEmiter::kType));
+    }
+
+    bool pouring(const char* name) const { return spray(name) && spray(name)->properties.rate > 0; }
+
+    // Where the machine lets its water out is all that tells a person which part is still wrong:
+    // each spout that pours is seen pouring, its drops plainly changing the frame from the same
+    // frame drawn without them, wherever they fall before the lit wall or the dark.
+    void checkSprays()
+    {
+        constexpr double kFewestDropsSeen = 10;
+        constexpr double kDropChange = 40;
+        ASSERT_TRUE(setMachineToTheSpouts()) << "the first two spouts pour";
+        struct Case
+        {
+            const char* spout;
+            float standX;
+        };
+        const Case cases[] = {{"SIK1", 1380}, {"SIK2", 1640}, {"SIK3", 1940}};
+        for (const Case& c : cases)
+        {
+            if (std::string(c.spout) == "SIK3")
+            {
+                btRigidBody* second = named("SIK2")->physics->body;
+                second->getWorldTransform().setRotation(btQuaternion(btVector3(0, 0, 1), -0.7f));
+                second->setAngularVelocity(btVector3(0, 0, 0));
+                ASSERT_TRUE(stepUntil([&] { return pouring("SIK3"); }, 30)) << "the second spout tilted";
+            }
+            putPlayerAt(c.standX, floorUnder(c.standX, 200) + kStandHeight);
+            for (int i = 0; i < kSettleFrames || (i < kSettleFrames + kFlashFrames && !graphics->isFadeClear()); ++i)
+            {
+                steps(2);
+                graphics->update();
+            }
+            ParticleEmiter* emitter = spray(c.spout);
+            ASSERT_TRUE(pouring(c.spout)) << c.spout;
+            graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
+            graphics->update();
+            std::list<Particle> hidden;
+            hidden.swap(emitter->particles);
+            Screenshot without;
+            graphics->beforeSwap = [&without] { without = Screenshot::capture(); };
+            graphics->update();
+            graphics->beforeSwap = nullptr;
+            emitter->particles.swap(hidden);
+            shot.save("chapter05_spray_" + std::string(c.spout));
+            const PictureMeasure picture(shot, *graphics), plain(without, *graphics);
+            int seen = 0;
+            double change = 0;
+            for (const Particle& drop : emitter->particles)
+            {
+                double cx, cy;
+                picture.toScreen(drop.transform.getOrigin().x(), drop.transform.getOrigin().y(), cx, cy);
+                const double radius = std::max(1.0, drop.size / 2 * picture.pixelsPerUnit());
+                const PictureMeasure::Rect disc{static_cast<int>(cx - radius), static_cast<int>(cy - radius),
+                                                static_cast<int>(cx + radius), static_cast<int>(cy + radius)};
+                if (!picture.onScreen(disc.x0, disc.y0) || !picture.onScreen(disc.x1, disc.y1))
+                    continue;
+                auto inDisc = [&](int x, int y) { return std::hypot(x - cx, y - cy) <= radius; };
+                const PictureMeasure::Colour with = picture.meanColourWhere(disc, inDisc);
+                const PictureMeasure::Colour base = plain.meanColourWhere(disc, inDisc);
+                change += std::max({std::fabs(with.r - base.r), std::fabs(with.g - base.g), std::fabs(with.b - base.b)});
+                ++seen;
+            }
+            EXPECT_GE(seen, kFewestDropsSeen) << c.spout << ": its drops are off the screen of a person at " << c.standX;
+            if (seen > 0)
+                EXPECT_GE(change / seen, kDropChange)
+                    << c.spout << ": its drops change the frame by only " << change / seen << " levels";
+        }
+    }
+
     float startX = 0, startY = 0;
     bool litWall = false;
     Screenshot shot, darkShot, ambientShot;
@@ -974,6 +1069,8 @@ TEST_P(ChapterScreenshotTest, EveryPlaceShowsThePlayerTheWayAndThePuzzle)
         checkSeatDots();
     if (pictures.chapter == 3 && player())
         checkToneHints();
+    if (pictures.chapter == 5 && player())
+        checkSprays();
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterScreenshotTest, testing::Range(0, 15),
