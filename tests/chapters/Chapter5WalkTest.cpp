@@ -240,6 +240,64 @@ TEST_F(Chapter5WalkTest, ThePieceCarriedToThePipesSeatAndLetGoIsWelded)
     }
 }
 
+// The plug brought to its socket roughly comes to rest in it, which is what turns the wheel:
+// pushed low along the floor into the rim, carried over the plate and let go, let go high against
+// the rim, or thrown down at the plate from beside it; each time the player then steps back.
+TEST_F(Chapter5WalkTest, ThePlugBroughtRoughlyToItsSocketRestsInIt)
+{
+    struct Way
+    {
+        const char* how;
+        float dx;
+        float dy;
+        float stop;
+        bool thrown;
+    };
+    const Way ways[] = {{"pushed low along the floor into the rim", 40, -10, -192, false},
+                        {"carried over the plate and let go", 30, 10, -208, false},
+                        {"let go high against the rim", 20, 60, -186, false},
+                        {"thrown down at the plate from beside it", 30, -30, -236, true}};
+    for (const Way& way : ways)
+    {
+        // Each from the chapter's start.
+        if (&way != ways)
+        {
+            TearDown();
+            SetUp();
+        }
+        // Taken up east of the carved words, whose page would stop the walk.
+        SceneObject* plug = named("SOCK");
+        putAt(plug, -300, 68);
+        Hands* hands = takeUpFromTheWest(plug, 30, 75.5f);
+        ASSERT_NE(hands, nullptr) << "the hands close on the plug; " << way.how;
+        const auto hold = [&](uint32_t keys, int count) {
+            for (int i = 0; i < count && hands->heldObject == plug; ++i)
+            {
+                character()->flags = Player::kPrimaryButton | keys;
+                character()->aimPoint = positionOf(player()) + btVector3(way.dx, way.dy, 0);
+                steps(1);
+            }
+        };
+        hold(0, 40);
+        for (int i = 0; i < 400 && hands->heldObject == plug && positionOf(plug).x() < way.stop; ++i)
+            hold(Player::kRight, 1);
+        hold(0, 40);
+        if (way.thrown)
+        {
+            character()->flags = Player::kPrimaryButton | Player::kSecondaryButton;
+            steps(1);
+        }
+        hands->onPrimaryRelease();
+        character()->flags = Player::kLeft;
+        steps(20);
+        character()->flags = 0;
+        steps(120);
+        EXPECT_TRUE(plug->isTouching("PCRYS")) << way.how << ": lies at " << positionOf(plug).x() << ", "
+                                               << positionOf(plug).y() << "; the player at "
+                                               << positionOf(player()).x();
+    }
+}
+
 // The secret's save stands on the hall's floor east of the steps, on the way on: passed before the
 // secret it does nothing; passed after it, it saves.
 TEST_F(Chapter5WalkTest, TheSecretsSaveWaitsOnTheFloorForTheSecret)

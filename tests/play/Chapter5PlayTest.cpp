@@ -180,9 +180,8 @@ protected:
         EXPECT_EQ(timesFired("CH5TH"), 1);
         ASSERT_NO_FATAL_FAILURE(readTip());
 
-        // The plug, carried before the player over the socket's plate and let go there; then a jump
-        // over it. The player carrying it stops at the plate's edge: the plug is let go as soon as
-        // it is seen over the plate's near half.
+        // The plug, carried before the player over the socket's plate, set in the floor, and let go
+        // as soon as it is seen over the plate's near half; then a jump over it and the rim.
         SceneObject* plug = find("SOCK");
         ASSERT_TRUE(walkTo(where(plug).x() - 23, 600, 2)) << state();
         const std::string tip = tipShown();
