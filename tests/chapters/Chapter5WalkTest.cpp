@@ -14,6 +14,8 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofConstraint.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
+#include <algorithm>
+
 namespace {
 const char* const kNames[] = {"KOLO", "LIGM1",  "LIGM2",  "SOCK",     "PCRYS",     "SSAK",   "PRZ1",   "PRZ2",
                               "PRZ3", "PRZER1", "RURA",   "RURA2",    "PRZER2",    "TRYSK1", "TRYSK2", "SIK1",
@@ -295,6 +297,43 @@ TEST_F(Chapter5WalkTest, ThePlugBroughtRoughlyToItsSocketRestsInIt)
         EXPECT_TRUE(plug->isTouching("PCRYS")) << way.how << ": lies at " << positionOf(plug).x() << ", "
                                                << positionOf(plug).y() << "; the player at "
                                                << positionOf(player()).x();
+    }
+}
+
+// One who walks off the hall's end into the basin's low water, or jumps off it at a run, comes
+// down no deeper than a body's length under the surface, where a stroke brings them up again.
+TEST_F(Chapter5WalkTest, AFallIntoTheLowWaterStopsNearItsSurface)
+{
+    constexpr float kLowSurface = -26;
+    constexpr float kDeepest = kLowSurface - 35;
+    struct Way
+    {
+        const char* how;
+        float from;
+        bool jump;
+    };
+    const Way ways[] = {{"walked off the hall's end", 3560, false}, {"jumped off it at a run", 3300, true}};
+    for (const Way& way : ways)
+    {
+        if (&way != ways)
+        {
+            TearDown();
+            SetUp();
+        }
+        putPlayerAt(way.from, 75.5f);
+        steps(30);
+        float lowest = positionOf(player()).y();
+        for (int i = 0; i < 400; ++i)
+        {
+            const float x = positionOf(player()).x();
+            const bool jumping = way.jump && x > 3580 && x < 3600;
+            character()->flags = Player::kRight | (jumping ? Player::kUp : 0);
+            steps(1);
+            lowest = std::min(lowest, positionOf(player()).y());
+        }
+        character()->flags = 0;
+        EXPECT_GE(lowest, kDeepest) << way.how << ": down to " << lowest << ", the player at "
+                                    << positionOf(player()).x();
     }
 }
 
