@@ -517,7 +517,8 @@ TEST_F(LightScreenshotTest, TheBuiltLightsFixtureMapLoadsAndDraws)
 // A light drawn only around its texture's coloured disc, into the light map and as its glow, and
 // shadow marks left where no later shadowed light reads them, leave the picture as it was: lamps
 // with and without shadows, two shadowed ones overlapping, one half off the screen's edge, over
-// boxes that cast shadows.
+// boxes that cast shadows. A lamp whose square reaches into a corner of the view, but not its disc,
+// is not drawn at all.
 TEST_F(LightScreenshotTest, LightsDrawnAroundTheirDiscKeepThePicture)
 {
     const int falloff = TextureManager::getInstance()->getTextureId("light1.tga");
@@ -530,16 +531,26 @@ TEST_F(LightScreenshotTest, LightsDrawnAroundTheirDiscKeepThePicture)
     addLamp(100, -150, lampOf(150, 0.5f, 0.5f, 0.5f, 1, false, falloff));
     addLamp(150, 50, lampOf(300, 0.3f, 0.6f, 0.3f, 0, true, falloff));
     addLamp(-500, -300, lampOf(120, 0.6f, 0.3f, 0.6f, 0, true, falloff));
+    // Its square's corner spans 50 by 50 of the view's top left corner; its disc ends 14 short of it.
+    const GraphicsObject* beyond = addLamp(-810, 570, lampOf(220, 1, 1, 1, 0, true, falloff))->lightDrawable();
     for (float y : {-200.0f, 0.0f, 200.0f})
         addBox(-50, y, 30, 0.5f);
     steps(1);
+    int beyondDrawn = 0;
+    module->frameObserver = [&](FrameStage stage, GraphicsObject* object) {
+        beyondDrawn += (stage == FrameStage::Light || stage == FrameStage::Shadows) && object == beyond;
+    };
     module->skipHidden = false;
     frame();
     const Screenshot whole = shot;
+    EXPECT_GT(beyondDrawn, 0) << "the lamp off the corner is not reached by the light pass at all";
+    beyondDrawn = 0;
     module->skipHidden = true;
     frame();
+    module->frameObserver = nullptr;
     shot.save("lights_around_their_disc");
     EXPECT_EQ(shot.colourValuesDiffering(whole, 1), 0);
+    EXPECT_EQ(beyondDrawn, 0) << "the lamp whose disc misses the view is drawn";
     // Lit under the lamps, the one across the right edge too.
     EXPECT_GT(at(-250, 100).r, kAmbient.r + 40);
     EXPECT_GT(at(630, 250).b, kAmbient.b + 40);
@@ -620,7 +631,7 @@ TEST_F(LightScreenshotTest, BehindALitWallTheSecondUnitLightsAsTheQuadDid)
 // the ambient as the map holds it; the picture stays the quad's wherever the lamps stand: in the
 // middle of a face mostly dark, at an edge of the view (the map repeats under its filter), nowhere,
 // and with the camera off the window's pixel grid. A lamp across an edge leaves the far side of the
-// view to the ambient alone.
+// view to the ambient alone, and a lamp its square's corners beyond its disc.
 TEST_F(LightScreenshotTest, AWallWhereNoLampReachesLooksAsUnderTheQuad)
 {
     struct Case
@@ -629,8 +640,8 @@ TEST_F(LightScreenshotTest, AWallWhereNoLampReachesLooksAsUnderTheQuad)
         float lampX, lampY;
         float cameraX, cameraY;
         float ambient;
-        // A lamp across an edge: a point across the view from it, which the repeating map's filter
-        // does not reach, is drawn as where no lamp reaches.
+        // A point the lamp does not light, drawn as where no lamp reaches: across the view from a
+        // lamp at an edge, which the repeating map's filter does not reach, or in its square's corner.
         bool farSide = false;
         float farX = 0, farY = 0;
     };
@@ -640,6 +651,7 @@ TEST_F(LightScreenshotTest, AWallWhereNoLampReachesLooksAsUnderTheQuad)
         {"a lamp at the top right corner", 610, 380, 0, 0, 0.05f, true, -600, -380},
         {"no lamp in view", 3000, 0, 0, 0, 0.3f},
         {"the camera between pixels", 150, 90, 13.37f, -7.61f, 0.1237f},
+        {"a lamp's square corner beyond its disc", -100, 0, 0, 0, 0.2f, true, 128, 228},
     };
     ASSERT_GE(module->textureUnits, 2) << "no second texture unit to light with";
     const int wall = TextureManager::getInstance()->getTextureId("litwall.tga");

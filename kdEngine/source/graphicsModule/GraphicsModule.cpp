@@ -116,6 +116,29 @@ bool overlaps(float minX, float minY, float maxX, float maxY, const GraphicsModu
     return !(maxX < m.visibleLeft || minX > m.visibleRight || maxY < m.visibleBottom || minY > m.visibleTop);
 }
 
+// Whether an ellipse (centre, radii) meets a box: the box's point nearest the centre, in units of
+// the radii, lies within 1.
+bool ellipseMeetsBox(double cx, double cy, double rx, double ry, double x0, double y0, double x1, double y1)
+{
+    const double dx = (std::clamp(cx, x0, x1) - cx) / rx;
+    const double dy = (std::clamp(cy, y0, y1) - cy) / ry;
+    return dx * dx + dy * dy <= 1.0;
+}
+
+// Whether what a light adds to the light map can reach the view: its square, and its circle where
+// it tells one and hidden work is skipped.
+bool lightReachesView(LightSource& light, const GraphicsModule& m)
+{
+    float minX, minY, maxX, maxY;
+    light.lightDrawable()->getBounds(minX, minY, maxX, maxY);
+    if (!overlaps(minX, minY, maxX, maxY, m))
+        return false;
+    float cx, cy, radius;
+    if (!m.skipHidden || !light.litCircle(cx, cy, radius) || !(radius > 0.0f))
+        return true;
+    return ellipseMeetsBox(cx, cy, radius, radius, m.visibleLeft, m.visibleBottom, m.visibleRight, m.visibleTop);
+}
+
 // Single precision on purpose: the fades' step counts (101 steps from 0 to 1) follow from it.
 void stepToward(float& current, float target)
 {
@@ -737,15 +760,13 @@ void GraphicsModule::lightPass()
     {
         float minX, minY, maxX, maxY;
         light->lightDrawable()->getBounds(minX, minY, maxX, maxY);
-        if (light->castsShadows() && overlaps(minX, minY, maxX, maxY, *this))
+        if (light->castsShadows() && lightReachesView(*light, *this))
             shadowBoxes.push_back(lightMapBox(minX, minY, maxX, maxY));
     }
     size_t shadowed = 0;
     for (LightSource* light : lights)
     {
-        float minX, minY, maxX, maxY;
-        light->lightDrawable()->getBounds(minX, minY, maxX, maxY);
-        if (!overlaps(minX, minY, maxX, maxY, *this))
+        if (!lightReachesView(*light, *this))
             continue;
         if (light->castsShadows())
         {
@@ -1150,10 +1171,18 @@ void GraphicsModule::splitViewByLight()
     {
         float b[4];
         light->lightDrawable()->getBounds(b[0], b[1], b[2], b[3]);
-        if (!overlaps(b[0], b[1], b[2], b[3], *this))
+        if (!lightReachesView(*light, *this))
             continue;
         if (!std::all_of(b, b + 4, [](float v) { return std::isfinite(v); }))
             return;
+        // Only cells its circle reaches take its light, where it tells one: a round lamp leaves its
+        // square's corners to the ambient.
+        float centreX = 0, centreY = 0, radius = 0;
+        const bool round = light->litCircle(centreX, centreY, radius) && radius > 0.0f;
+        const double circleX = to.ox + to.sx * centreX;
+        const double circleY = to.oy + to.sy * centreY;
+        const double radiusX = std::fabs(to.sx) * radius;
+        const double radiusY = std::fabs(to.sy) * radius;
         // The map repeats: at one edge of the view the filter reads texels from the other. Those
         // texels hold only the part of the square inside the view, which the map covers.
         const double x0 = to.ox + to.sx * b[0];
@@ -1176,7 +1205,11 @@ void GraphicsModule::splitViewByLight()
                 const int r1 = std::min(rows - 1, cellOf((wrapped ? insideY1 : y1) + marginY + dy, rows));
                 for (int r = r0; r <= r1; ++r)
                     for (int c = c0; c <= c1; ++c)
-                        lit[static_cast<size_t>(r) * columns + c] = 1;
+                        if (!round ||
+                            ellipseMeetsBox(circleX + dx, circleY + dy, radiusX, radiusY,
+                                            c * kLightMapCell - marginX, r * kLightMapCell - marginY,
+                                            (c + 1) * kLightMapCell + marginX, (r + 1) * kLightMapCell + marginY))
+                            lit[static_cast<size_t>(r) * columns + c] = 1;
             }
     }
     cellBoxes(lit, columns, rows, 0, area, context.unlitBoxes);

@@ -156,19 +156,25 @@ void LightAdd::render()
     renderPolygon();
 }
 
+float LightAdd::discReach() const
+{
+    const std::vector<TextureManager::Record>& records = TextureManager::getInstance()->records;
+    const int id = polygon.textureId;
+    const bool square = polygon.positions.size() == 8 && polygon.texcoords.size() == 8 && polygon.colors.size() == 16;
+    if (!square || !polygon.modifiers.empty() || id < 0 || id >= static_cast<int>(records.size()))
+        return 0.0f;
+    return records[static_cast<size_t>(id)].colourReach;
+}
+
 void LightAdd::drawFill(const RenderContext& context, const float* scale)
 {
     constexpr int kCorners = 16;
     constexpr float kSquareCorner = 1.4142135f;
-    const std::vector<TextureManager::Record>& records = TextureManager::getInstance()->records;
-    const int id = polygon.textureId;
-    const float reach = id >= 0 && id < static_cast<int>(records.size()) ? records[static_cast<size_t>(id)].colourReach
-                                                                         : kSquareCorner + 1.0f;
+    const float reach = discReach();
     // The corners of a polygon around a circle of radius reach lie this far out.
     const float corner = reach / std::cos(3.14159265f / kCorners);
-    const bool square = polygon.positions.size() == 8 && polygon.texcoords.size() == 8 && polygon.colors.size() == 16;
     // A scaled fill takes the plain path, which applies the scale.
-    if (scale || !context.trimLights || !square || !polygon.modifiers.empty() || corner >= kSquareCorner ||
+    if (scale || !context.trimLights || !(reach > 0.0f) || corner >= kSquareCorner ||
         !std::equal(polygon.colors.begin() + 4, polygon.colors.end(), polygon.colors.begin(),
                     [](float a, float b) { return a == b; }) ||
         !std::equal(polygon.colors.begin() + 8, polygon.colors.end(), polygon.colors.begin()))
@@ -244,6 +250,23 @@ void LightAdd::drawGlow()
 bool LightAdd::castsShadows()
 {
     return properties.castsShadows;
+}
+
+bool LightAdd::litCircle(float& centreX, float& centreY, float& radius)
+{
+    constexpr float kSquareCorner = 1.4142135f;
+    const float reach = discReach();
+    const float* local = localBoundsBox;
+    const float half = std::max(local[2] - local[0], local[3] - local[1]) / 2;
+    if (!(reach > 0.0f) || reach >= kSquareCorner || !(half > 0.0f))
+        return false;
+    // Turned with its body or not, the square's world box is centred on the square.
+    float minX, minY, maxX, maxY;
+    getBounds(minX, minY, maxX, maxY);
+    centreX = (minX + maxX) / 2;
+    centreY = (minY + maxY) / 2;
+    radius = reach * half;
+    return std::isfinite(centreX) && std::isfinite(centreY);
 }
 
 ShadowLight LightAdd::shadowLight()

@@ -32,6 +32,7 @@ public:
     GraphicsObject* lightDrawable() override { return this; }
     bool castsShadows() override;
     ShadowLight shadowLight() override;
+    bool litCircle(float& centreX, float& centreY, float& radius) override;
 
     // Takes the new colour, size, flicker, shadow flag, offsets and texture and rebuilds the square at
     // the body origin; the shadow origins and the flicker state stay.
@@ -59,6 +60,9 @@ protected:
     void drawFill(const RenderContext& context, const float* scale) override;
 
 private:
+    // How far out the texture's colour reaches, in halves of the square's edge, when the square is
+    // drawn as built (its texture fitted once, nothing changing it); 0 when it may reach anywhere.
+    float discReach() const;
     void firstUpdate(SceneObject* owner);
     void flicker();
     bool listed = false;

@@ -16,4 +16,13 @@ public:
     virtual ShadowLight shadowLight() = 0;
     // Drawn again, additively, over the lit band when the light glows.
     virtual void drawGlow() = 0;
+    // The world circle outside of which the light adds nothing this frame; false when it may add
+    // colour anywhere in its square.
+    virtual bool litCircle(float& centreX, float& centreY, float& radius)
+    {
+        (void)centreX;
+        (void)centreY;
+        (void)radius;
+        return false;
+    }
 };
