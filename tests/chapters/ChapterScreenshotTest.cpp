@@ -288,6 +288,22 @@ protected:
         stepUntil([this] { return graphics->isFadeClear(); }, 600);
     }
 
+    // The frame as drawn, into `shot`, and the same frame again with the emitter's particles left
+    // out: what the particles alone change.
+    Screenshot drawWithAndWithout(ParticleEmiter& emitter)
+    {
+        graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
+        graphics->update();
+        std::list<Particle> hidden;
+        hidden.swap(emitter.particles);
+        Screenshot without;
+        graphics->beforeSwap = [&without] { without = Screenshot::capture(); };
+        graphics->update();
+        graphics->beforeSwap = nullptr;
+        emitter.particles.swap(hidden);
+        return without;
+    }
+
     SceneObject* anchorOf(const Place& place) const
     {
         const std::string anchor = place.anchor;
@@ -900,15 +916,7 @@ protected:
             auto* emitter = static_cast<ParticleEmiter*>(owner->getAddition(ParticleEmiter::kType));
             ASSERT_NE(emitter, nullptr) << c.word << " has no emitter";
             ASSERT_TRUE(stepUntil([&] { return physicsModule->stepCount % c.period == c.at; }, c.period + 1));
-            graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
-            graphics->update();
-            std::list<Particle> hidden;
-            hidden.swap(emitter->particles);
-            Screenshot without;
-            graphics->beforeSwap = [&without] { without = Screenshot::capture(); };
-            graphics->update();
-            graphics->beforeSwap = nullptr;
-            emitter->particles.swap(hidden);
+            const Screenshot without = drawWithAndWithout(*emitter);
             if (c.tone)
                 shot.save("chapter03_hint_" + std::string(c.word) + "_tone" + std::to_string(c.tone));
             const PictureMeasure picture(shot, *graphics), plain(without, *graphics);
@@ -1002,15 +1010,7 @@ protected:
             }
             ParticleEmiter* emitter = spray(c.spout);
             ASSERT_TRUE(pouring(c.spout)) << c.spout;
-            graphics->beforeSwap = [this] { shot = Screenshot::capture(); };
-            graphics->update();
-            std::list<Particle> hidden;
-            hidden.swap(emitter->particles);
-            Screenshot without;
-            graphics->beforeSwap = [&without] { without = Screenshot::capture(); };
-            graphics->update();
-            graphics->beforeSwap = nullptr;
-            emitter->particles.swap(hidden);
+            const Screenshot without = drawWithAndWithout(*emitter);
             shot.save("chapter05_spray_" + std::string(c.spout));
             const PictureMeasure picture(shot, *graphics), plain(without, *graphics);
             int seen = 0;
