@@ -50,6 +50,24 @@ protected:
         character()->aimPoint = positionOf(thing);
         return stepUntil([&] { return hands->heldObject == thing; }, 40) ? hands : nullptr;
     }
+
+    // With the thing in hand and aimed at (dx, dy) from the player: held a moment, walked east
+    // until it is past `stopX`, and held a moment again; each step only while the hands have it.
+    void carryEastTo(Hands* hands, SceneObject* thing, float dx, float dy, float stopX)
+    {
+        const auto hold = [&](uint32_t keys, int count) {
+            for (int i = 0; i < count && hands->heldObject == thing; ++i)
+            {
+                character()->flags = Player::kPrimaryButton | keys;
+                character()->aimPoint = positionOf(player()) + btVector3(dx, dy, 0);
+                steps(1);
+            }
+        };
+        hold(0, 40);
+        for (int i = 0; i < 400 && hands->heldObject == thing && positionOf(thing).x() < stopX; ++i)
+            hold(Player::kRight, 1);
+        hold(0, 40);
+    }
 };
 
 TEST_F(Chapter5WalkTest, EveryNameIsThereAndThePlayerStartsInTheHall)
@@ -222,18 +240,7 @@ TEST_F(Chapter5WalkTest, ThePieceCarriedToThePipesSeatAndLetGoIsWelded)
         SceneObject* piece = named("PRZER1");
         Hands* hands = takeUpFromTheWest(piece, 30, 75.5f);
         ASSERT_NE(hands, nullptr) << "the hands close on the piece; " << aim.how;
-        const auto hold = [&](uint32_t keys, int count) {
-            for (int i = 0; i < count && hands->heldObject == piece; ++i)
-            {
-                character()->flags = Player::kPrimaryButton | keys;
-                character()->aimPoint = positionOf(player()) + btVector3(aim.dx, aim.dy, 0);
-                steps(1);
-            }
-        };
-        hold(0, 40);
-        for (int i = 0; i < 400 && hands->heldObject == piece && positionOf(piece).x() < aim.stop; ++i)
-            hold(Player::kRight, 1);
-        hold(0, 40);
+        carryEastTo(hands, piece, aim.dx, aim.dy, aim.stop);
         hands->onPrimaryRelease();
         character()->flags = 0;
         EXPECT_TRUE(stepUntil([&] { return piece->physics->body->getNumConstraintRefs() == 1; }, 90))
@@ -272,18 +279,7 @@ TEST_F(Chapter5WalkTest, ThePlugBroughtRoughlyToItsSocketRestsInIt)
         putAt(plug, -300, 68);
         Hands* hands = takeUpFromTheWest(plug, 30, 75.5f);
         ASSERT_NE(hands, nullptr) << "the hands close on the plug; " << way.how;
-        const auto hold = [&](uint32_t keys, int count) {
-            for (int i = 0; i < count && hands->heldObject == plug; ++i)
-            {
-                character()->flags = Player::kPrimaryButton | keys;
-                character()->aimPoint = positionOf(player()) + btVector3(way.dx, way.dy, 0);
-                steps(1);
-            }
-        };
-        hold(0, 40);
-        for (int i = 0; i < 400 && hands->heldObject == plug && positionOf(plug).x() < way.stop; ++i)
-            hold(Player::kRight, 1);
-        hold(0, 40);
+        carryEastTo(hands, plug, way.dx, way.dy, way.stop);
         if (way.thrown)
         {
             character()->flags = Player::kPrimaryButton | Player::kSecondaryButton;
